@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build needs when they are missing, or prints the exact
+# install line when it cannot (not root and no sudo). Usage: scripts/deps.sh [build|test|run]
+set -euo pipefail
+what=${1:-build}
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
+          fonts-wqy-microhei)
+case "$what" in
+  test) packages+=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev iproute2) ;;
+  run)  ;;
+  screenshots) packages+=(xvfb xauth x11-apps imagemagick) ;;
+esac
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+line="apt-get install -y ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  sudo apt-get update -qq
+  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+else
+  echo "Missing packages. Run as root:" >&2
+  echo "  sudo apt-get update && sudo $line" >&2
+  exit 1
+fi

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds everything and passes every test: the suite, the suite again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and each decoder under libFuzzer for a bounded time.
+# FUZZ_SECONDS (default 30) sets each fuzzer's run; JOBS the parallelism (default: cores).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh test
+jobs=${JOBS:-$(nproc)}
+fuzz_seconds=${FUZZ_SECONDS:-30}
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
+
+echo "== build and test (release with assertions)"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDCARD_BENCH=ON >/dev/null
+cmake --build build/test -j "$jobs"
+ctest --test-dir build/test -j "$jobs" --output-on-failure
+
+echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEDCARD_SANITIZE=ON -DLEDCARD_BENCH=OFF >/dev/null
+cmake --build build/asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan -j "$jobs" --output-on-failure
+
+echo "== fuzz each decoder for ${fuzz_seconds} s"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDCARD_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
+cmake --build build/fuzz -j "$jobs"
+pids=()
+for f in build/fuzz/fuzz/fuzz_*; do
+  [ -x "$f" ] || continue
+  name=$(basename "$f")
+  corpus=build/fuzz/corpus/$name; mkdir -p "$corpus"
+  seeds=fuzz/seeds/${name#fuzz_}
+  [ -d "$seeds" ] || seeds=
+  "$f" -max_total_time="$fuzz_seconds" -max_len=1024 -print_final_stats=1 "$corpus" $seeds \
+    >"build/fuzz/$name.log" 2>&1 &
+  pids+=("$!:$name")
+done
+status=0
+for entry in "${pids[@]}"; do
+  pid=${entry%%:*}; name=${entry#*:}
+  if wait "$pid"; then
+    echo "fuzz $name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' build/fuzz/$name.log | grep -o '[0-9]*$') runs, no crash"
+  else
+    echo "fuzz $name FAILED:"; tail -n 40 "build/fuzz/$name.log"; status=1
+  fi
+done
+[ $status -eq 0 ] && echo "all fuzzers passed"
+exit $status

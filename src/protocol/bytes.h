@@ -1,0 +1,28 @@
+#pragma once
+// Plain byte types shared by every codec of the core.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace ledcard {
+
+using Bytes = std::vector<std::uint8_t>;
+using ByteView = std::span<const std::uint8_t>;
+
+using Ipv4 = std::array<std::uint8_t, 4>;      // dotted order: [0] is the first number
+using MacBytes = std::array<std::uint8_t, 6>;  // transmission order
+using InternalCodeBytes = std::array<std::uint8_t, 8>;
+
+// "192.168.1.100" from the four octets, decimal without leading zeros.
+std::string DottedText(const Ipv4& address);
+// Strict dotted-quad parse: four decimal numbers 0..255, nothing else. False on anything else.
+bool ParseDotted(std::string_view text, Ipv4& out);
+// "00:1A:2B:3C:4D:5E": two upper-case hex digits per byte joined by ":".
+std::string MacText(const MacBytes& mac);
+// Accepts "00:1A:2B:3C:4D:5E" and "00-1a-2b-3c-4d-5e" (any case). False on anything else.
+bool ParseMacText(std::string_view text, MacBytes& out);
+
+}  // namespace ledcard

@@ -1,0 +1,100 @@
+#pragma once
+// A card's parameter block in typed form: the content of the parameter panel.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "protocol/bytes.h"
+#include "protocol/result.h"
+
+namespace ledcard::protocol {
+
+// Entries of each choice list at run time. Item indexes count from 0; -1 is nothing chosen.
+inline constexpr int kPixelColorEntries = 3;  // the third only when the setting CardColor is 3
+inline constexpr int kBrightnessEntries = 8;
+inline constexpr int kPolarityEntries = 2;    // OE signal, data bit, display content
+inline constexpr int kClockEntries = 3;
+inline constexpr int kRowOrderEntries = 4;
+inline constexpr int kEmptyDisplayEntries = 2;
+inline constexpr int kCommInterfaceEntries = 3;
+inline constexpr int kBaudRateEntries = 5;
+inline constexpr int kNetSpeedEntries = 3;
+inline constexpr int kDisplayConversionEntries = 4;
+inline constexpr int kRs485Entries = 99;
+inline constexpr int kIpConfigEntries = 3;
+inline constexpr std::size_t kMaxDomainLength = 63;  // characters, after trimming
+
+struct ParameterSet {
+  std::uint16_t PixelWidth = 0;
+  std::uint16_t PixelHeight = 0;
+  int PixelColor = -1;         // 0 single, 1 dual, 2 three colours
+  int ScanModeIndex = -1;      // position in the scan-mode catalogue
+  int DayBrightness = -1;      // 0 brightest .. 7 darkest
+  int NightBrightness = -1;
+  int OESignal = -1;           // 0 not inverted, 1 inverted
+  int DataBit = -1;
+  int DisplayContent = -1;
+  int ClockFrequency = -1;     // 0 12M, 1 8M, 2 6M
+  int RowOrder = -1;           // 0 normal, 1 row + 1, 2 reversed, 3 no 138 decoding
+  int EmptyDisplay = -1;       // 0 black screen, 1 welcome text
+  int CommInterface = -1;      // 0 network client, 1 network server, 2 serial
+  int BaudRate = -1;           // 0 9600 .. 4 115200
+  int NetSpeed = -1;           // 0 forced 10M, 1 100M, 2 adaptive
+  int DisplayConversion = -1;  // 0 none .. 3 force move up
+  int Rs485Address = -1;       // address - 1, 0..98
+  Ipv4 CardIP{};
+  Ipv4 SubnetMask{};
+  Ipv4 Gateway{};
+  Ipv4 ServerAddress{};
+  std::uint16_t ServerPort = 0;
+  std::string ServerDomain;    // UTF-8; written one byte per character, so ASCII only
+  Ipv4 DnsServer{};
+  int IpConfigMode = -1;       // 0 manual, 1 DHCP, 2 software
+  bool DnsManual = false;
+  bool ServerByDomain = false;
+  MacBytes CardMac{};                 // shown only; the write carries the selected MAC
+  std::uint8_t FirmwareVersion = 0;   // read only
+  InternalCodeBytes InternalCode{};   // read only
+  bool operator==(const ParameterSet&) const = default;
+};
+
+// The panel as the operator left it: edit texts, chosen indexes, ticks. Field names follow
+// ParameterSet; octet edits are left to right.
+struct PanelTexts {
+  std::string PixelWidth, PixelHeight;
+  int PixelColor = -1, ScanModeIndex = -1, DayBrightness = -1, NightBrightness = -1,
+      OESignal = -1, DataBit = -1, DisplayContent = -1, ClockFrequency = -1, RowOrder = -1,
+      EmptyDisplay = -1, CommInterface = -1, BaudRate = -1, NetSpeed = -1,
+      DisplayConversion = -1, Rs485Address = -1;
+  int PixelColorEntries = kPixelColorEntries;  // 2 when the setting CardColor is not 3
+  std::array<std::string, 4> CardIP, SubnetMask, Gateway, ServerAddress, DnsServer;
+  std::string ServerPort;
+  std::string ServerDomain;
+  int IpConfigMode = -1;
+  bool DnsManual = false;
+  bool ServerByDomain = false;
+  // Read-only identity fields: filled only by a reply; only their emptiness counts.
+  std::string CardMac, FirmwareVersion, InternalCodeHex, InternalCodeDec;
+};
+
+// The submit checks, in this order:
+//  1. completeness: the first empty edit (other than the domain and the DNS octets) or the
+//     first choice with nothing chosen -> ErrorKind::Incomplete;
+//  2. conversion: a number text that is not decimal -> NotANumber; a number too large for its
+//     field (octet > 255, width/height/port > 65535) -> OutOfRange; a domain with a character
+//     that is not ASCII -> DomainNotAscii. Empty or non-numeric DNS octets count as 0;
+//  3. the domain, when the server is given by domain, trimmed, longer than 63 -> DomainTooLong;
+//  4. the server given by domain and any DNS octet empty -> Incomplete.
+// Error::field names the ParameterSet field.
+Result<ParameterSet> ReadPanel(const PanelTexts& panel);
+
+// The checks a typed block must pass before it is written: every choice inside its list,
+// the domain ASCII and at most 63 characters after trimming. Nothing when it may be written.
+std::optional<Error> ValidateForWrite(const ParameterSet& values);
+
+// Leading and trailing characters of code 0 to 32 removed (the domain's trim).
+std::string TrimControlAndBlanks(std::string_view text);
+
+}  // namespace ledcard::protocol
