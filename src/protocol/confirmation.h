@@ -39,7 +39,13 @@ class WriteConfirmation {
   State state() const { return state_; }
   bool acknowledged() const { return acknowledged_; }
   int confirmQueryCount() const { return confirmQueryCount_; }
+  // The values of the last write sent; they stay after the verdict for the caller's report.
   const std::optional<ExpectedAddresses>& expected() const { return expected_; }
+  // The card IP the last write sent: where the card answers once it has stored the write.
+  std::optional<Ipv4> expectedCardIp() const {
+    if (!expected_) return std::nullopt;
+    return expected_->CardIP;
+  }
   // The compared fields that differed in the last reply compared (empty when none came).
   const std::vector<std::string>& lastDifferences() const { return lastDifferences_; }
   bool anyReplyCompared() const { return anyReplyCompared_; }

@@ -83,15 +83,18 @@ struct PanelTexts {
 //  1. completeness: the first empty edit (other than the domain and the DNS octets) or the
 //     first choice with nothing chosen -> ErrorKind::Incomplete;
 //  2. conversion: a number text that is not decimal -> NotANumber; a number too large for its
-//     field (octet > 255, width/height/port > 65535) -> OutOfRange; a domain with a character
-//     that is not ASCII -> DomainNotAscii. Empty or non-numeric DNS octets count as 0;
+//     field (octet > 255, width/height/port > 65535) -> OutOfRange; a choice outside its list
+//     -> OutOfRange; when the server is given by domain, a domain with a character that is not
+//     ASCII -> DomainNotAscii. Empty or non-numeric DNS octets count as 0, a DNS number above
+//     255 is OutOfRange;
 //  3. the domain, when the server is given by domain, trimmed, longer than 63 -> DomainTooLong;
 //  4. the server given by domain and any DNS octet empty -> Incomplete.
 // Error::field names the ParameterSet field.
 Result<ParameterSet> ReadPanel(const PanelTexts& panel);
 
-// The checks a typed block must pass before it is written: every choice inside its list,
-// the domain ASCII and at most 63 characters after trimming. Nothing when it may be written.
+// The checks a typed block must pass before it is written: every choice inside its list
+// (-1 is Incomplete; IpConfigMode may be -1), and when the server is given by domain, the
+// domain ASCII and at most 63 characters after trimming. Nothing when it may be written.
 std::optional<Error> ValidateForWrite(const ParameterSet& values);
 
 // Leading and trailing characters of code 0 to 32 removed (the domain's trim).

@@ -1,0 +1,80 @@
+#include "protocol/bytes.h"
+
+#include <cstdio>
+
+namespace ledcard {
+
+namespace {
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string DottedText(const Ipv4& address) {
+  std::string text;
+  text.reserve(15);
+  for (std::size_t i = 0; i < address.size(); ++i) {
+    if (i != 0) text += '.';
+    text += std::to_string(address[i]);
+  }
+  return text;
+}
+
+bool ParseDotted(std::string_view text, Ipv4& out) {
+  Ipv4 parsed{};
+  std::size_t pos = 0;
+  for (std::size_t octet = 0; octet < parsed.size(); ++octet) {
+    if (octet != 0) {
+      if (pos >= text.size() || text[pos] != '.') return false;
+      ++pos;
+    }
+    unsigned value = 0;
+    std::size_t digits = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+      if (++digits > 3) return false;
+      value = value * 10 + static_cast<unsigned>(text[pos] - '0');
+      ++pos;
+    }
+    if (digits == 0 || value > 255) return false;
+    parsed[octet] = static_cast<std::uint8_t>(value);
+  }
+  if (pos != text.size()) return false;
+  out = parsed;
+  return true;
+}
+
+std::string MacText(const MacBytes& mac) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(17);
+  for (std::size_t i = 0; i < mac.size(); ++i) {
+    if (i != 0) text += ':';
+    text += kDigits[mac[i] >> 4];
+    text += kDigits[mac[i] & 0xF];
+  }
+  return text;
+}
+
+bool ParseMacText(std::string_view text, MacBytes& out) {
+  if (text.size() != 17) return false;
+  const char separator = text[2];
+  if (separator != ':' && separator != '-') return false;
+  MacBytes parsed{};
+  for (std::size_t i = 0; i < parsed.size(); ++i) {
+    const std::size_t at = i * 3;
+    if (i != 0 && text[at - 1] != separator) return false;
+    const int high = HexDigitValue(text[at]);
+    const int low = HexDigitValue(text[at + 1]);
+    if (high < 0 || low < 0) return false;
+    parsed[i] = static_cast<std::uint8_t>(high * 16 + low);
+  }
+  out = parsed;
+  return true;
+}
+
+}  // namespace ledcard

@@ -1,0 +1,54 @@
+#include "protocol/confirmation.h"
+
+namespace ledcard::protocol {
+
+namespace {
+constexpr int kConfirmingReads = 3;  // the first at the end of the wait, then two on ticks
+}
+
+int WriteConfirmation::WriteSent(const ExpectedAddresses& expected, bool carriedDomain) {
+  state_ = State::Waiting;
+  acknowledged_ = false;
+  confirmQueryCount_ = 0;
+  expected_ = expected;
+  lastDifferences_.clear();
+  anyReplyCompared_ = false;
+  return carriedDomain ? kWaitWithDomainMs : kWaitMs;
+}
+
+void WriteConfirmation::DelayElapsed() {
+  if (state_ != State::Waiting) return;
+  state_ = State::Confirming;
+  confirmQueryCount_ = 0;
+}
+
+WriteConfirmation::TickAction WriteConfirmation::Tick() {
+  if (state_ != State::Confirming) return TickAction::None;
+  if (confirmQueryCount_ < kConfirmingReads - 1) {
+    ++confirmQueryCount_;
+    return TickAction::Query;
+  }
+  confirmQueryCount_ = 0;
+  state_ = State::Idle;
+  return acknowledged_ ? TickAction::None : TickAction::Failed;
+}
+
+WriteConfirmation::ReplyOutcome WriteConfirmation::ReplyReceived(const ParameterReply& reply) {
+  // Only a reply to a confirming read can confirm a write: a reply before the wait is over
+  // may still carry the values the card had before it stored the write.
+  if (state_ != State::Confirming || !expected_) return ReplyOutcome::NotCompared;
+  anyReplyCompared_ = true;
+  lastDifferences_ = DifferingFields(reply, *expected_);
+  if (!AcknowledgementTest(reply, *expected_)) {
+    acknowledged_ = false;
+    return ReplyOutcome::Mismatch;
+  }
+  acknowledged_ = true;
+  confirmQueryCount_ = 0;
+  state_ = State::Idle;
+  return ReplyOutcome::Confirmed;
+}
+
+void WriteConfirmation::Refreshed() { acknowledged_ = false; }
+
+}  // namespace ledcard::protocol

@@ -1,0 +1,301 @@
+#include "protocol/parameter_set.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "protocol/parameter_reply.h"
+#include "protocol/scan_modes.h"
+
+namespace ledcard::protocol {
+
+namespace {
+
+constexpr unsigned kOctetMax = 255;
+constexpr unsigned kSixteenBitMax = std::numeric_limits<std::uint16_t>::max();
+
+Error MakeError(ErrorKind kind, std::string field, std::string message) {
+  return Error{kind, std::move(field), std::move(message)};
+}
+
+// A choice of the panel and of the typed block, in the order the panel shows them.
+struct ChoiceField {
+  const char* name;
+  int PanelTexts::*panel;
+  int ParameterSet::*values;
+  int entries;
+};
+
+constexpr ChoiceField kChoices[] = {
+    {"PixelColor", &PanelTexts::PixelColor, &ParameterSet::PixelColor, kPixelColorEntries},
+    {"ScanModeIndex", &PanelTexts::ScanModeIndex, &ParameterSet::ScanModeIndex, kScanModeCount},
+    {"DayBrightness", &PanelTexts::DayBrightness, &ParameterSet::DayBrightness,
+     kBrightnessEntries},
+    {"NightBrightness", &PanelTexts::NightBrightness, &ParameterSet::NightBrightness,
+     kBrightnessEntries},
+    {"OESignal", &PanelTexts::OESignal, &ParameterSet::OESignal, kPolarityEntries},
+    {"DataBit", &PanelTexts::DataBit, &ParameterSet::DataBit, kPolarityEntries},
+    {"DisplayContent", &PanelTexts::DisplayContent, &ParameterSet::DisplayContent,
+     kPolarityEntries},
+    {"ClockFrequency", &PanelTexts::ClockFrequency, &ParameterSet::ClockFrequency,
+     kClockEntries},
+    {"RowOrder", &PanelTexts::RowOrder, &ParameterSet::RowOrder, kRowOrderEntries},
+    {"EmptyDisplay", &PanelTexts::EmptyDisplay, &ParameterSet::EmptyDisplay,
+     kEmptyDisplayEntries},
+    {"CommInterface", &PanelTexts::CommInterface, &ParameterSet::CommInterface,
+     kCommInterfaceEntries},
+    {"BaudRate", &PanelTexts::BaudRate, &ParameterSet::BaudRate, kBaudRateEntries},
+    {"NetSpeed", &PanelTexts::NetSpeed, &ParameterSet::NetSpeed, kNetSpeedEntries},
+    {"DisplayConversion", &PanelTexts::DisplayConversion, &ParameterSet::DisplayConversion,
+     kDisplayConversionEntries},
+    {"Rs485Address", &PanelTexts::Rs485Address, &ParameterSet::Rs485Address, kRs485Entries},
+};
+
+struct OctetField {
+  const char* name;
+  std::array<std::string, 4> PanelTexts::*panel;
+  Ipv4 ParameterSet::*values;
+};
+
+// The four addresses the write needs, in panel order; the DNS is read on its own rules.
+constexpr OctetField kRequiredAddresses[] = {
+    {"CardIP", &PanelTexts::CardIP, &ParameterSet::CardIP},
+    {"SubnetMask", &PanelTexts::SubnetMask, &ParameterSet::SubnetMask},
+    {"Gateway", &PanelTexts::Gateway, &ParameterSet::Gateway},
+    {"ServerAddress", &PanelTexts::ServerAddress, &ParameterSet::ServerAddress},
+};
+
+std::string OctetName(const char* field, std::size_t index) {
+  return std::string(field) + " octet " + std::to_string(index + 1);
+}
+
+Error EmptyError(std::string field, const std::string& what) {
+  return MakeError(ErrorKind::Incomplete, std::move(field), what + " is empty");
+}
+
+std::optional<Error> FirstEmpty(const PanelTexts& panel) {
+  if (panel.PixelWidth.empty()) return EmptyError("PixelWidth", "PixelWidth");
+  if (panel.PixelHeight.empty()) return EmptyError("PixelHeight", "PixelHeight");
+  for (const ChoiceField& choice : kChoices) {
+    if (panel.*choice.panel == -1) {
+      return MakeError(ErrorKind::Incomplete, choice.name,
+                       std::string(choice.name) + " has nothing chosen");
+    }
+  }
+  for (const OctetField& address : kRequiredAddresses) {
+    const auto& texts = panel.*address.panel;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (texts[i].empty()) return EmptyError(address.name, OctetName(address.name, i));
+    }
+  }
+  if (panel.ServerPort.empty()) return EmptyError("ServerPort", "ServerPort");
+  if (panel.InternalCodeHex.empty() || panel.InternalCodeDec.empty()) {
+    return EmptyError("InternalCode", "InternalCode");
+  }
+  if (panel.FirmwareVersion.empty()) return EmptyError("FirmwareVersion", "FirmwareVersion");
+  if (panel.CardMac.empty()) return EmptyError("CardMac", "CardMac");
+  return std::nullopt;
+}
+
+enum class NumberStatus { Ok, NotANumber, TooLarge };
+
+// Decimal digits only, the whole text; nothing is cut to fit.
+NumberStatus ParseDecimal(std::string_view text, unsigned max, unsigned& out) {
+  if (text.empty()) return NumberStatus::NotANumber;
+  unsigned long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range) return NumberStatus::TooLarge;
+  if (error != std::errc{} || end != text.data() + text.size()) return NumberStatus::NotANumber;
+  if (value > max) return NumberStatus::TooLarge;
+  out = static_cast<unsigned>(value);
+  return NumberStatus::Ok;
+}
+
+std::optional<Error> ReadNumber(std::string_view text, unsigned max, const std::string& field,
+                                const std::string& what, unsigned& out) {
+  switch (ParseDecimal(text, max, out)) {
+    case NumberStatus::Ok:
+      return std::nullopt;
+    case NumberStatus::NotANumber:
+      return MakeError(ErrorKind::NotANumber, field,
+                       what + " \"" + std::string(text) + "\" is not a decimal number");
+    case NumberStatus::TooLarge:
+      break;
+  }
+  return MakeError(ErrorKind::OutOfRange, field,
+                   what + " " + std::string(text) + " is out of range; it must be 0 to " +
+                       std::to_string(max));
+}
+
+std::optional<Error> CheckChoice(const char* name, int index, int entries) {
+  if (index == -1) {
+    return MakeError(ErrorKind::Incomplete, name, std::string(name) + " has nothing chosen");
+  }
+  if (index < 0 || index >= entries) {
+    return MakeError(ErrorKind::OutOfRange, name,
+                     std::string(name) + " index " + std::to_string(index) +
+                         " is out of range; it must be 0 to " + std::to_string(entries - 1));
+  }
+  return std::nullopt;
+}
+
+std::optional<Error> CheckIpConfigMode(int mode) {
+  // -1 is allowed: the configuration group may be hidden and nothing read into it.
+  if (mode >= -1 && mode < kIpConfigEntries) return std::nullopt;
+  return MakeError(ErrorKind::OutOfRange, "IpConfigMode",
+                   "IpConfigMode " + std::to_string(mode) + " is out of range; it must be -1 to " +
+                       std::to_string(kIpConfigEntries - 1));
+}
+
+std::optional<Error> CheckDomainAscii(std::string_view trimmed) {
+  for (const char c : trimmed) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      return MakeError(ErrorKind::DomainNotAscii, "ServerDomain",
+                       "ServerDomain holds a character that is not ASCII; the card takes one "
+                       "byte per character");
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Error> CheckDomainLength(std::string_view trimmed) {
+  if (trimmed.size() <= kMaxDomainLength) return std::nullopt;
+  return MakeError(ErrorKind::DomainTooLong, "ServerDomain",
+                   "ServerDomain has " + std::to_string(trimmed.size()) +
+                       " characters; at most " + std::to_string(kMaxDomainLength) +
+                       " can be written");
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The read-only identity fields show what a reply carried; they are never written, so a text
+// that does not parse only leaves its value zero.
+InternalCodeBytes ParseInternalCodeHex(std::string_view text, std::string_view prefix) {
+  if (text.starts_with(prefix)) text.remove_prefix(prefix.size());
+  InternalCodeBytes code{};
+  if (text.size() != code.size() * 3 - 1) return {};
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const std::size_t at = i * 3;
+    if (i != 0 && text[at - 1] != '-') return {};
+    const int high = HexDigit(text[at]);
+    const int low = HexDigit(text[at + 1]);
+    if (high < 0 || low < 0) return {};
+    code[i] = static_cast<std::uint8_t>(high * 16 + low);
+  }
+  return code;
+}
+
+}  // namespace
+
+std::string TrimControlAndBlanks(std::string_view text) {
+  auto padding = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  while (!text.empty() && padding(text.front())) text.remove_prefix(1);
+  while (!text.empty() && padding(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+Result<ParameterSet> ReadPanel(const PanelTexts& panel) {
+  if (auto empty = FirstEmpty(panel)) return *empty;
+
+  ParameterSet values;
+  unsigned number = 0;
+  if (auto error = ReadNumber(panel.PixelWidth, kSixteenBitMax, "PixelWidth", "PixelWidth",
+                              number)) {
+    return *error;
+  }
+  values.PixelWidth = static_cast<std::uint16_t>(number);
+  if (auto error = ReadNumber(panel.PixelHeight, kSixteenBitMax, "PixelHeight", "PixelHeight",
+                              number)) {
+    return *error;
+  }
+  values.PixelHeight = static_cast<std::uint16_t>(number);
+
+  for (const ChoiceField& choice : kChoices) {
+    const int entries = choice.panel == &PanelTexts::PixelColor
+                            ? std::min(panel.PixelColorEntries, kPixelColorEntries)
+                            : choice.entries;
+    if (auto error = CheckChoice(choice.name, panel.*choice.panel, entries)) return *error;
+    values.*choice.values = panel.*choice.panel;
+  }
+  if (auto error = CheckIpConfigMode(panel.IpConfigMode)) return *error;
+  values.IpConfigMode = panel.IpConfigMode;
+
+  for (const OctetField& address : kRequiredAddresses) {
+    const auto& texts = panel.*address.panel;
+    Ipv4& octets = values.*address.values;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (auto error = ReadNumber(texts[i], kOctetMax, address.name,
+                                  OctetName(address.name, i), number)) {
+        return *error;
+      }
+      octets[i] = static_cast<std::uint8_t>(number);
+    }
+  }
+  if (auto error = ReadNumber(panel.ServerPort, kSixteenBitMax, "ServerPort", "ServerPort",
+                              number)) {
+    return *error;
+  }
+  values.ServerPort = static_cast<std::uint16_t>(number);
+
+  // The DNS edits may be left empty (or disabled): what is not a number counts as 0, but a
+  // number too large for an octet is refused like any other.
+  for (std::size_t i = 0; i < panel.DnsServer.size(); ++i) {
+    const std::string& text = panel.DnsServer[i];
+    switch (ParseDecimal(text, kOctetMax, number)) {
+      case NumberStatus::Ok:
+        break;
+      case NumberStatus::NotANumber:
+        number = 0;
+        break;
+      case NumberStatus::TooLarge:
+        return *ReadNumber(text, kOctetMax, "DnsServer", OctetName("DnsServer", i), number);
+    }
+    values.DnsServer[i] = static_cast<std::uint8_t>(number);
+  }
+
+  values.ServerDomain = panel.ServerDomain;
+  values.DnsManual = panel.DnsManual;
+  values.ServerByDomain = panel.ServerByDomain;
+  const std::string trimmedDomain = TrimControlAndBlanks(panel.ServerDomain);
+  if (panel.ServerByDomain) {
+    if (auto error = CheckDomainAscii(trimmedDomain)) return *error;
+  }
+
+  ParseMacText(panel.CardMac, values.CardMac);
+  if (ParseDecimal(panel.FirmwareVersion, kOctetMax, number) == NumberStatus::Ok) {
+    values.FirmwareVersion = static_cast<std::uint8_t>(number);
+  }
+  values.InternalCode = ParseInternalCodeHex(panel.InternalCodeHex, kInternalCodeHexPrefix);
+
+  if (panel.ServerByDomain) {
+    if (auto error = CheckDomainLength(trimmedDomain)) return *error;
+    for (std::size_t i = 0; i < panel.DnsServer.size(); ++i) {
+      if (panel.DnsServer[i].empty()) {
+        return EmptyError("DnsServer", OctetName("DnsServer", i));
+      }
+    }
+  }
+  return values;
+}
+
+std::optional<Error> ValidateForWrite(const ParameterSet& values) {
+  for (const ChoiceField& choice : kChoices) {
+    if (auto error = CheckChoice(choice.name, values.*choice.values, choice.entries)) {
+      return error;
+    }
+  }
+  if (auto error = CheckIpConfigMode(values.IpConfigMode)) return error;
+  if (values.ServerByDomain) {
+    const std::string trimmed = TrimControlAndBlanks(values.ServerDomain);
+    if (auto error = CheckDomainAscii(trimmed)) return error;
+    if (auto error = CheckDomainLength(trimmed)) return error;
+  }
+  return std::nullopt;
+}
+
+}  // namespace ledcard::protocol
