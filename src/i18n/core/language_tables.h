@@ -59,9 +59,10 @@ class TEnglish : public TLanguage { public: TEnglish(); };
 // A new table of the language (0, 1, 2; anything else gives Simplified Chinese).
 std::unique_ptr<TLanguage> MakeLanguageTable(int language);
 
-// Simplified-to-traditional mapping (ICU "Hans-Hant"), then a round trip through Big5 with
-// ICU's converters: a character without a Big5 code does not survive it (it becomes the
-// converter's substitute), so a test sees it. UTF-8 in, UTF-8 out.
+// Simplified-to-traditional mapping (ICU "Hans-Hant") of every character that has no Big5 code
+// (characters with one are traditional already and stay as they are), then a round trip through
+// Big5 with ICU's converters: a character without a Big5 code does not survive it (it becomes
+// the converter's substitute), so a test sees it. UTF-8 in, UTF-8 out; empty when ICU fails.
 std::string MakeTraditional(std::string_view source);
 
 // Fixed texts, the same in every language.
