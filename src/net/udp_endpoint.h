@@ -18,12 +18,16 @@ namespace ledcard::net {
 class UdpEndpoint : public QObject {
   Q_OBJECT
  public:
+  // Larger datagrams are dropped unread, as the card protocol never sends them.
+  static constexpr qint64 kLargestDatagram = 8192;
+
   explicit UdpEndpoint(QObject* parent = nullptr);
   ~UdpEndpoint() override;
 
   // Remembers the binding (empty address: all local addresses) and opens the endpoint on it.
-  // A failure leaves the endpoint closed; the text says why ("address 10.1.2.3 is not on
-  // this host", "port 4400 is in use"). The binding is kept: the next send opens it again.
+  // A failure leaves the endpoint closed; the text says why ("address 10.9.9.9 is not an
+  // address of this host", "port 4400 is in use (...)"). The binding is kept: the next send
+  // opens it again.
   std::optional<QString> bind(const QString& localAddress, quint16 port);
   void close();
   bool isOpen() const;
@@ -35,6 +39,11 @@ class UdpEndpoint : public QObject {
   // "LOCALHOST" (any case) and host names. Nothing on success; otherwise what failed.
   std::optional<QString> send(const protocol::Destination& destination, const QByteArray& datagram);
 
+  // The socket's broadcast permission as the system reports it; nothing while closed.
+  std::optional<bool> broadcastPermission() const;
+  // True while the receive-only broadcast socket is open beside the bound one.
+  bool hearsLimitedBroadcast() const { return broadcastSocket_ != nullptr; }
+
   // Asks the kernel for a receive buffer this large, so that a fleet answering one search in
   // a burst loses nothing. Applied to every socket the endpoint opens.
   void setReceiveBufferSize(int bytes) { receiveBufferSize_ = bytes; }
@@ -44,8 +53,11 @@ class UdpEndpoint : public QObject {
   void datagramReceived(const QByteArray& datagram);
 
  private:
+  std::optional<QString> open();
+  void openBroadcastListener(const QHostAddress& chosen);
   void drain(QUdpSocket* socket, bool onlyChosenAdapter);
   bool setBroadcastPermission(bool enabled);
+  void discard(std::unique_ptr<QUdpSocket>& socket);
 
   std::unique_ptr<QUdpSocket> socket_;
   // Receive-only socket on 255.255.255.255:port: a socket bound to one address does not see
@@ -56,6 +68,11 @@ class UdpEndpoint : public QObject {
   int chosenInterfaceIndex_ = 0;
   int receiveBufferSize_ = 8 * 1024 * 1024;
   std::optional<bool> broadcastPermission_;
+  // Counts openings and closings: a handler of datagramReceived may re-bind the endpoint,
+  // and the drain that called it must then stop touching the socket it was reading.
+  quint64 generation_ = 0;
+  bool draining_ = false;
+  bool drainDeferred_ = false;
 };
 
 }  // namespace ledcard::net

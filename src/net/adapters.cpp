@@ -1,0 +1,66 @@
+#include "net/adapters.h"
+
+#include <QNetworkInterface>
+#include <QStringList>
+
+namespace ledcard::net {
+
+InterfaceFacts FactsOf(const QNetworkInterface& networkInterface) {
+  InterfaceFacts facts;
+  facts.Name = networkInterface.humanReadableName();
+  facts.HardwareAddress = networkInterface.hardwareAddress();
+  facts.Loopback = networkInterface.flags().testFlag(QNetworkInterface::IsLoopBack) ||
+                   networkInterface.type() == QNetworkInterface::Loopback;
+  facts.Addresses = networkInterface.addressEntries();
+  return facts;
+}
+
+std::vector<std::uint8_t> HardwareAddressBytes(const QString& text) {
+  std::vector<std::uint8_t> bytes;
+  if (text.isEmpty()) return bytes;
+  const QStringList pairs =
+      text.split(text.contains(QLatin1Char('-')) ? QLatin1Char('-') : QLatin1Char(':'));
+  for (const QString& pair : pairs) {
+    bool ok = false;
+    const uint value = pair.toUInt(&ok, 16);
+    if (!ok || pair.size() != 2) return {};
+    bytes.push_back(static_cast<std::uint8_t>(value));
+  }
+  return bytes;
+}
+
+std::vector<PlatformAdapter> PlatformAdaptersFrom(std::span<const InterfaceFacts> interfaces) {
+  std::vector<PlatformAdapter> adapters;
+  for (const InterfaceFacts& facts : interfaces) {
+    if (facts.Loopback) continue;
+    PlatformAdapter adapter;
+    adapter.Description = facts.Name.toStdString();
+    adapter.HardwareAddress = HardwareAddressBytes(facts.HardwareAddress);
+    for (const QNetworkAddressEntry& entry : facts.Addresses) {
+      if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol) continue;
+      adapter.Addresses.push_back(
+          AdapterAddress{entry.ip().toString().toStdString(),
+                         entry.netmask().toString().toStdString()});
+    }
+    adapters.push_back(std::move(adapter));
+  }
+  return adapters;
+}
+
+AdapterEnumeration EnumerationOf(std::span<const InterfaceFacts> interfaces) {
+  const std::vector<PlatformAdapter> adapters = PlatformAdaptersFrom(interfaces);
+  AdapterEnumeration enumeration;
+  enumeration.Failed = adapters.empty();
+  enumeration.Records = AdapterRecords(adapters);
+  return enumeration;
+}
+
+AdapterEnumeration EnumerateAdapters() {
+  std::vector<InterfaceFacts> interfaces;
+  const QList<QNetworkInterface> all = QNetworkInterface::allInterfaces();
+  interfaces.reserve(static_cast<std::size_t>(all.size()));
+  for (const QNetworkInterface& networkInterface : all) interfaces.push_back(FactsOf(networkInterface));
+  return EnumerationOf(interfaces);
+}
+
+}  // namespace ledcard::net

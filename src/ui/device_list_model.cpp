@@ -1,0 +1,65 @@
+#include "ui/device_list_model.h"
+
+#include <QBrush>
+
+namespace ledcard::ui {
+
+DeviceListModel::DeviceListModel(QObject* parent) : QAbstractTableModel(parent) {
+  captions_.resize(ColumnCount);
+}
+
+void DeviceListModel::appendRow(const protocol::DeviceRow& row) {
+  const int at = static_cast<int>(rows_.size());
+  beginInsertRows(QModelIndex(), at, at);
+  rows_.push_back(row);
+  endInsertRows();
+}
+
+void DeviceListModel::clear() {
+  if (rows_.empty()) return;
+  beginResetModel();
+  rows_.clear();
+  endResetModel();
+}
+
+void DeviceListModel::setHeaderCaptions(const QStringList& captions) {
+  for (int column = 0; column < ColumnCount; ++column) {
+    captions_[column] = column < captions.size() ? captions[column] : QString();
+  }
+  Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+int DeviceListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int DeviceListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
+  const protocol::DeviceRow& row = rows_[static_cast<std::size_t>(index.row())];
+  switch (role) {
+    case Qt::DisplayRole:
+      switch (index.column()) {
+        case ColumnNumber: return QString::fromStdString(row.Number);
+        case ColumnModel: return QString::fromStdString(row.Model);
+        case ColumnMac: return QString::fromStdString(row.Mac);
+        case ColumnIp: return QString::fromStdString(row.Ip);
+        default: return {};
+      }
+    case Qt::ForegroundRole:
+      return QBrush(index.row() % 2 == 0 ? EvenRowColor() : OddRowColor());
+    default:
+      return {};
+  }
+}
+
+QVariant DeviceListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (section < 0 || section >= ColumnCount) return {};
+  return captions_[section];
+}
+
+}  // namespace ledcard::ui

@@ -1,0 +1,43 @@
+#pragma once
+// The rows of a device list (order number, model, MAC, IP) for a table view: the search
+// window's list and the main window's list show the same rows in the same colours.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+#include <vector>
+
+#include "protocol/discovery.h"
+
+namespace ledcard::ui {
+
+class DeviceListModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  enum Column { ColumnNumber = 0, ColumnModel = 1, ColumnMac = 2, ColumnIp = 3, ColumnCount = 4 };
+
+  // Rows with an even index (the first, the third, ...) are drawn in fuchsia, the others blue.
+  static QColor EvenRowColor() { return QColor(255, 0, 255); }
+  static QColor OddRowColor() { return QColor(0, 0, 255); }
+
+  explicit DeviceListModel(QObject* parent = nullptr);
+
+  void appendRow(const protocol::DeviceRow& row);
+  void clear();
+  const std::vector<protocol::DeviceRow>& rows() const { return rows_; }
+
+  // Captions of the four columns in order; missing ones are empty.
+  void setHeaderCaptions(const QStringList& captions);
+  QStringList headerCaptions() const { return captions_; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+
+ private:
+  std::vector<protocol::DeviceRow> rows_;
+  QStringList captions_;
+};
+
+}  // namespace ledcard::ui

@@ -1,0 +1,177 @@
+// The endpoint on real links: two private namespaces joined by two veth pairs.
+//
+//   host namespace                         card namespace
+//   hostA 10.77.0.1/24  <-- veth -->  cardA 10.78.0.2/24, 10.77.0.2/24
+//   hostB 10.79.0.1/24  <-- veth -->  cardB 10.80.0.2/24
+//
+// A card on another subnet (10.78.0.2) can only answer by broadcast; the endpoint bound to
+// 10.77.0.1 must hear it, and must not hear broadcasts that came in on the other adapter.
+#ifdef __linux__
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "net/adapters.h"
+#include "net/udp_endpoint.h"
+#include "net_test_support.h"
+#include "network_namespaces.h"
+
+namespace ledcard::net {
+namespace {
+
+using test::InsideNamespace;
+using test::NetworkNamespaces;
+using test::ReceivedDatagrams;
+using test::WaitUntil;
+
+constexpr quint16 kEndpointPort = 46400;
+constexpr quint16 kCardPort = 46880;
+
+const QHostAddress kLimitedBroadcast(QHostAddress::Broadcast);
+
+class EndpointOnVethLinks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string reason = test::NamespaceSkipReason(); !reason.empty()) {
+      GTEST_SKIP() << reason;
+    }
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+      if (QHostAddress(QStringLiteral("10.76.0.0")).isInSubnet(address, 14)) {
+        GTEST_SKIP() << "this host already uses 10.76.0.0/14, the test links' addresses";
+      }
+    }
+    host_ = namespaces_.add("host");
+    card_ = namespaces_.add("card");
+    ASSERT_FALSE(host_.empty());
+    ASSERT_FALSE(card_.empty());
+    const std::string h = "-n " + host_ + " ";
+    const std::string c = "-n " + card_ + " ";
+    for (const char* link : {"A", "B"}) {
+      const std::string l(link);
+      ASSERT_TRUE(test::RunIp(h + "link add host" + l + " type veth peer name card" + l +
+                              " netns " + card_));
+      ASSERT_TRUE(test::RunIp(h + "link set host" + l + " address 02:00:00:00:77:0" +
+                              (l == "A" ? "1" : "2")));
+    }
+    ASSERT_TRUE(test::RunIp(h + "addr add 10.77.0.1/24 dev hostA"));
+    ASSERT_TRUE(test::RunIp(h + "addr add 10.79.0.1/24 dev hostB"));
+    ASSERT_TRUE(test::RunIp(c + "addr add 10.78.0.2/24 dev cardA"));
+    ASSERT_TRUE(test::RunIp(c + "addr add 10.77.0.2/24 dev cardA"));
+    ASSERT_TRUE(test::RunIp(c + "addr add 10.80.0.2/24 dev cardB"));
+    for (const char* link : {"hostA", "hostB"}) ASSERT_TRUE(test::RunIp(h + "link set " + link + " up"));
+    for (const char* link : {"cardA", "cardB"}) ASSERT_TRUE(test::RunIp(c + "link set " + link + " up"));
+  }
+
+  // The endpoint, opened inside the host namespace on hostA's address.
+  void OpenEndpoint() {
+    InsideNamespace inside(host_);
+    ASSERT_TRUE(inside.entered());
+    ASSERT_EQ(endpoint_.bind(QStringLiteral("10.77.0.1"), kEndpointPort), std::nullopt);
+  }
+
+  // A card socket inside the card namespace, bound to one of its addresses.
+  std::unique_ptr<QUdpSocket> CardSocket(const char* address, quint16 port) {
+    InsideNamespace inside(card_);
+    if (!inside.entered()) return nullptr;
+    auto socket = std::make_unique<QUdpSocket>();
+    const QHostAddress bound = *address ? QHostAddress(QString::fromLatin1(address))
+                                        : QHostAddress(QHostAddress::AnyIPv4);
+    if (!socket->bind(bound, port)) return nullptr;
+    return socket;
+  }
+
+  NetworkNamespaces namespaces_;
+  std::string host_;
+  std::string card_;
+  UdpEndpoint endpoint_;
+};
+
+TEST_F(EndpointOnVethLinks, HearsBroadcastAnswersOnTheChosenAdapterOnly) {
+  ASSERT_NO_FATAL_FAILURE(OpenEndpoint());
+  EXPECT_TRUE(endpoint_.hearsLimitedBroadcast());
+  ReceivedDatagrams received(endpoint_);
+  const auto otherSubnetCard = CardSocket("10.78.0.2", kCardPort);
+  const auto cardOnOtherAdapter = CardSocket("10.80.0.2", kCardPort);
+  ASSERT_TRUE(otherSubnetCard && cardOnOtherAdapter);
+
+  cardOnOtherAdapter->writeDatagram(QByteArray("other adapter"), kLimitedBroadcast, kEndpointPort);
+  otherSubnetCard->writeDatagram(QByteArray("first"), kLimitedBroadcast, kEndpointPort);
+  otherSubnetCard->writeDatagram(QByteArray("second"), kLimitedBroadcast, kEndpointPort);
+
+  ASSERT_TRUE(WaitUntil([&] { return received.datagrams.size() >= 2; }));
+  QTest::qWait(50);  // a duplicate from the bound socket, or the other adapter's, shows here
+  EXPECT_EQ(received.datagrams, (QList<QByteArray>{"first", "second"}));
+}
+
+TEST_F(EndpointOnVethLinks, SearchBroadcastLeavesThroughTheChosenAdapter) {
+  ASSERT_NO_FATAL_FAILURE(OpenEndpoint());
+  const auto listener = CardSocket("", kCardPort);
+  ASSERT_TRUE(listener);
+  const QByteArray search = QByteArray::fromHex("a1150200 00ff");
+  ASSERT_EQ(endpoint_.send(protocol::Destination{"255.255.255.255", true, kCardPort}, search),
+            std::nullopt);
+  ASSERT_TRUE(WaitUntil([&] { return listener->hasPendingDatagrams(); }));
+  const QNetworkDatagram request = listener->receiveDatagram();
+  EXPECT_EQ(request.data(), search);
+  EXPECT_EQ(request.senderAddress(), QHostAddress(QStringLiteral("10.77.0.1")));
+  EXPECT_EQ(request.senderPort(), kEndpointPort);
+}
+
+// The bound socket and the broadcast socket feed one handler: while it runs (here a nested
+// event loop, as a message box makes), neither hands it another datagram.
+TEST_F(EndpointOnVethLinks, BothSocketsHandOnOneDatagramAtATime) {
+  ASSERT_NO_FATAL_FAILURE(OpenEndpoint());
+  const auto sameSubnetCard = CardSocket("10.77.0.2", kCardPort);
+  const auto otherSubnetCard = CardSocket("10.78.0.2", kCardPort);
+  ASSERT_TRUE(sameSubnetCard && otherSubnetCard);
+  const QHostAddress endpointAddress(QStringLiteral("10.77.0.1"));
+
+  QList<QByteArray> handled;
+  int depth = 0;
+  int deepest = 0;
+  QObject::connect(&endpoint_, &UdpEndpoint::datagramReceived, [&](const QByteArray& datagram) {
+    deepest = std::max(deepest, ++depth);
+    handled.push_back(datagram);
+    if (handled.size() == 1) {
+      otherSubnetCard->writeDatagram(QByteArray("broadcast"), kLimitedBroadcast, kEndpointPort);
+      sameSubnetCard->writeDatagram(QByteArray("unicast"), endpointAddress, kEndpointPort);
+      QTest::qWait(100);
+    }
+    --depth;
+  });
+  sameSubnetCard->writeDatagram(QByteArray("first"), endpointAddress, kEndpointPort);
+  ASSERT_TRUE(WaitUntil([&] { return handled.size() >= 3; }));
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(handled.front(), QByteArray("first"));
+  EXPECT_TRUE(handled.contains(QByteArray("broadcast")));
+  EXPECT_TRUE(handled.contains(QByteArray("unicast")));
+}
+
+TEST_F(EndpointOnVethLinks, AdaptersAreTheNamespacesLinksWithTheirAddresses) {
+  AdapterEnumeration enumeration;
+  {
+    InsideNamespace inside(host_);
+    ASSERT_TRUE(inside.entered());
+    enumeration = EnumerateAdapters();
+  }
+  EXPECT_FALSE(enumeration.Failed);
+  EXPECT_EQ(enumeration.Records,
+            (std::vector<TAdapterInfo>{{1, "hostA", "10.77.0.1", "02-00-00-00-77-01"},
+                                       {2, "hostB", "10.79.0.1", "02-00-00-00-77-02"}}));
+
+  const std::string empty = namespaces_.add("empty");
+  ASSERT_FALSE(empty.empty());
+  InsideNamespace inside(empty);
+  ASSERT_TRUE(inside.entered());
+  const AdapterEnumeration nothing = EnumerateAdapters();
+  EXPECT_TRUE(nothing.Failed);
+  EXPECT_TRUE(nothing.Records.empty());
+}
+
+}  // namespace
+}  // namespace ledcard::net
+
+#endif  // __linux__
