@@ -1,0 +1,267 @@
+#include "protocol/card_side.h"
+
+#include <algorithm>
+#include <array>
+
+#include "protocol/conversions.h"
+#include "protocol/frames.h"
+#include "protocol/parameter_reply.h"
+#include "protocol/scan_modes.h"
+#include "protocol/write_request.h"
+
+namespace ledcard::protocol {
+
+namespace {
+
+constexpr std::size_t kDisplayPayloadSize = 17;
+constexpr std::size_t kDomainFieldSize = 64;
+constexpr std::size_t kDnsPayloadSize = 8;
+constexpr std::size_t kMacSelectFrameSize = 10;
+
+// A card keeps the index of every coded choice; an index outside the list is sent as a byte
+// that no list holds, so the tool keeps what it shows, as it would for a card with newer codes.
+constexpr std::uint8_t kUnlistedCode = 0xFF;
+constexpr std::array<std::uint8_t, kCommInterfaceEntries> kCommInterfaceCodes = {0x00, 0x33, 0x22};
+constexpr std::array<std::uint8_t, kBaudRateEntries> kBaudRateCodes = {0x00, 0x11, 0x22, 0x33,
+                                                                       0x44};
+constexpr std::array<std::uint8_t, kNetSpeedEntries> kNetSpeedCodes = {0x00, 0x22, 0x33};
+constexpr std::array<std::uint8_t, kDisplayConversionEntries> kDisplayConversionCodes = {
+    0x00, 0x22, 0x33, 0x44};
+
+template <std::size_t N>
+std::uint8_t CodeOf(const std::array<std::uint8_t, N>& codes, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= N) return kUnlistedCode;
+  return codes[static_cast<std::size_t>(index)];
+}
+
+std::uint8_t Low8(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
+std::uint8_t HighByte(std::uint16_t value) { return static_cast<std::uint8_t>(value >> 8); }
+std::uint8_t LowByte(std::uint16_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
+
+// The inverse of the reply's reading rules, so that what a card stored reads back unchanged.
+std::array<std::uint8_t, kDisplayPayloadSize> DisplayPayload(const ParameterSet& card) {
+  return {
+      Low8(ScanModeLookup(static_cast<int>(LookupDirection::PositionToCode), card.ScanModeIndex)),
+      Low8(card.OESignal + 1),
+      HighByte(card.PixelWidth),
+      LowByte(card.PixelWidth),
+      HighByte(card.PixelHeight),
+      LowByte(card.PixelHeight),
+      Low8(card.PixelColor + 1),
+      Low8(card.DayBrightness),
+      Low8(card.NightBrightness),
+      Low8(card.DataBit & 0x0F),
+      Low8(card.Rs485Address + 1),
+      CodeOf(kCommInterfaceCodes, card.CommInterface),
+      CodeOf(kBaudRateCodes, card.BaudRate),
+      CodeOf(kNetSpeedCodes, card.NetSpeed),
+      CodeOf(kDisplayConversionCodes, card.DisplayConversion),
+      PackNibbles(static_cast<unsigned>(card.ClockFrequency),
+                  static_cast<unsigned>(card.DisplayContent)),
+      PackNibbles(static_cast<unsigned>(card.EmptyDisplay), RowOrderCode(card.RowOrder)),
+  };
+}
+
+// UTF-8 back to one byte per character: the inverse of the reader's Latin-1 mapping. A
+// character beyond Latin-1 cannot be stored by a card and becomes '?'.
+Bytes Utf8ToLatin1(std::string_view text) {
+  Bytes bytes;
+  bytes.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    if (lead < 0x80) {
+      bytes.push_back(lead);
+      ++i;
+      continue;
+    }
+    std::size_t length = (lead & 0xE0) == 0xC0   ? 2
+                         : (lead & 0xF0) == 0xE0 ? 3
+                         : (lead & 0xF8) == 0xF0 ? 4
+                                                 : 1;
+    if (i + length > text.size()) length = text.size() - i;
+    if (length == 2 && lead >= 0xC2 && lead <= 0xC3) {
+      bytes.push_back(static_cast<std::uint8_t>(((lead & 0x03) << 6) |
+                                                (static_cast<std::uint8_t>(text[i + 1]) & 0x3F)));
+    } else {
+      bytes.push_back('?');
+    }
+    i += length;
+  }
+  return bytes;
+}
+
+std::array<std::uint8_t, kDomainFieldSize> DomainField(std::string_view domain) {
+  std::array<std::uint8_t, kDomainFieldSize> field{};
+  const Bytes bytes = Utf8ToLatin1(domain);
+  std::copy_n(bytes.begin(), std::min(bytes.size(), field.size()), field.begin());
+  return field;
+}
+
+// One frame the card expects at `position`: its code and exact payload length. A card does
+// not hunt for frames in a write; a request that does not stand exactly so is not one.
+bool FrameStandsAt(ByteView datagram, std::size_t position, std::uint8_t code,
+                   std::size_t payloadLength) {
+  return position + payloadLength + 4 <= datagram.size() &&
+         datagram[position + 2] == payloadLength && IsFrameAt(datagram, position, code);
+}
+
+ByteView PayloadAt(ByteView datagram, std::size_t position, std::size_t payloadLength) {
+  return datagram.subspan(position + 3, payloadLength);
+}
+
+struct WriteFrame {
+  std::uint8_t ipCode;     // under IP addressing
+  bool shifted;            // 0x30 higher under MAC addressing
+  std::uint8_t replyCode;  // the reply frame that carries the same payload back
+  std::size_t payloadLength;
+};
+
+// The write request's frames in their order, after the addressing frame. The domain frame
+// follows only when the server is given by domain.
+constexpr WriteFrame kWriteFrames[] = {
+    {WriteDisplay, true, TagDisplay, kDisplayPayloadSize},
+    {WriteCardIp, true, TagIp, 4},
+    {WriteMask, true, TagMask, 4},
+    {WriteGateway, true, TagGateway, 4},
+    {WriteServerIp, true, TagServerIp, 4},
+    {WriteServerPort, true, TagServerPort, 2},
+    {WriteTargetMac, true, 0, 6},
+    {WriteConfigMode, false, TagConfigMode, 1},
+    {WriteDns, false, TagDns, kDnsPayloadSize},
+};
+constexpr WriteFrame kDomainWriteFrame = {WriteServerDomain, false, TagServerDomain,
+                                          kDomainFieldSize};
+
+constexpr std::size_t FramesSize() {
+  std::size_t total = 0;
+  for (const WriteFrame& frame : kWriteFrames) total += frame.payloadLength + 4;
+  return total;
+}
+constexpr std::size_t kPlainWriteSize = FramesSize();
+static_assert(kPlainWriteSize == 86);
+
+}  // namespace
+
+Bytes EncodeParameterReply(const ParameterSet& card) {
+  Bytes reply;
+  reply.reserve(171);
+  AppendFrame(reply, TagMac, card.CardMac);
+  AppendFrame(reply, TagIp, card.CardIP);
+  AppendFrame(reply, TagMask, card.SubnetMask);
+  AppendFrame(reply, TagGateway, card.Gateway);
+  AppendFrame(reply, TagServerDomain, DomainField(card.ServerDomain));
+  AppendFrame(reply, TagServerIp, card.ServerAddress);
+  const std::array<std::uint8_t, 2> port = {HighByte(card.ServerPort), LowByte(card.ServerPort)};
+  AppendFrame(reply, TagServerPort, port);
+  const std::array<std::uint8_t, 1> config = {
+      ConfigurationByte(card.IpConfigMode, card.DnsManual, card.ServerByDomain)};
+  AppendFrame(reply, TagConfigMode, config);
+  std::array<std::uint8_t, kDnsPayloadSize> dns{};
+  std::copy(card.DnsServer.begin(), card.DnsServer.end(), dns.begin());
+  AppendFrame(reply, TagDns, dns);
+  const std::array<std::uint8_t, 1> version = {card.FirmwareVersion};
+  AppendFrame(reply, TagVersion, version);
+  AppendFrame(reply, TagDisplay, DisplayPayload(card));
+  AppendFrame(reply, TagInternalCode, card.InternalCode);
+  return reply;
+}
+
+Bytes EncodeDiscoveryReply(std::string_view model, const MacBytes& mac, const Ipv4& ip,
+                           const Ipv4& mask, std::uint8_t version) {
+  // Four frames of fixed size and the model frame's own four bytes leave the rest for the text.
+  constexpr std::size_t kFixedSize = (6 + 4) + (4 + 4) + (4 + 4) + (1 + 4) + 4;
+  constexpr std::size_t kModelRoom = kDiscoveryReplyMaxLength - kFixedSize;
+  Bytes modelBytes = Utf8ToLatin1(model);
+  if (modelBytes.size() > kModelRoom) modelBytes.resize(kModelRoom);
+
+  Bytes reply;
+  reply.reserve(kFixedSize + modelBytes.size());
+  AppendFrame(reply, TagModel, modelBytes);
+  AppendFrame(reply, TagMac, mac);
+  AppendFrame(reply, TagIp, ip);
+  AppendFrame(reply, TagMask, mask);
+  const std::array<std::uint8_t, 1> versionPayload = {version};
+  AppendFrame(reply, TagVersion, versionPayload);
+  return reply;
+}
+
+std::optional<DecodedWrite> DecodeWriteRequest(ByteView datagram) {
+  const std::size_t size = datagram.size();
+  const std::size_t domainSize = kDomainWriteFrame.payloadLength + 4;
+  DecodedWrite write;
+  if (size == kPlainWriteSize || size == kPlainWriteSize + domainSize) {
+    write.MacAddressing = false;
+  } else if (size == kMacSelectFrameSize + kPlainWriteSize ||
+             size == kMacSelectFrameSize + kPlainWriteSize + domainSize) {
+    write.MacAddressing = true;
+  } else {
+    return std::nullopt;
+  }
+
+  std::size_t position = 0;
+  if (write.MacAddressing) {
+    if (!FrameStandsAt(datagram, 0, CmdMacSelect, write.SelectMac.size())) return std::nullopt;
+    std::ranges::copy(PayloadAt(datagram, 0, write.SelectMac.size()), write.SelectMac.begin());
+    position = kMacSelectFrameSize;
+  }
+  write.CarriesDomain = size - position > kPlainWriteSize;
+
+  // The card stores each payload as it would answer it back: the frames are re-tagged with
+  // their reply codes and read by the reply's own rules, so nothing is decoded twice.
+  Bytes asReply;
+  asReply.reserve(size);
+  auto take = [&](const WriteFrame& frame) {
+    const std::uint8_t code =
+        frame.shifted && write.MacAddressing ? frame.ipCode + kMacAddressingShift : frame.ipCode;
+    if (!FrameStandsAt(datagram, position, code, frame.payloadLength)) return false;
+    const ByteView payload = PayloadAt(datagram, position, frame.payloadLength);
+    if (frame.replyCode == 0) {
+      std::ranges::copy(payload, write.TargetMac.begin());
+    } else {
+      AppendFrame(asReply, frame.replyCode, payload);
+    }
+    position += frame.payloadLength + 4;
+    return true;
+  };
+  for (const WriteFrame& frame : kWriteFrames) {
+    if (!take(frame)) return std::nullopt;
+  }
+  if (write.CarriesDomain && !take(kDomainWriteFrame)) return std::nullopt;
+
+  ApplyReply(write.Values, DecodeParameterReply(asReply));
+  return write;
+}
+
+void ApplyWrite(ParameterSet& card, const DecodedWrite& write) {
+  const ParameterSet& v = write.Values;
+  card.PixelWidth = v.PixelWidth;
+  card.PixelHeight = v.PixelHeight;
+  card.PixelColor = v.PixelColor;
+  card.ScanModeIndex = v.ScanModeIndex;
+  card.DayBrightness = v.DayBrightness;
+  card.NightBrightness = v.NightBrightness;
+  card.OESignal = v.OESignal;
+  card.DataBit = v.DataBit;
+  card.DisplayContent = v.DisplayContent;
+  card.ClockFrequency = v.ClockFrequency;
+  card.RowOrder = v.RowOrder;
+  card.EmptyDisplay = v.EmptyDisplay;
+  // A coded choice whose byte no list holds (read as nothing chosen) leaves the card's value.
+  if (v.CommInterface >= 0) card.CommInterface = v.CommInterface;
+  if (v.BaudRate >= 0) card.BaudRate = v.BaudRate;
+  if (v.NetSpeed >= 0) card.NetSpeed = v.NetSpeed;
+  if (v.DisplayConversion >= 0) card.DisplayConversion = v.DisplayConversion;
+  card.Rs485Address = v.Rs485Address;
+  card.CardIP = v.CardIP;
+  card.SubnetMask = v.SubnetMask;
+  card.Gateway = v.Gateway;
+  card.ServerAddress = v.ServerAddress;
+  card.ServerPort = v.ServerPort;
+  card.DnsServer = v.DnsServer;
+  card.IpConfigMode = v.IpConfigMode;
+  card.DnsManual = v.DnsManual;
+  card.ServerByDomain = v.ServerByDomain;
+  if (write.CarriesDomain) card.ServerDomain = v.ServerDomain;
+}
+
+}  // namespace ledcard::protocol

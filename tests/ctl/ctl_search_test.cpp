@@ -1,0 +1,112 @@
+// `ledcardctl search` against the emulator: one row per card, repeats dropped, three formats.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "ctl/ctl_harness.h"
+
+namespace ledcard::ctl::testing {
+namespace {
+
+// Several rounds in a short search, so that every card answers more than once.
+QStringList ShortSearch() {
+  return {QStringLiteral("search"), QStringLiteral("--seconds"), QStringLiteral("0.5"),
+          QStringLiteral("--round-ms"), QStringLiteral("100")};
+}
+
+TEST(CtlSearch, ListsEachCardOnceWithItsAddressingByVersion) {
+  const Block block(1);
+  const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3"),
+                                    QStringLiteral("--version"), QStringLiteral("53,54")});
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+
+  const CtlRun run =
+      RunCtl(block.clientOptions() + ShortSearch() + QStringList{QStringLiteral("--json")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QJsonArray rows = run.outJson().array();
+  ASSERT_EQ(rows.size(), 3) << run.out.toStdString();
+
+  struct Expected {
+    int no;
+    const char* mac;
+    const char* ip;
+    int version;
+    const char* addressing;
+  };
+  // Cards answer in their order; each answered about five rounds and is listed once.
+  const Expected expected[] = {
+      {1, "02:4C:43:00:00:01", "127.201.1.2", 53, "ip"},
+      {2, "02:4C:43:00:00:02", "127.201.1.3", 54, "mac"},
+      {3, "02:4C:43:00:00:03", "127.201.1.4", 53, "ip"},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const QJsonObject row = rows[i].toObject();
+    SCOPED_TRACE(i);
+    EXPECT_EQ(row.value(QStringLiteral("no")).toInt(), expected[i].no);
+    EXPECT_EQ(row.value(QStringLiteral("model")).toString(), QStringLiteral("LED-SIM"));
+    EXPECT_EQ(row.value(QStringLiteral("mac")).toString(), QLatin1String(expected[i].mac));
+    EXPECT_EQ(row.value(QStringLiteral("ip")).toString(), QLatin1String(expected[i].ip));
+    EXPECT_EQ(row.value(QStringLiteral("mask")).toString(), QStringLiteral("255.0.0.0"));
+    EXPECT_EQ(row.value(QStringLiteral("version")).toInt(), expected[i].version);
+    EXPECT_EQ(row.value(QStringLiteral("addressing")).toString(),
+              QLatin1String(expected[i].addressing));
+  }
+}
+
+TEST(CtlSearch, CsvAndTableCarryTheSameRows) {
+  const Block block(2);
+  const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2"),
+                                    QStringLiteral("--model"), QStringLiteral("A,B")});
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+
+  const CtlRun csv =
+      RunCtl(block.clientOptions() + ShortSearch() + QStringList{QStringLiteral("--csv")});
+  ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+  EXPECT_EQ(
+      csv.outLines(),
+      (QStringList{QStringLiteral("no,model,mac,ip,mask,version,addressing"),
+                   QStringLiteral("1,\"A,B\",02:4C:43:00:00:01,127.201.2.2,255.0.0.0,54,mac"),
+                   QStringLiteral("2,\"A,B\",02:4C:43:00:00:02,127.201.2.3,255.0.0.0,54,mac")}));
+
+  const CtlRun table = RunCtl(block.clientOptions() + ShortSearch());
+  ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
+  const QStringList lines = table.outLines();
+  ASSERT_EQ(lines.size(), 3) << table.out.toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("no    model"))) << lines[0].toStdString();
+  EXPECT_EQ(lines[1].simplified(),
+            QStringLiteral("1 A,B 02:4C:43:00:00:01 127.201.2.2 255.0.0.0 54 mac"));
+  // Aligned: every column starts where its header does.
+  EXPECT_EQ(lines[1].indexOf(QStringLiteral("02:4C")), lines[0].indexOf(QStringLiteral("mac")));
+  EXPECT_EQ(lines[2].indexOf(QStringLiteral("127.201")), lines[0].indexOf(QStringLiteral("ip ")));
+}
+
+TEST(CtlSearch, NoCardAnsweringExitsOneWithAnEmptyList) {
+  const Block block(3);  // no emulator listens here
+  const CtlRun run = RunCtl(block.clientOptions() +
+                            QStringList{QStringLiteral("search"), QStringLiteral("--seconds"),
+                                        QStringLiteral("0.2"), QStringLiteral("--json")});
+  EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+  EXPECT_TRUE(run.outJson().isArray()) << run.out.toStdString();
+  EXPECT_TRUE(run.outJson().array().isEmpty());
+}
+
+TEST(CtlSearch, VerboseShowsEachDatagramInHexWithItsDecoding) {
+  const Block block(4);
+  const auto sim = StartSim(block);
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  const CtlRun run = RunCtl(block.clientOptions() +
+                            QStringList{QStringLiteral("-v"), QStringLiteral("search"),
+                                        QStringLiteral("--seconds"), QStringLiteral("0.3")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("-> 127.201.4.2:8800"))) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("A1 15 02 | 00 00 | FF"))) << run.err.toStdString();
+  // The card's reply, frame by frame: its MAC frame among them.
+  EXPECT_TRUE(run.err.contains(QStringLiteral("A1 04 06 | 02 4C 43 00 00 01 | FF")))
+      << run.err.toStdString();
+  // The wire goes to standard error; standard output keeps only the rows.
+  EXPECT_EQ(run.outLines().size(), 2) << run.out.toStdString();
+}
+
+}  // namespace
+}  // namespace ledcard::ctl::testing

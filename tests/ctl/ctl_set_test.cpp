@@ -1,0 +1,265 @@
+// `ledcardctl set` against the emulator: the write, its confirmation and the verdict.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include "ctl/ctl_harness.h"
+
+namespace ledcard::ctl::testing {
+namespace {
+
+QStringList Set(const Block& block, const QStringList& arguments) {
+  return block.clientOptions() + QStringList{QStringLiteral("set")} + arguments +
+         FastConfirmation();
+}
+
+QJsonObject GetJson(const Block& block, const QStringList& card) {
+  const CtlRun run = RunCtl(block.clientOptions() + QStringList{QStringLiteral("get")} + card +
+                            QStringList{QStringLiteral("--json")});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  return run.outJson().object();
+}
+
+TEST(CtlSet, PairsAreWrittenAndConfirmed) {
+  const Block block(20);
+  const auto sim = StartSim(block);
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  const QStringList card{QStringLiteral("--ip"), block.card};
+
+  const CtlRun run = RunCtl(Set(
+      block, card + QStringList{QStringLiteral("PixelWidth=320"), QStringLiteral("ServerPort=9000"),
+                                QStringLiteral("BaudRate=4")}));
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.outLines(), QStringList{QStringLiteral("127.201.20.2: confirmed")});
+
+  const QJsonObject after = GetJson(block, card);
+  EXPECT_EQ(after.value(QStringLiteral("PixelWidth")).toInt(), 320);
+  EXPECT_EQ(after.value(QStringLiteral("ServerPort")).toInt(), 9000);
+  EXPECT_EQ(after.value(QStringLiteral("BaudRate")).toInt(), 4);
+  EXPECT_EQ(after.value(QStringLiteral("PixelHeight")).toInt(), 32);  // untouched fields stay
+}
+
+TEST(CtlSet, BackupTakenWithGetRestoresAsItIs) {
+  const Block block(21);
+  const auto sim = StartSim(block, {QStringLiteral("--version"), QStringLiteral("53")});
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  const QStringList card{QStringLiteral("--ip"), block.card};
+
+  const CtlRun backup = RunCtl(block.clientOptions() + QStringList{QStringLiteral("get")} + card +
+                               QStringList{QStringLiteral("--json")});
+  ASSERT_EQ(backup.exitCode, 0) << backup.err.toStdString();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("card.json"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(backup.out.toUtf8());
+  file.close();
+
+  const CtlRun change =
+      RunCtl(Set(block, card + QStringList{QStringLiteral("PixelHeight=16"),
+                                           QStringLiteral("ScanModeIndex=40"),
+                                           QStringLiteral("ServerByDomain=true"),
+                                           QStringLiteral("ServerDomain=led.example.com"),
+                                           QStringLiteral("Gateway=127.0.0.254")}));
+  ASSERT_EQ(change.exitCode, 0) << change.out.toStdString() << change.err.toStdString();
+  const QJsonObject changed = GetJson(block, card);
+  ASSERT_NE(changed, backup.outJson().object());
+  EXPECT_EQ(changed.value(QStringLiteral("ServerDomain")).toString(),
+            QStringLiteral("led.example.com"));
+
+  const CtlRun restore = RunCtl(Set(block, card + QStringList{QStringLiteral("--file"), path}));
+  EXPECT_EQ(restore.exitCode, 0) << restore.err.toStdString();
+  EXPECT_EQ(restore.outLines(), QStringList{QStringLiteral("127.201.21.2: confirmed")});
+  // The server is given by IP again, so the card keeps the domain it last stored; every
+  // other field is back.
+  QJsonObject restored = GetJson(block, card);
+  QJsonObject expected = backup.outJson().object();
+  restored.remove(QStringLiteral("ServerDomain"));
+  expected.remove(QStringLiteral("ServerDomain"));
+  EXPECT_EQ(restored, expected);
+}
+
+TEST(CtlSet, FileFieldsApplyFirstAndPairsOnTop) {
+  const Block block(22);
+  const auto sim = StartSim(block);
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("edit.json"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  // The MAC of another card and a null are in the file as a backup would carry them; neither
+  // may reach the write.
+  file.write(R"({"PixelWidth": 96, "DayBrightness": 5, "CommInterface": null,
+                 "CardMac": "02:4C:43:00:00:99"})");
+  file.close();
+  const QStringList card{QStringLiteral("--ip"), block.card};
+
+  const CtlRun run = RunCtl(Set(
+      block, card + QStringList{QStringLiteral("--file"), path, QStringLiteral("PixelWidth=128")}));
+  ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+  const QJsonObject after = GetJson(block, card);
+  EXPECT_EQ(after.value(QStringLiteral("PixelWidth")).toInt(), 128);
+  EXPECT_EQ(after.value(QStringLiteral("DayBrightness")).toInt(), 5);
+  EXPECT_EQ(after.value(QStringLiteral("CommInterface")).toInt(), 0);
+  EXPECT_EQ(after.value(QStringLiteral("CardMac")).toString(), QStringLiteral("02:4C:43:00:00:01"));
+}
+
+// A card that answers the first N reads after a write with its old values.
+struct StaleCase {
+  const char* name;
+  int block;
+  int staleReads;
+  int exitCode;
+  const char* status;
+};
+
+class CtlSetStale : public ::testing::TestWithParam<StaleCase> {};
+
+TEST_P(CtlSetStale, IsConfirmedWhenOneOfTheThreeReadsSeesTheWrite) {
+  const StaleCase c = GetParam();
+  const Block block(c.block);
+  const auto sim = StartSim(block, {QStringLiteral("--stale"), QString::number(c.staleReads)});
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+
+  const CtlRun run =
+      RunCtl(Set(block, {QStringLiteral("--ip"), block.card, QStringLiteral("ServerPort=7001")}));
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+  ASSERT_FALSE(run.outLines().isEmpty());
+  EXPECT_EQ(run.outLines().front(), block.card + QLatin1String(c.status));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, CtlSetStale,
+    ::testing::Values(StaleCase{"Fresh", 23, 0, 0, ": confirmed"},
+                      StaleCase{"StaleOnce", 24, 1, 0, ": confirmed"},
+                      StaleCase{"StaleTwice", 25, 2, 0, ": confirmed"},
+                      StaleCase{"StaleThrice", 26, 3, 1, ": not confirmed: ServerPort differs"}),
+    [](const ::testing::TestParamInfo<StaleCase>& info) { return std::string(info.param.name); });
+
+TEST(CtlSet, CardThatIgnoresTheWriteIsNotConfirmedAndTheDifferencesAreListed) {
+  const Block block(27);
+  const auto sim = StartSim(block, {QStringLiteral("--ignore-writes")});
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+
+  const CtlRun run =
+      RunCtl(Set(block, {QStringLiteral("--ip"), block.card, QStringLiteral("ServerPort=7002"),
+                         QStringLiteral("Gateway=127.0.0.9"), QStringLiteral("PixelWidth=100")}));
+  EXPECT_EQ(run.exitCode, 1);
+  // Only the compared fields are listed; the panel width is not one of them.
+  EXPECT_EQ(run.outLines(),
+            (QStringList{QStringLiteral("127.201.27.2: not confirmed: Gateway, ServerPort differ"),
+                         QStringLiteral("  Gateway: written 127.0.0.9, card reports 127.0.0.1"),
+                         QStringLiteral("  ServerPort: written 7002, card reports 5005")}));
+}
+
+TEST(CtlSet, CardSilentAfterTheWriteIsNotConfirmed) {
+  const Block block(28);
+  // Every reply comes 400 ms late: the first read waits for it, the three confirming reads
+  // (20, 80 and 140 ms after the write) have their verdict at 200 ms.
+  const auto sim = StartSim(block, {QStringLiteral("--delay"), QStringLiteral("400")});
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+
+  const CtlRun run =
+      RunCtl(Set(block, {QStringLiteral("--ip"), block.card, QStringLiteral("PixelWidth=100")}));
+  EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+  EXPECT_EQ(
+      run.outLines(),
+      QStringList{QStringLiteral("127.201.28.2: not confirmed: no reply to the confirming reads")});
+}
+
+TEST(CtlSet, SeveralCardsAreDoneInTurnAndOneFailingSetsTheStatus) {
+  const Block block(29);
+  const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3")});
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+
+  const CtlRun run = RunCtl(Set(
+      block,
+      {QStringLiteral("--mac"), QStringLiteral("02:4C:43:00:00:01"), QStringLiteral("--mac"),
+       QStringLiteral("02:4C:43:00:00:77"),  // no such card
+       QStringLiteral("--mac"), QStringLiteral("02:4C:43:00:00:03"),
+       QStringLiteral("PixelWidth=200"), QStringLiteral("--timeout-ms"), QStringLiteral("300")}));
+  EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+  EXPECT_EQ(
+      run.outLines(),
+      (QStringList{QStringLiteral("02:4C:43:00:00:01: confirmed"),
+                   QStringLiteral("02:4C:43:00:00:77: no answer: no parameter reply within 300 ms"),
+                   QStringLiteral("02:4C:43:00:00:03: confirmed")}));
+  const QStringList widths{QStringLiteral("200"), QStringLiteral("64"), QStringLiteral("200")};
+  for (int i = 0; i < 3; ++i) {
+    const QString mac = QStringLiteral("02:4C:43:00:00:0%1").arg(i + 1);
+    EXPECT_EQ(
+        GetJson(block, {QStringLiteral("--mac"), mac}).value(QStringLiteral("PixelWidth")).toInt(),
+        widths[i].toInt())
+        << mac.toStdString();
+  }
+}
+
+TEST(CtlSet, MacAddressedWriteNamesTheCardByTheMacItReported) {
+  const Block block(31);
+  const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2")});
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+
+  const CtlRun run =
+      RunCtl(Set(block, {QStringLiteral("-v"), QStringLiteral("--mac"),
+                         QStringLiteral("02:4c:43:00:00:02"), QStringLiteral("PixelWidth=77")}));
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.outLines(), QStringList{QStringLiteral("02:4c:43:00:00:02: confirmed")});
+  const QList<SentDatagram> sent = SentDatagrams(run.err);
+  ASSERT_EQ(sent.size(), 3) << run.err.toStdString();  // read, write, confirming read
+  // The addressing frame first, then every frame with its code 0x30 higher: display, card IP,
+  // mask, gateway, server IP, port, target MAC; configuration and DNS keep theirs.
+  EXPECT_EQ(
+      sent[1].frames,
+      (QStringList{
+          QStringLiteral("A1 30 06 | 02 4C 43 00 00 02 | FF"),
+          QStringLiteral("A1 51 11 | 01 01 00 4D 00 20 02 00 04 00 01 00 00 00 00 00 00 | FF"),
+          QStringLiteral("A1 35 04 | 7F C9 1F 03 | FF"),
+          QStringLiteral("A1 36 04 | FF 00 00 00 | FF"),
+          QStringLiteral("A1 37 04 | 7F 00 00 01 | FF"),
+          QStringLiteral("A1 47 04 | 7F 00 00 01 | FF"), QStringLiteral("A1 48 02 | 13 8D | FF"),
+          QStringLiteral("A1 32 06 | 02 4C 43 00 00 02 | FF"), QStringLiteral("A1 49 01 | 00 | FF"),
+          QStringLiteral("A1 4A 08 | 7F 00 00 01 00 00 00 00 | FF")}));
+  for (const SentDatagram& datagram : sent)
+    EXPECT_EQ(datagram.destination, block.card + QStringLiteral(":8800"));
+  EXPECT_EQ(GetJson(block, {QStringLiteral("--mac"), QStringLiteral("02:4C:43:00:00:01")})
+                .value(QStringLiteral("PixelWidth"))
+                .toInt(),
+            64);  // the other card of the emulator kept its own
+}
+
+TEST(CtlSet, ChangedCardIpIsConfirmedAtTheNewAddress) {
+  // The confirming read must go to the new address, so this test sends to the cards' own
+  // addresses instead of one --target: every one of them is a loopback address of the block.
+  // The emulator listens on all of them, on a port of its own.
+  const Block block(30);
+  const QString port = QStringLiteral("28731");
+  Sim sim({QStringLiteral("--bind"), QStringLiteral("0.0.0.0"), QStringLiteral("--port"), port,
+           QStringLiteral("--first-ip"), block.card});
+  ASSERT_TRUE(sim.listening()) << sim.output().toStdString();
+  const QString newIp = block.at(9);
+
+  const CtlRun run =
+      RunCtl(QStringList{QStringLiteral("--local"), block.local, QStringLiteral("--port"), port,
+                         QStringLiteral("-v"), QStringLiteral("set"), QStringLiteral("--ip"),
+                         block.card, QStringLiteral("CardIP=") + newIp} +
+             FastConfirmation());
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.outLines(), QStringList{block.card + QStringLiteral(": confirmed at ") + newIp});
+  // The write went to the old address, the confirming read to the new one.
+  const QList<SentDatagram> sent = SentDatagrams(run.err);
+  ASSERT_EQ(sent.size(), 3) << run.err.toStdString();
+  const QString readByIp = QStringLiteral("A1 14 02 | 00 00 | FF");
+  EXPECT_EQ(sent[0].destination, block.card + QLatin1Char(':') + port);
+  EXPECT_EQ(sent[0].frames, QStringList{readByIp});
+  EXPECT_EQ(sent[1].destination, block.card + QLatin1Char(':') + port);
+  ASSERT_EQ(sent[1].frames.size(), 9);  // an IP-addressed write without the domain frame
+  EXPECT_EQ(sent[1].frames[1], QStringLiteral("A1 05 04 | 7F C9 1E 09 | FF"));
+  EXPECT_EQ(sent[2].destination, newIp + QLatin1Char(':') + port);
+  EXPECT_EQ(sent[2].frames, QStringList{readByIp});
+}
+
+}  // namespace
+}  // namespace ledcard::ctl::testing

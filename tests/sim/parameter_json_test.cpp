@@ -1,0 +1,245 @@
+#include "common/parameter_json.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <ostream>
+
+#include "core/protocol_fixtures.h"
+#include "protocol/parameter_reply.h"
+
+namespace ledcard::tools {
+namespace {
+
+using protocol::ParameterSet;
+namespace fixtures = protocol::testing;
+
+QJsonObject Json(const char* text) { return QJsonDocument::fromJson(text).object(); }
+
+ParameterSet Sample() {
+  ParameterSet v;
+  v.PixelWidth = 320;
+  v.PixelHeight = 160;
+  v.PixelColor = 1;
+  v.ScanModeIndex = 94;
+  v.DayBrightness = 3;
+  v.NightBrightness = 7;
+  v.OESignal = 1;
+  v.DataBit = 0;
+  v.DisplayContent = 1;
+  v.ClockFrequency = 2;
+  v.RowOrder = 3;
+  v.EmptyDisplay = 1;
+  v.CommInterface = 2;
+  v.BaudRate = 4;
+  v.NetSpeed = 1;
+  v.DisplayConversion = 3;
+  v.Rs485Address = 98;
+  v.CardIP = {192, 168, 1, 100};
+  v.SubnetMask = {255, 255, 255, 0};
+  v.Gateway = {192, 168, 1, 1};
+  v.ServerAddress = {10, 0, 0, 5};
+  v.ServerPort = 8080;
+  v.ServerDomain = "led.example.com";
+  v.DnsServer = {8, 8, 4, 4};
+  v.IpConfigMode = 1;
+  v.DnsManual = false;
+  v.ServerByDomain = true;
+  v.CardMac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+  v.FirmwareVersion = 54;
+  v.InternalCode = {0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x60, 0x71};
+  return v;
+}
+
+TEST(ParameterSetToJson, GivesEveryFieldInItsForm) {
+  EXPECT_EQ(ParameterSetToJson(Sample()), Json(R"({
+    "PixelWidth": 320, "PixelHeight": 160, "PixelColor": 1, "ScanModeIndex": 94,
+    "DayBrightness": 3, "NightBrightness": 7, "OESignal": 1, "DataBit": 0,
+    "DisplayContent": 1, "ClockFrequency": 2, "RowOrder": 3, "EmptyDisplay": 1,
+    "CommInterface": 2, "BaudRate": 4, "NetSpeed": 1, "DisplayConversion": 3,
+    "Rs485Address": 98, "CardIP": "192.168.1.100", "SubnetMask": "255.255.255.0",
+    "Gateway": "192.168.1.1", "ServerAddress": "10.0.0.5", "ServerPort": 8080,
+    "ServerDomain": "led.example.com", "DnsServer": "8.8.4.4", "IpConfigMode": 1,
+    "DnsManual": false, "ServerByDomain": true, "CardMac": "00:1A:2B:3C:4D:5E",
+    "FirmwareVersion": 54, "InternalCode": "0a-1b-2c-3d-4e-5f-60-71"})"));
+  EXPECT_EQ(ParameterSetToJson(Sample()).keys().size(), ParameterFieldNames().size());
+}
+
+TEST(ParameterSetToJson, IndexOutsideItsListIsNull) {
+  ParameterSet v = Sample();
+  v.PixelColor = 3;
+  v.ScanModeIndex = 95;
+  v.Rs485Address = -1;
+  v.IpConfigMode = -1;
+  const QJsonObject json = ParameterSetToJson(v);
+  for (const char* field : {"PixelColor", "ScanModeIndex", "Rs485Address", "IpConfigMode"}) {
+    EXPECT_TRUE(json.value(QLatin1String(field)).isNull()) << field;
+  }
+  EXPECT_EQ(json.value(QStringLiteral("BaudRate")), QJsonValue(4));
+}
+
+TEST(ApplyJson, RestoresWhatParameterSetToJsonGave) {
+  ParameterSet blank;
+  ParameterSet restored;
+  restored.PixelWidth = 1;  // overwritten
+  ASSERT_FALSE(ApplyJson(ParameterSetToJson(Sample()), restored).has_value());
+  EXPECT_EQ(restored, Sample());
+  ASSERT_FALSE(ApplyJson(ParameterSetToJson(blank), restored).has_value());
+  EXPECT_EQ(restored, blank) << "null indexes restore nothing chosen";
+}
+
+TEST(ReplyToJson, CarriesOnlyTheFramesOfTheReplyAndRestoresAsItIs) {
+  const Bytes datagram = fixtures::Join(
+      {fixtures::IpFrame(), fixtures::PortFrame(), fixtures::Hex("A1 19 02 3F 3F FF")});
+  const QJsonObject json = ReplyToJson(protocol::DecodeParameterReply(datagram));
+  EXPECT_EQ(json, Json(R"({"CardIP": "192.168.1.100", "ServerPort": 8080,
+                          "ServerByDomain": false})"))
+      << "the two-byte configuration frame gives the server choice only";
+
+  ParameterSet values = Sample();
+  ASSERT_FALSE(ApplyJson(json, values).has_value());
+  EXPECT_EQ(values.ServerByDomain, false);
+  EXPECT_EQ(values.IpConfigMode, 1) << "not carried, so not changed";
+}
+
+TEST(ReplyToJson, CompleteReplyGivesTheDisplayFieldsAndKeepAsNull) {
+  Bytes datagram = fixtures::CompleteReply();
+  const protocol::ParameterReply clean = protocol::DecodeParameterReply(datagram);
+  QJsonObject json = ReplyToJson(clean);
+  EXPECT_EQ(json.size(), ParameterFieldNames().size());
+  EXPECT_EQ(json.value(QStringLiteral("InternalCode")),
+            QJsonValue(QStringLiteral("0a-1b-2c-3d-4e-5f-60-71")));
+  EXPECT_EQ(json.value(QStringLiteral("DataBit")), QJsonValue(1));
+  EXPECT_EQ(json.value(QStringLiteral("RowOrder")), QJsonValue(2));
+  EXPECT_EQ(json.value(QStringLiteral("ServerDomain")),
+            QJsonValue(QStringLiteral("led.example.com")));
+
+  ParameterSet shown;
+  protocol::ApplyReply(shown, clean);
+  ParameterSet restored;
+  ASSERT_FALSE(ApplyJson(json, restored).has_value());
+  EXPECT_EQ(restored, shown) << "get --json output restores as it is";
+
+  // Display byte 11 (interface) 0x44 is no listed code; byte 1 (OE) 0 reads as index -1.
+  const std::size_t display = datagram.size() - 12 - 21;
+  datagram[display + 3 + 11] = 0x44;
+  datagram[display + 3 + 1] = 0x00;
+  json = ReplyToJson(protocol::DecodeParameterReply(datagram));
+  EXPECT_TRUE(json.value(QStringLiteral("CommInterface")).isNull());
+  EXPECT_TRUE(json.value(QStringLiteral("OESignal")).isNull());
+  EXPECT_EQ(json.value(QStringLiteral("BaudRate")), QJsonValue(4));
+}
+
+struct JsonErrorCase {
+  const char* json;
+  ErrorKind kind;
+  const char* field;
+  const char* says;  // a piece of the message
+};
+
+// Test names show the case, not its bytes.
+void PrintTo(const JsonErrorCase& c, std::ostream* out) { *out << c.field; }
+
+class ApplyJsonError : public ::testing::TestWithParam<JsonErrorCase> {};
+
+TEST_P(ApplyJsonError, NamesTheFieldAndChangesNothing) {
+  const JsonErrorCase& c = GetParam();
+  ParameterSet values = Sample();
+  const std::optional<Error> error = ApplyJson(Json(c.json), values);
+  ASSERT_TRUE(error.has_value()) << c.json;
+  EXPECT_EQ(error->kind, c.kind) << c.json;
+  EXPECT_EQ(error->field, c.field);
+  EXPECT_NE(error->message.find(c.field), std::string::npos) << error->message;
+  EXPECT_NE(error->message.find(c.says), std::string::npos) << error->message;
+  EXPECT_EQ(values, Sample()) << "a wrong object changes nothing, not even its valid fields";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ApplyJsonError,
+    ::testing::Values(
+        JsonErrorCase{R"({"PixelWidth": 10, "PixelColor": 3})", ErrorKind::OutOfRange, "PixelColor",
+                      "0 to 2"},
+        JsonErrorCase{R"({"Rs485Address": -1})", ErrorKind::OutOfRange, "Rs485Address", "0 to 98"},
+        JsonErrorCase{R"({"ScanModeIndex": 1.5})", ErrorKind::OutOfRange, "ScanModeIndex", "1.5"},
+        JsonErrorCase{R"({"PixelWidth": "320"})", ErrorKind::NotANumber, "PixelWidth", "\"320\""},
+        JsonErrorCase{R"({"ServerPort": 65536})", ErrorKind::OutOfRange, "ServerPort",
+                      "0 to 65535"},
+        JsonErrorCase{R"({"PixelHeight": null})", ErrorKind::NotANumber, "PixelHeight", "null"},
+        JsonErrorCase{R"({"FirmwareVersion": 256})", ErrorKind::OutOfRange, "FirmwareVersion",
+                      "0 to 255"},
+        JsonErrorCase{R"({"CardIP": "192.168.1.300"})", ErrorKind::OutOfRange, "CardIP", "dotted"},
+        JsonErrorCase{R"({"Gateway": [192, 168, 1, 1]})", ErrorKind::NotANumber, "Gateway",
+                      "an array"},
+        JsonErrorCase{R"({"DnsManual": 1})", ErrorKind::Other, "DnsManual", "true or false"},
+        JsonErrorCase{R"({"ServerDomain": 5})", ErrorKind::Other, "ServerDomain", "a text"},
+        JsonErrorCase{R"({"CardMac": "00:1A:2B:3C:4D"})", ErrorKind::Other, "CardMac",
+                      "00:1A:2B:3C:4D:5E"},
+        JsonErrorCase{R"({"InternalCode": "0a-1b-2c-3d-4e-5f-60"})", ErrorKind::Other,
+                      "InternalCode", "eight"},
+        JsonErrorCase{R"({"Brightness": 3})", ErrorKind::Other, "Brightness",
+                      "PixelWidth, PixelHeight"}));
+
+struct TextCase {
+  const char* assignment;
+  bool accepted;
+  ErrorKind kind;  // when refused
+};
+
+// Test names show the case, not its bytes.
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.assignment; }
+
+class ApplyAssignmentText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ApplyAssignmentText, TakesTheValueTextsOfEachKind) {
+  const TextCase& c = GetParam();
+  ParameterSet values = Sample();
+  const std::optional<Error> error = ApplyAssignment(QString::fromUtf8(c.assignment), values);
+  EXPECT_EQ(!error.has_value(), c.accepted) << c.assignment;
+  if (error) {
+    EXPECT_EQ(error->kind, c.kind) << c.assignment;
+    EXPECT_EQ(values, Sample());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ApplyAssignmentText,
+    ::testing::Values(TextCase{"PixelWidth=128", true, {}},
+                      TextCase{"PixelWidth=12a", false, ErrorKind::NotANumber},
+                      TextCase{"PixelWidth=+12", false, ErrorKind::NotANumber},
+                      TextCase{"PixelWidth= 12", false, ErrorKind::NotANumber},
+                      TextCase{"PixelWidth=65536", false, ErrorKind::OutOfRange},
+                      TextCase{"PixelWidth=", false, ErrorKind::NotANumber},
+                      TextCase{"BaudRate=null", true, {}},
+                      TextCase{"BaudRate=5", false, ErrorKind::OutOfRange},
+                      TextCase{"DnsManual=yes", false, ErrorKind::Other},
+                      TextCase{"CardIP=10.0.0", false, ErrorKind::OutOfRange},
+                      TextCase{"CardMac=00-1a-2b-3c-4d-5f", true, {}},
+                      TextCase{"InternalCode=ff-ff-ff-ff-ff-ff-ff-fg", false, ErrorKind::Other},
+                      TextCase{"Unknown=1", false, ErrorKind::Other},
+                      TextCase{"PixelWidth", false, ErrorKind::Other},
+                      TextCase{"=5", false, ErrorKind::Other}));
+
+TEST(ApplyAssignment, StoresEachKindOfValue) {
+  ParameterSet values;
+  for (const char* assignment :
+       {"PixelHeight=0064", "BaudRate=4", "RowOrder=null", "DnsManual=1", "ServerByDomain=true",
+        "DnsServer=1.1.1.1", "CardMac=00-1a-2b-3c-4d-5f", "InternalCode=FF-00-ff-01-02-03-04-05",
+        "ServerDomain=a=b.example", "FirmwareVersion=255"}) {
+    ASSERT_FALSE(ApplyAssignment(QString::fromUtf8(assignment), values).has_value()) << assignment;
+  }
+  EXPECT_EQ(values.PixelHeight, 64);
+  EXPECT_EQ(values.BaudRate, 4);
+  EXPECT_EQ(values.RowOrder, -1);
+  EXPECT_TRUE(values.DnsManual);
+  EXPECT_TRUE(values.ServerByDomain);
+  EXPECT_EQ(values.DnsServer, (Ipv4{1, 1, 1, 1}));
+  EXPECT_EQ(values.CardMac, (MacBytes{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5F}));
+  EXPECT_EQ(values.InternalCode, (InternalCodeBytes{0xFF, 0, 0xFF, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(values.ServerDomain, "a=b.example") << "split at the first =";
+  EXPECT_EQ(values.FirmwareVersion, 255);
+}
+
+}  // namespace
+}  // namespace ledcard::tools

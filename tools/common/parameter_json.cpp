@@ -1,0 +1,412 @@
+#include "common/parameter_json.h"
+
+#include <QJsonValue>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <variant>
+
+#include "protocol/bytes.h"
+#include "protocol/scan_modes.h"
+
+namespace ledcard::tools {
+
+namespace {
+
+using protocol::ParameterSet;
+
+// How each field is held in the block; the JSON form follows from it.
+struct IndexField {
+  int ParameterSet::*member;
+  int entries;
+};
+struct Number16Field {
+  std::uint16_t ParameterSet::*member;
+};
+struct Number8Field {
+  std::uint8_t ParameterSet::*member;
+};
+struct AddressField {
+  Ipv4 ParameterSet::*member;
+};
+struct TextField {
+  std::string ParameterSet::*member;
+};
+struct FlagField {
+  bool ParameterSet::*member;
+};
+struct MacField {
+  MacBytes ParameterSet::*member;
+};
+struct InternalCodeField {
+  InternalCodeBytes ParameterSet::*member;
+};
+using FieldAccess = std::variant<IndexField, Number16Field, Number8Field, AddressField, TextField,
+                                 FlagField, MacField, InternalCodeField>;
+
+struct Field {
+  const char* name;
+  FieldAccess access;
+};
+
+const Field kFields[] = {
+    {"PixelWidth", Number16Field{&ParameterSet::PixelWidth}},
+    {"PixelHeight", Number16Field{&ParameterSet::PixelHeight}},
+    {"PixelColor", IndexField{&ParameterSet::PixelColor, protocol::kPixelColorEntries}},
+    {"ScanModeIndex", IndexField{&ParameterSet::ScanModeIndex, protocol::kScanModeCount}},
+    {"DayBrightness", IndexField{&ParameterSet::DayBrightness, protocol::kBrightnessEntries}},
+    {"NightBrightness", IndexField{&ParameterSet::NightBrightness, protocol::kBrightnessEntries}},
+    {"OESignal", IndexField{&ParameterSet::OESignal, protocol::kPolarityEntries}},
+    {"DataBit", IndexField{&ParameterSet::DataBit, protocol::kPolarityEntries}},
+    {"DisplayContent", IndexField{&ParameterSet::DisplayContent, protocol::kPolarityEntries}},
+    {"ClockFrequency", IndexField{&ParameterSet::ClockFrequency, protocol::kClockEntries}},
+    {"RowOrder", IndexField{&ParameterSet::RowOrder, protocol::kRowOrderEntries}},
+    {"EmptyDisplay", IndexField{&ParameterSet::EmptyDisplay, protocol::kEmptyDisplayEntries}},
+    {"CommInterface", IndexField{&ParameterSet::CommInterface, protocol::kCommInterfaceEntries}},
+    {"BaudRate", IndexField{&ParameterSet::BaudRate, protocol::kBaudRateEntries}},
+    {"NetSpeed", IndexField{&ParameterSet::NetSpeed, protocol::kNetSpeedEntries}},
+    {"DisplayConversion",
+     IndexField{&ParameterSet::DisplayConversion, protocol::kDisplayConversionEntries}},
+    {"Rs485Address", IndexField{&ParameterSet::Rs485Address, protocol::kRs485Entries}},
+    {"CardIP", AddressField{&ParameterSet::CardIP}},
+    {"SubnetMask", AddressField{&ParameterSet::SubnetMask}},
+    {"Gateway", AddressField{&ParameterSet::Gateway}},
+    {"ServerAddress", AddressField{&ParameterSet::ServerAddress}},
+    {"ServerPort", Number16Field{&ParameterSet::ServerPort}},
+    {"ServerDomain", TextField{&ParameterSet::ServerDomain}},
+    {"DnsServer", AddressField{&ParameterSet::DnsServer}},
+    {"IpConfigMode", IndexField{&ParameterSet::IpConfigMode, protocol::kIpConfigEntries}},
+    {"DnsManual", FlagField{&ParameterSet::DnsManual}},
+    {"ServerByDomain", FlagField{&ParameterSet::ServerByDomain}},
+    {"CardMac", MacField{&ParameterSet::CardMac}},
+    {"FirmwareVersion", Number8Field{&ParameterSet::FirmwareVersion}},
+    {"InternalCode", InternalCodeField{&ParameterSet::InternalCode}},
+};
+
+// The display frame's fields, in the order of the frame.
+const char* const kDisplayFields[] = {
+    "ScanModeIndex", "OESignal",        "PixelWidth",        "PixelHeight",    "PixelColor",
+    "DayBrightness", "NightBrightness", "DataBit",           "Rs485Address",   "CommInterface",
+    "BaudRate",      "NetSpeed",        "DisplayConversion", "ClockFrequency", "DisplayContent",
+    "EmptyDisplay",  "RowOrder",
+};
+
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+
+const Field* FindField(const QString& name) {
+  for (const Field& field : kFields) {
+    if (name == QLatin1String(field.name)) return &field;
+  }
+  return nullptr;
+}
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+int HexDigit(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  return -1;
+}
+
+bool ParseInternalCode(const QString& text, InternalCodeBytes& out) {
+  const QStringList parts = text.split(QLatin1Char('-'));
+  if (parts.size() != static_cast<qsizetype>(out.size())) return false;
+  InternalCodeBytes parsed{};
+  for (std::size_t i = 0; i < parsed.size(); ++i) {
+    const QString& part = parts[static_cast<qsizetype>(i)];
+    if (part.size() != 2) return false;
+    const int high = HexDigit(part[0]);
+    const int low = HexDigit(part[1]);
+    if (high < 0 || low < 0) return false;
+    parsed[i] = static_cast<std::uint8_t>(high * 16 + low);
+  }
+  out = parsed;
+  return true;
+}
+
+QJsonValue ValueOf(const ParameterSet& values, const FieldAccess& access) {
+  return std::visit(
+      Overloaded{
+          [&](const IndexField& f) -> QJsonValue {
+            const int index = values.*f.member;
+            if (index < 0 || index >= f.entries) return QJsonValue(QJsonValue::Null);
+            return index;
+          },
+          [&](const Number16Field& f) -> QJsonValue { return int{values.*f.member}; },
+          [&](const Number8Field& f) -> QJsonValue { return int{values.*f.member}; },
+          [&](const AddressField& f) -> QJsonValue { return Utf8(DottedText(values.*f.member)); },
+          [&](const TextField& f) -> QJsonValue { return Utf8(values.*f.member); },
+          [&](const FlagField& f) -> QJsonValue { return values.*f.member; },
+          [&](const MacField& f) -> QJsonValue { return Utf8(MacText(values.*f.member)); },
+          [&](const InternalCodeField& f) -> QJsonValue {
+            return Utf8(protocol::InternalCodeHexText(values.*f.member));
+          },
+      },
+      access);
+}
+
+QString Describe(const QJsonValue& value) {
+  switch (value.type()) {
+    case QJsonValue::Null:
+      return QStringLiteral("null");
+    case QJsonValue::Bool:
+      return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+      return QString::number(value.toDouble(), 'g', 17);
+    case QJsonValue::String:
+      return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+    case QJsonValue::Array:
+      return QStringLiteral("an array");
+    case QJsonValue::Object:
+      return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+      break;
+  }
+  return QStringLiteral("nothing");
+}
+
+Error FieldError(ErrorKind kind, const char* field, const QString& expected,
+                 const QJsonValue& got) {
+  const QString message = QLatin1String(field) + QStringLiteral(": expected ") + expected +
+                          QStringLiteral(", got ") + Describe(got);
+  return Error{kind, field, message.toStdString()};
+}
+
+// An integer in [low, high]: a JSON number without a fraction.
+std::optional<int> IntegerIn(const QJsonValue& value, int low, int high) {
+  if (!value.isDouble()) return std::nullopt;
+  const double number = value.toDouble();
+  if (std::floor(number) != number || number < low || number > high) return std::nullopt;
+  return static_cast<int>(number);
+}
+
+ErrorKind KindForNumber(const QJsonValue& value) {
+  return value.isDouble() ? ErrorKind::OutOfRange : ErrorKind::NotANumber;
+}
+
+std::optional<Error> SetValue(ParameterSet& values, const Field& field, const QJsonValue& value) {
+  return std::visit(
+      Overloaded{
+          [&](const IndexField& f) -> std::optional<Error> {
+            if (value.isNull()) {
+              values.*f.member = -1;
+              return std::nullopt;
+            }
+            const auto index = IntegerIn(value, 0, f.entries - 1);
+            if (!index) {
+              return FieldError(KindForNumber(value), field.name,
+                                QStringLiteral("an item index 0 to %1, or null for nothing chosen")
+                                    .arg(f.entries - 1),
+                                value);
+            }
+            values.*f.member = *index;
+            return std::nullopt;
+          },
+          [&](const Number16Field& f) -> std::optional<Error> {
+            const auto number = IntegerIn(value, 0, std::numeric_limits<std::uint16_t>::max());
+            if (!number) {
+              return FieldError(KindForNumber(value), field.name,
+                                QStringLiteral("an integer 0 to 65535"), value);
+            }
+            values.*f.member = static_cast<std::uint16_t>(*number);
+            return std::nullopt;
+          },
+          [&](const Number8Field& f) -> std::optional<Error> {
+            const auto number = IntegerIn(value, 0, std::numeric_limits<std::uint8_t>::max());
+            if (!number) {
+              return FieldError(KindForNumber(value), field.name,
+                                QStringLiteral("an integer 0 to 255"), value);
+            }
+            values.*f.member = static_cast<std::uint8_t>(*number);
+            return std::nullopt;
+          },
+          [&](const AddressField& f) -> std::optional<Error> {
+            Ipv4 address{};
+            if (!value.isString() || !ParseDotted(value.toString().toStdString(), address)) {
+              return FieldError(
+                  value.isString() ? ErrorKind::OutOfRange : ErrorKind::NotANumber, field.name,
+                  QStringLiteral("a dotted address such as \"192.168.1.100\""), value);
+            }
+            values.*f.member = address;
+            return std::nullopt;
+          },
+          [&](const TextField& f) -> std::optional<Error> {
+            if (!value.isString()) {
+              return FieldError(ErrorKind::Other, field.name, QStringLiteral("a text"), value);
+            }
+            values.*f.member = value.toString().toStdString();
+            return std::nullopt;
+          },
+          [&](const FlagField& f) -> std::optional<Error> {
+            if (!value.isBool()) {
+              return FieldError(ErrorKind::Other, field.name, QStringLiteral("true or false"),
+                                value);
+            }
+            values.*f.member = value.toBool();
+            return std::nullopt;
+          },
+          [&](const MacField& f) -> std::optional<Error> {
+            MacBytes mac{};
+            if (!value.isString() || !ParseMacText(value.toString().toStdString(), mac)) {
+              return FieldError(ErrorKind::Other, field.name,
+                                QStringLiteral("a MAC address such as \"00:1A:2B:3C:4D:5E\""),
+                                value);
+            }
+            values.*f.member = mac;
+            return std::nullopt;
+          },
+          [&](const InternalCodeField& f) -> std::optional<Error> {
+            InternalCodeBytes code{};
+            if (!value.isString() || !ParseInternalCode(value.toString(), code)) {
+              return FieldError(ErrorKind::Other, field.name,
+                                QStringLiteral("eight hexadecimal bytes such as "
+                                               "\"0a-1b-2c-3d-4e-5f-60-71\""),
+                                value);
+            }
+            values.*f.member = code;
+            return std::nullopt;
+          },
+      },
+      field.access);
+}
+
+Error UnknownField(const QString& name) {
+  const QString message = QStringLiteral("no field is named \"%1\"; the fields are %2")
+                              .arg(name, ParameterFieldNames().join(QStringLiteral(", ")));
+  return Error{ErrorKind::Other, name.toStdString(), message.toStdString()};
+}
+
+// A decimal integer text, optionally negative, without blanks or a sign of plus.
+std::optional<QJsonValue> DecimalValue(const QString& text) {
+  const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+  if (text.size() == start || text.size() - start > 9) return std::nullopt;
+  for (qsizetype i = start; i < text.size(); ++i) {
+    if (!text[i].isDigit() || text[i].unicode() > 0x7F) return std::nullopt;
+  }
+  return QJsonValue(text.toInt());
+}
+
+}  // namespace
+
+const QStringList& ParameterFieldNames() {
+  static const QStringList names = [] {
+    QStringList list;
+    for (const Field& field : kFields) list.append(QLatin1String(field.name));
+    return list;
+  }();
+  return names;
+}
+
+QJsonObject ParameterSetToJson(const ParameterSet& values) {
+  QJsonObject object;
+  for (const Field& field : kFields) {
+    object.insert(QLatin1String(field.name), ValueOf(values, field.access));
+  }
+  return object;
+}
+
+QJsonObject ReplyToJson(const protocol::ParameterReply& reply) {
+  // The reply is shown on an empty block, so a coded choice marked keep stays at nothing
+  // chosen and comes out as null, like an index outside its list.
+  ParameterSet shown;
+  protocol::ApplyReply(shown, reply);
+
+  QStringList carried;
+  auto carry = [&carried](bool present, const char* name) {
+    if (present) carried.append(QLatin1String(name));
+  };
+  carry(reply.CardMac.has_value(), "CardMac");
+  carry(reply.CardIP.has_value(), "CardIP");
+  carry(reply.SubnetMask.has_value(), "SubnetMask");
+  carry(reply.Gateway.has_value(), "Gateway");
+  carry(reply.ServerAddress.has_value(), "ServerAddress");
+  carry(reply.ServerPort.has_value(), "ServerPort");
+  carry(reply.FirmwareVersion.has_value(), "FirmwareVersion");
+  carry(reply.InternalCode.has_value(), "InternalCode");
+  carry(reply.ServerDomain.has_value(), "ServerDomain");
+  carry(reply.DnsServer.has_value(), "DnsServer");
+  if (reply.Display) {
+    for (const char* name : kDisplayFields) carried.append(QLatin1String(name));
+  }
+  if (reply.Config) {
+    carried.append(QStringLiteral("ServerByDomain"));
+    if (!reply.Config->TwoByteForm) {
+      carried.append(QStringLiteral("IpConfigMode"));
+      carried.append(QStringLiteral("DnsManual"));
+    }
+  }
+
+  QJsonObject object;
+  for (const QString& name : carried) {
+    object.insert(name, ValueOf(shown, FindField(name)->access));
+  }
+  return object;
+}
+
+std::optional<Error> ApplyJson(const QJsonObject& object, ParameterSet& values) {
+  ParameterSet changed = values;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    const Field* field = FindField(it.key());
+    if (field == nullptr) return UnknownField(it.key());
+    if (auto error = SetValue(changed, *field, it.value())) return error;
+  }
+  values = changed;
+  return std::nullopt;
+}
+
+std::optional<Error> ApplyFieldText(const QString& name, const QString& text,
+                                    ParameterSet& values) {
+  const Field* field = FindField(name);
+  if (field == nullptr) return UnknownField(name);
+
+  const std::optional<QJsonValue> value =
+      std::visit(Overloaded{
+                     [&](const IndexField&) -> std::optional<QJsonValue> {
+                       if (text.isEmpty() || text == QLatin1String("null")) {
+                         return QJsonValue(QJsonValue::Null);
+                       }
+                       return DecimalValue(text);
+                     },
+                     [&](const Number16Field&) { return DecimalValue(text); },
+                     [&](const Number8Field&) { return DecimalValue(text); },
+                     [&](const FlagField&) -> std::optional<QJsonValue> {
+                       if (text == QLatin1String("true") || text == QLatin1String("1"))
+                         return QJsonValue(true);
+                       if (text == QLatin1String("false") || text == QLatin1String("0")) {
+                         return QJsonValue(false);
+                       }
+                       return std::nullopt;
+                     },
+                     [&](const auto&) -> std::optional<QJsonValue> { return QJsonValue(text); },
+                 },
+                 field->access);
+  if (!value) {
+    const bool flag = std::holds_alternative<FlagField>(field->access);
+    const QString message =
+        name + QStringLiteral(": expected ") +
+        (flag ? QStringLiteral("true, false, 1 or 0") : QStringLiteral("a decimal number")) +
+        QStringLiteral(", got \"") + text + QLatin1Char('"');
+    return Error{flag ? ErrorKind::Other : ErrorKind::NotANumber, name.toStdString(),
+                 message.toStdString()};
+  }
+  QJsonObject object;
+  object.insert(name, *value);
+  return ApplyJson(object, values);
+}
+
+std::optional<Error> ApplyAssignment(const QString& assignment, ParameterSet& values) {
+  const qsizetype equals = assignment.indexOf(QLatin1Char('='));
+  if (equals <= 0) {
+    const QString message = QStringLiteral("expected Field=value, such as PixelWidth=128, got \"") +
+                            assignment + QLatin1Char('"');
+    return Error{ErrorKind::Other, {}, message.toStdString()};
+  }
+  return ApplyFieldText(assignment.left(equals), assignment.mid(equals + 1), values);
+}
+
+}  // namespace ledcard::tools

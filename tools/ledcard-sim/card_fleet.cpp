@@ -1,0 +1,189 @@
+#include "card_fleet.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include "common/parameter_json.h"
+#include "protocol/scan_modes.h"
+
+namespace ledcard::sim {
+
+namespace {
+
+constexpr std::string_view kDefaultScanMode = "1/16 (A)";
+constexpr std::uint16_t kDefaultServerPort = 5005;
+
+int DefaultScanModeIndex() {
+  static const int index = [] {
+    for (const protocol::rScanMode& mode : protocol::BuildScanModeList("Static")) {
+      if (mode.Text == kDefaultScanMode) return mode.Position;
+    }
+    return 0;
+  }();
+  return index;
+}
+
+MacBytes MacPlus(const MacBytes& first, std::size_t offset) {
+  MacBytes mac = first;
+  std::uint64_t carry = offset;
+  for (std::size_t i = mac.size(); i-- > 0 && carry != 0;) {
+    carry += mac[i];
+    mac[i] = static_cast<std::uint8_t>(carry & 0xFF);
+    carry >>= 8;
+  }
+  return mac;
+}
+
+protocol::ParameterSet DefaultValues(std::size_t index, const FleetLayout& layout) {
+  const auto number = static_cast<std::uint32_t>(index + 1);
+  const std::uint32_t mask = ToNumber(layout.Mask);
+  const Ipv4 firstHost = FromNumber((ToNumber(layout.FirstIp) & mask) | 1U);
+
+  protocol::ParameterSet v;
+  v.PixelWidth = 64;
+  v.PixelHeight = 32;
+  v.PixelColor = 1;
+  v.ScanModeIndex = DefaultScanModeIndex();
+  v.DayBrightness = 0;
+  v.NightBrightness = 4;
+  v.OESignal = 0;
+  v.DataBit = 0;
+  v.DisplayContent = 0;
+  v.ClockFrequency = 0;
+  v.RowOrder = 0;
+  v.EmptyDisplay = 0;
+  v.CommInterface = 0;
+  v.BaudRate = 0;
+  v.NetSpeed = 0;
+  v.DisplayConversion = 0;
+  v.Rs485Address = 0;
+  v.CardIP = FromNumber(ToNumber(layout.FirstIp) + number - 1);
+  v.SubnetMask = layout.Mask;
+  v.Gateway = firstHost;
+  v.ServerAddress = firstHost;
+  v.ServerPort = kDefaultServerPort;
+  v.DnsServer = firstHost;
+  v.IpConfigMode = 0;
+  v.DnsManual = true;
+  v.ServerByDomain = false;
+  v.CardMac = MacPlus(layout.FirstMac, index);
+  v.FirmwareVersion = static_cast<std::uint8_t>(layout.Versions[index % layout.Versions.size()]);
+  v.InternalCode = {'L',
+                    'C',
+                    'S',
+                    'I',
+                    'M',
+                    static_cast<std::uint8_t>(number >> 16),
+                    static_cast<std::uint8_t>(number >> 8),
+                    static_cast<std::uint8_t>(number)};
+  return v;
+}
+
+QString Dotted(const Ipv4& address) { return QString::fromStdString(DottedText(address)); }
+
+}  // namespace
+
+std::uint32_t ToNumber(const Ipv4& a) {
+  return (std::uint32_t{a[0]} << 24) | (std::uint32_t{a[1]} << 16) | (std::uint32_t{a[2]} << 8) |
+         a[3];
+}
+
+Ipv4 FromNumber(std::uint32_t n) {
+  return {static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+          static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
+}
+
+FleetOrError MakeFleet(const FleetLayout& layout) {
+  const std::uint32_t mask = ToNumber(layout.Mask);
+  const std::uint32_t first = ToNumber(layout.FirstIp);
+  const std::uint32_t lastHost = (first | ~mask) - 1;  // the subnet's broadcast is no card's
+  if (layout.Cards < 1 || layout.Versions.empty()) {
+    return {{}, QStringLiteral("a fleet needs at least one card and one version")};
+  }
+  const bool fits =
+      layout.Cards == 1 ||
+      (first <= lastHost && lastHost - first >= static_cast<std::uint32_t>(layout.Cards - 1));
+  if (!fits) {
+    return {{},
+            QStringLiteral("%1 cards from %2 do not fit in the subnet of mask %3; choose an "
+                           "earlier --first-ip or fewer --cards")
+                .arg(layout.Cards)
+                .arg(Dotted(layout.FirstIp), Dotted(layout.Mask))};
+  }
+  FleetOrError fleet;
+  fleet.Cards.reserve(static_cast<std::size_t>(layout.Cards));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(layout.Cards); ++i) {
+    EmulatedCard card;
+    card.Model = layout.Model;
+    card.Values = DefaultValues(i, layout);
+    fleet.Cards.push_back(std::move(card));
+  }
+  return fleet;
+}
+
+FleetOrError LoadFleet(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return {{}, QStringLiteral("cannot read the state file %1: %2").arg(path, file.errorString())};
+  }
+  QJsonParseError parseError;
+  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+  if (parseError.error != QJsonParseError::NoError) {
+    return {{},
+            QStringLiteral("the state file %1 is not JSON: %2 at byte %3")
+                .arg(path, parseError.errorString())
+                .arg(parseError.offset)};
+  }
+  const QJsonArray cards = document.object().value(QStringLiteral("cards")).toArray();
+  if (!document.isObject() || cards.isEmpty()) {
+    return {{},
+            QStringLiteral("the state file %1 holds no cards; expected "
+                           "{\"cards\": [{\"Model\": ..., \"Parameters\": {...}}]}")
+                .arg(path)};
+  }
+  FleetOrError fleet;
+  for (qsizetype i = 0; i < cards.size(); ++i) {
+    const QJsonObject entry = cards[i].toObject();
+    if (!entry.value(QStringLiteral("Parameters")).isObject()) {
+      return {{},
+              QStringLiteral("the state file %1, card %2: no \"Parameters\" object")
+                  .arg(path)
+                  .arg(i + 1)};
+    }
+    EmulatedCard card;
+    card.Model = entry.value(QStringLiteral("Model")).toString().toStdString();
+    if (auto error =
+            tools::ApplyJson(entry.value(QStringLiteral("Parameters")).toObject(), card.Values)) {
+      return {{},
+              QStringLiteral("the state file %1, card %2: %3")
+                  .arg(path)
+                  .arg(i + 1)
+                  .arg(QString::fromStdString(error->message))};
+    }
+    fleet.Cards.push_back(std::move(card));
+  }
+  return fleet;
+}
+
+std::optional<QString> SaveFleet(const QString& path, const std::vector<EmulatedCard>& cards) {
+  QJsonArray list;
+  for (const EmulatedCard& card : cards) {
+    QJsonObject entry;
+    entry.insert(QStringLiteral("Model"), QString::fromStdString(card.Model));
+    entry.insert(QStringLiteral("Parameters"), tools::ParameterSetToJson(card.Values));
+    list.append(entry);
+  }
+  QJsonObject root;
+  root.insert(QStringLiteral("cards"), list);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+    return QStringLiteral("cannot write the state file %1: %2").arg(path, file.errorString());
+  }
+  return std::nullopt;
+}
+
+}  // namespace ledcard::sim

@@ -1,0 +1,51 @@
+#pragma once
+// The emulated cards: what each one holds, how a fleet is laid out at start, and how the
+// fleet is kept in a JSON state file between runs.
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protocol/bytes.h"
+#include "protocol/parameter_set.h"
+
+namespace ledcard::sim {
+
+struct EmulatedCard {
+  std::string Model;
+  protocol::ParameterSet Values;  // CardMac, CardIP, SubnetMask and FirmwareVersion included
+  // What the card held before its last write, answered by the next stale reads.
+  protocol::ParameterSet Before;
+  int StaleReadsLeft = 0;
+};
+
+struct FleetLayout {
+  int Cards = 1;
+  std::vector<int> Versions{54};  // card i gets Versions[i % size]
+  std::string Model = "LED-SIM";
+  Ipv4 FirstIp{127, 0, 0, 1};
+  Ipv4 Mask{255, 0, 0, 0};
+  MacBytes FirstMac{0x02, 0x4C, 0x43, 0x00, 0x00, 0x01};
+};
+
+// MACs from FirstMac upwards (by default 02:4C:43:00:00:01, a locally administered prefix);
+// IPs from FirstIp upwards, all inside FirstIp's subnet; a 64x32 dual-colour panel on
+// "1/16 (A)", manual IP and DNS, the server at the subnet's first address.
+// An error text when the cards do not fit in the subnet.
+struct FleetOrError {
+  std::vector<EmulatedCard> Cards;
+  QString Error;
+};
+FleetOrError MakeFleet(const FleetLayout& layout);
+
+// The state file: {"cards": [{"Model": text, "Parameters": {ParameterSet fields}}, ...]}.
+// Loading names the card and the field that is wrong.
+FleetOrError LoadFleet(const QString& path);
+// Written atomically; an error text when it cannot be.
+std::optional<QString> SaveFleet(const QString& path, const std::vector<EmulatedCard>& cards);
+
+std::uint32_t ToNumber(const Ipv4& address);
+Ipv4 FromNumber(std::uint32_t number);
+
+}  // namespace ledcard::sim

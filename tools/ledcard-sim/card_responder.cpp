@@ -1,0 +1,113 @@
+#include "card_responder.h"
+
+#include "protocol/card_side.h"
+#include "protocol/discovery.h"
+
+namespace ledcard::sim {
+
+namespace {
+
+constexpr Ipv4 kLimitedBroadcast = {255, 255, 255, 255};
+
+bool IsBroadcastFor(const protocol::ParameterSet& card, const Ipv4& destination) {
+  if (destination == kLimitedBroadcast) return true;
+  const std::uint32_t mask = ToNumber(card.SubnetMask);
+  return ToNumber(destination) == (ToNumber(card.CardIP) | ~mask);
+}
+
+}  // namespace
+
+std::vector<std::size_t> CardResponder::CardsReachedAt(const Ipv4& destination) const {
+  if (cards_.size() == 1) return {0};
+  std::vector<std::size_t> reached;
+  for (std::size_t i = 0; i < cards_.size(); ++i) {
+    const protocol::ParameterSet& card = cards_[i].Values;
+    if (card.CardIP == destination || IsBroadcastFor(card, destination)) reached.push_back(i);
+  }
+  return reached;
+}
+
+std::vector<std::size_t> CardResponder::CardWithMac(const MacBytes& mac) const {
+  for (std::size_t i = 0; i < cards_.size(); ++i) {
+    const protocol::ParameterSet& card = cards_[i].Values;
+    if (card.CardMac == mac && protocol::UsesMacAddressing(card.FirmwareVersion)) return {i};
+  }
+  return {};
+}
+
+void CardResponder::AnswerRead(std::size_t index, Handled& handled) {
+  EmulatedCard& card = cards_[index];
+  const bool stale = card.StaleReadsLeft > 0;
+  if (stale) --card.StaleReadsLeft;
+  handled.Replies.push_back(
+      {index, protocol::EncodeParameterReply(stale ? card.Before : card.Values)});
+}
+
+void CardResponder::StoreWrite(const protocol::DecodedWrite& write,
+                               const std::vector<std::size_t>& reached, Handled& handled) {
+  if (rules_.IgnoreWrites) {
+    handled.Outcome = Verdict::WriteIgnored;
+    ++counters_.WritesIgnored;
+    return;
+  }
+  handled.Outcome = Verdict::WriteStored;
+  ++counters_.WritesStored;
+  for (const std::size_t index : reached) {
+    EmulatedCard& card = cards_[index];
+    card.Before = card.Values;
+    card.StaleReadsLeft = rules_.StaleReads;
+    protocol::ApplyWrite(card.Values, write);
+    handled.Written.push_back(index);
+  }
+}
+
+Handled CardResponder::Handle(ByteView datagram, const Ipv4& destination) {
+  ++counters_.Datagrams;
+  const tools::CardRequest request = tools::ClassifyCardRequest(datagram);
+  Handled handled;
+  handled.Kind = request.kind;
+
+  std::vector<std::size_t> reached;
+  switch (request.kind) {
+    case tools::CardRequestKind::Unknown:
+      ++counters_.Malformed;
+      handled.Outcome = Verdict::Malformed;
+      return handled;
+    case tools::CardRequestKind::Search:
+      ++counters_.Searches;
+      handled.Outcome = Verdict::Answered;
+      for (std::size_t i = 0; i < cards_.size(); ++i) {
+        const EmulatedCard& card = cards_[i];
+        handled.Replies.push_back({i, protocol::EncodeDiscoveryReply(
+                                          card.Model, card.Values.CardMac, card.Values.CardIP,
+                                          card.Values.SubnetMask, card.Values.FirmwareVersion)});
+      }
+      return handled;
+    case tools::CardRequestKind::ReadByIp:
+      reached = CardsReachedAt(destination);
+      break;
+    case tools::CardRequestKind::ReadByMac:
+      reached = CardWithMac(request.mac);
+      break;
+    case tools::CardRequestKind::Write:
+      reached = request.write->MacAddressing ? CardWithMac(request.write->SelectMac)
+                                             : CardsReachedAt(destination);
+      break;
+  }
+
+  if (reached.empty()) {
+    ++counters_.NotAddressed;
+    handled.Outcome = Verdict::NotAddressed;
+    return handled;
+  }
+  if (request.kind == tools::CardRequestKind::Write) {
+    StoreWrite(*request.write, reached, handled);
+    return handled;
+  }
+  ++counters_.Reads;
+  handled.Outcome = Verdict::Answered;
+  for (const std::size_t index : reached) AnswerRead(index, handled);
+  return handled;
+}
+
+}  // namespace ledcard::sim

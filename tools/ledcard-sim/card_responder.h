@@ -1,0 +1,73 @@
+#pragma once
+// What the cards do with one received datagram: which cards it reaches, what they store and
+// what they answer. No sockets: the server hands in the bytes and the packet's destination.
+#include <cstddef>
+#include <vector>
+
+#include "card_fleet.h"
+#include "common/card_request.h"
+#include "protocol/bytes.h"
+
+namespace ledcard::sim {
+
+struct ResponderRules {
+  int StaleReads = 0;         // reads after a write answered with the values before it
+  bool IgnoreWrites = false;  // writes reach their card and are not stored
+};
+
+struct CardReply {
+  std::size_t Card = 0;
+  Bytes Datagram;
+};
+
+enum class Verdict {
+  Answered,      // a search or read; Replies holds the answers
+  NotAddressed,  // well formed, but no card it reaches takes it
+  WriteStored,
+  WriteIgnored,  // --ignore-writes
+  Malformed,     // no request a card knows
+};
+
+struct Handled {
+  tools::CardRequestKind Kind = tools::CardRequestKind::Unknown;
+  Verdict Outcome = Verdict::Malformed;
+  std::vector<CardReply> Replies;
+  std::vector<std::size_t> Written;  // cards that stored the write; their IP may be new
+};
+
+struct ResponderCounters {
+  long long Datagrams = 0;
+  long long Searches = 0;
+  long long Reads = 0;
+  long long WritesStored = 0;
+  long long WritesIgnored = 0;
+  long long NotAddressed = 0;
+  long long Malformed = 0;
+};
+
+class CardResponder {
+ public:
+  CardResponder(std::vector<EmulatedCard>& cards, ResponderRules rules)
+      : cards_(cards), rules_(rules) {}
+
+  // A search reaches every card. A read by IP or an IP-addressed write reaches the one card
+  // of a single-card emulator whatever the address, else the card whose IP is the
+  // destination (every card, for a broadcast). A read by MAC or a MAC-addressed write
+  // reaches the card with that MAC, if its firmware (version 54 and up) knows MAC requests.
+  Handled Handle(ByteView datagram, const Ipv4& destination);
+
+  const ResponderCounters& counters() const { return counters_; }
+
+ private:
+  std::vector<std::size_t> CardsReachedAt(const Ipv4& destination) const;
+  std::vector<std::size_t> CardWithMac(const MacBytes& mac) const;
+  void AnswerRead(std::size_t card, Handled& handled);
+  void StoreWrite(const protocol::DecodedWrite& write, const std::vector<std::size_t>& reached,
+                  Handled& handled);
+
+  std::vector<EmulatedCard>& cards_;
+  ResponderRules rules_;
+  ResponderCounters counters_;
+};
+
+}  // namespace ledcard::sim

@@ -1,0 +1,95 @@
+// ledcard-sim: one LED display controller card or a fleet of them on real UDP, for the
+// configuration tool, the command-line client and the end-to-end tests.
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+#include "card_addresses.h"
+#include "card_fleet.h"
+#include "shutdown_signals.h"
+#include "sim_options.h"
+#include "sim_server.h"
+
+namespace {
+
+constexpr int kExitError = 2;
+
+void Print(std::FILE* stream, const QString& text) {
+  const QByteArray bytes = text.toUtf8() + '\n';
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+  std::fflush(stream);
+}
+
+int Fail(const QString& message) {
+  Print(stderr, QStringLiteral("ledcard-sim: ") + message);
+  return kExitError;
+}
+
+// A fleet bound to one address has a socket per card.
+void AllowManySockets() {
+#ifdef Q_OS_UNIX
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+#endif
+}
+
+ledcard::sim::FleetOrError Cards(const ledcard::sim::SimOptions& options) {
+  using namespace ledcard::sim;
+  if (!options.StatePath.isEmpty() && QFile::exists(options.StatePath)) {
+    return LoadFleet(options.StatePath);
+  }
+  const FirstAddress first = ChooseFirstAddress(options.Bind, options.FirstIp);
+  FleetLayout layout;
+  layout.Cards = options.Cards;
+  layout.Versions = options.Versions;
+  layout.Model = options.Model.toStdString();
+  layout.FirstIp = first.Ip;
+  layout.Mask = first.Mask;
+  if (options.FirstMac) layout.FirstMac = *options.FirstMac;
+  return MakeFleet(layout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  using namespace ledcard::sim;
+
+  const ParsedOptions parsed = ParseSimOptions(QCoreApplication::arguments());
+  if (!parsed.Help.isEmpty()) {
+    Print(stdout, parsed.Help);
+    return 0;
+  }
+  if (!parsed.Options) return Fail(parsed.Error);
+  const SimOptions& options = *parsed.Options;
+
+  FleetOrError fleet = Cards(options);
+  if (!fleet.Error.isEmpty()) return Fail(fleet.Error);
+
+  AllowManySockets();
+  SimServer server(options, std::move(fleet.Cards));
+  if (auto error = server.Start()) return Fail(*error);
+
+  ShutdownSignals signals;
+  if (auto error = signals.Install()) return Fail(*error);
+  QObject::connect(&signals, &ShutdownSignals::shutdownRequested, &app, [&](int) {
+    Print(stdout, server.SummaryText());
+    if (!options.StatePath.isEmpty()) {
+      if (auto error = SaveFleet(options.StatePath, server.cards())) {
+        Fail(*error);
+        QCoreApplication::exit(kExitError);
+        return;
+      }
+    }
+    QCoreApplication::exit(0);
+  });
+
+  Print(stdout, server.ListeningText());
+  return QCoreApplication::exec();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// SIGINT and SIGTERM turned into a Qt signal on the main thread, so the emulator can save its
+// cards before it exits. On Unix through a self-pipe; elsewhere a handler sets a flag that a
+// timer looks at.
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace ledcard::sim {
+
+class ShutdownSignals : public QObject {
+  Q_OBJECT
+ public:
+  explicit ShutdownSignals(QObject* parent = nullptr);
+  ~ShutdownSignals() override;
+  // An error text when the handlers cannot be installed.
+  std::optional<QString> Install();
+
+ Q_SIGNALS:
+  void shutdownRequested(int signalNumber);
+
+ private:
+  void Poll();
+  std::unique_ptr<QObject> watcher_;  // the pipe's notifier, or the flag's timer
+};
+
+}  // namespace ledcard::sim

@@ -1,0 +1,258 @@
+#include "sim_options.h"
+
+#include <QCommandLineParser>
+#include <limits>
+
+namespace ledcard::sim {
+
+namespace {
+
+constexpr int kMaxCards = 100000;
+
+const char kBehaviour[] = R"(
+How the cards answer:
+  A search (A1 15 02 00 00 FF) is answered by every card with a discovery reply.
+  A read by IP (0x14) and an IP-addressed write reach the card whose IP the
+  datagram was sent to (with --cards 1: the one card, whatever the address).
+  A read by MAC (0x44) and a MAC-addressed write reach the card with that MAC;
+  cards of version 54 and above know these, older ones ignore them.
+  Writes are stored as a card stores them; the next read answers them.
+  Malformed or unknown datagrams are ignored and counted; -v logs each one, and the
+  counts are printed on exit as "summary: ... malformed=N".
+
+Cards: MACs 02:4C:43:00:00:01 (or --first-mac) upwards; IPs from the bound address upwards
+(127.0.0.1 upwards when bound to all addresses), or from --first-ip. With a
+bound address each card's IP gets its own socket; on loopback all of 127.0.0.0/8
+is local, elsewhere the addresses must belong to an interface.
+
+Examples:
+  ledcard-sim --bind 127.0.0.1
+      one card at 127.0.0.1:8800; search it from the tool at the address 127.0.0.1
+  ledcard-sim --cards 10000 --version 53,54 --pace-us 50 --state fleet.json
+      a fleet on all addresses, old and new firmware mixed, kept in fleet.json
+  ledcard-sim --bind 127.0.31.1 --port 18801 --cards 3 --drop 0.2 --garbage -v
+      three cards at 127.0.31.1 to .3 that lose a fifth of their replies
+  ledcard-sim --bind 10.231.2.12 --first-mac 02:4C:43:00:02:01 --reply broadcast
+      a card on another subnet that answers by broadcast (inside a network namespace)
+
+Exit status: 0 after SIGINT or SIGTERM (the state is saved first), 2 for a bad
+command line, a port in use or an unreadable state file.
+)";
+
+std::optional<long long> Integer(const QString& text, long long low, long long high) {
+  bool ok = false;
+  const long long value = text.toLongLong(&ok);
+  if (!ok || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+QString RangeError(const QString& option, const QString& value, const QString& expected) {
+  return QStringLiteral("--%1 %2: expected %3").arg(option, value, expected);
+}
+
+}  // namespace
+
+ParsedOptions ParseSimOptions(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Emulates LED display controller cards on UDP: one card or a fleet, with faults to "
+      "order, for the configuration tool, the command-line client and their tests."));
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Show this help and exit."));
+  const QCommandLineOption port(QStringLiteral("port"),
+                                QStringLiteral("UDP port the cards listen on (default 8800)."),
+                                QStringLiteral("PORT"), QStringLiteral("8800"));
+  const QCommandLineOption bind(
+      QStringLiteral("bind"),
+      QStringLiteral("IPv4 address to listen on (default 0.0.0.0, all addresses)."),
+      QStringLiteral("ADDR"), QStringLiteral("0.0.0.0"));
+  const QCommandLineOption cards(QStringLiteral("cards"),
+                                 QStringLiteral("Number of cards, 1 to 100000 (default 1)."),
+                                 QStringLiteral("N"), QStringLiteral("1"));
+  const QCommandLineOption firstIp(
+      QStringLiteral("first-ip"),
+      QStringLiteral("IP of the first card; the others follow (default: the bound address, "
+                     "or 127.0.0.1 when bound to all addresses)."),
+      QStringLiteral("ADDR"));
+  const QCommandLineOption firstMac(
+      QStringLiteral("first-mac"),
+      QStringLiteral("MAC of the first card; the others count up from it (default "
+                     "02:4C:43:00:00:01). Give each emulator of one link its own."),
+      QStringLiteral("MAC"));
+  const QCommandLineOption version(
+      QStringLiteral("version"),
+      QStringLiteral("Firmware version byte, or a list such as 53,54 that the cards take in "
+                     "turn (default 54; 54 and above are addressed by MAC)."),
+      QStringLiteral("V[,V...]"), QStringLiteral("54"));
+  const QCommandLineOption model(QStringLiteral("model"),
+                                 QStringLiteral("Model text of the discovery reply (default "
+                                                "LED-SIM)."),
+                                 QStringLiteral("TEXT"), QStringLiteral("LED-SIM"));
+  const QCommandLineOption reply(
+      QStringLiteral("reply"),
+      QStringLiteral("'sender': answer to the sender's address and port (default); "
+                     "'broadcast': to 255.255.255.255 on the sender's port, as cards on "
+                     "another subnet do (not on loopback)."),
+      QStringLiteral("MODE"), QStringLiteral("sender"));
+  const QCommandLineOption pace(
+      QStringLiteral("pace-us"),
+      QStringLiteral("Microseconds between the replies of one burst (default 0: all at once)."),
+      QStringLiteral("US"), QStringLiteral("0"));
+  const QCommandLineOption drop(QStringLiteral("drop"),
+                                QStringLiteral("Share of replies lost, 0 to 1 (default 0)."),
+                                QStringLiteral("P"), QStringLiteral("0"));
+  const QCommandLineOption delay(QStringLiteral("delay"),
+                                 QStringLiteral("Milliseconds before each reply (default 0)."),
+                                 QStringLiteral("MS"), QStringLiteral("0"));
+  const QCommandLineOption garbage(
+      QStringLiteral("garbage"),
+      QStringLiteral("Foreign bytes before, between and after the frames of every reply, and "
+                     "a foreign frame."));
+  const QCommandLineOption stale(
+      QStringLiteral("stale"),
+      QStringLiteral("Answer the first N reads after a write with the values before it."),
+      QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption ignoreWrites(QStringLiteral("ignore-writes"),
+                                        QStringLiteral("Take writes without storing them."));
+  const QCommandLineOption state(
+      QStringLiteral("state"),
+      QStringLiteral("JSON file of the cards: loaded at start when it exists (it then decides "
+                     "the cards, over --cards, --first-ip, --version and --model), saved on "
+                     "SIGINT and SIGTERM."),
+      QStringLiteral("FILE"));
+  const QCommandLineOption seed(QStringLiteral("seed"),
+                                QStringLiteral("Seed of the faults' random choices (default 1)."),
+                                QStringLiteral("N"), QStringLiteral("1"));
+  const QCommandLineOption verbose(
+      {QStringLiteral("v"), QStringLiteral("verbose")},
+      QStringLiteral("Log every datagram in and out, in hex by frame, with its decoding."));
+  parser.addOptions({help, port, bind, cards, firstIp, firstMac, version, model, reply, pace, drop,
+                     delay, garbage, stale, ignoreWrites, state, seed, verbose});
+
+  ParsedOptions parsed;
+  if (!parser.parse(arguments)) {
+    parsed.Error = parser.errorText() + QStringLiteral(" (see --help)");
+    return parsed;
+  }
+  if (parser.isSet(help)) {
+    parsed.Help = parser.helpText() + QString::fromUtf8(kBehaviour);
+    return parsed;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    parsed.Error = QStringLiteral("unexpected argument %1 (see --help)")
+                       .arg(parser.positionalArguments().first());
+    return parsed;
+  }
+
+  SimOptions o;
+  if (auto value = Integer(parser.value(port), 1, 65535)) {
+    o.Port = static_cast<quint16>(*value);
+  } else {
+    parsed.Error =
+        RangeError(QStringLiteral("port"), parser.value(port), QStringLiteral("a port 1 to 65535"));
+    return parsed;
+  }
+  const QString bindText = parser.value(bind);
+  if (!o.Bind.setAddress(bindText) || o.Bind.protocol() != QAbstractSocket::IPv4Protocol) {
+    parsed.Error = RangeError(QStringLiteral("bind"), bindText,
+                              QStringLiteral("an IPv4 address such as 127.0.0.1 or 0.0.0.0"));
+    return parsed;
+  }
+  if (auto value = Integer(parser.value(cards), 1, kMaxCards)) {
+    o.Cards = static_cast<int>(*value);
+  } else {
+    parsed.Error = RangeError(QStringLiteral("cards"), parser.value(cards),
+                              QStringLiteral("a number of cards 1 to %1").arg(kMaxCards));
+    return parsed;
+  }
+  if (parser.isSet(firstIp)) {
+    Ipv4 address{};
+    if (!ParseDotted(parser.value(firstIp).toStdString(), address)) {
+      parsed.Error = RangeError(QStringLiteral("first-ip"), parser.value(firstIp),
+                                QStringLiteral("a dotted IPv4 address such as 127.0.0.1"));
+      return parsed;
+    }
+    o.FirstIp = address;
+  }
+  if (parser.isSet(firstMac)) {
+    MacBytes mac{};
+    if (!ParseMacText(parser.value(firstMac).toStdString(), mac)) {
+      parsed.Error = RangeError(QStringLiteral("first-mac"), parser.value(firstMac),
+                                QStringLiteral("a MAC address such as 02:4C:43:00:01:00"));
+      return parsed;
+    }
+    o.FirstMac = mac;
+  }
+  o.Versions.clear();
+  for (const QString& item : parser.value(version).split(QLatin1Char(','))) {
+    const auto value = Integer(item.trimmed(), 0, 255);
+    if (!value) {
+      parsed.Error = RangeError(QStringLiteral("version"), parser.value(version),
+                                QStringLiteral("version bytes 0 to 255 joined by commas"));
+      return parsed;
+    }
+    o.Versions.push_back(static_cast<int>(*value));
+  }
+  o.Model = parser.value(model);
+  const QString replyText = parser.value(reply);
+  if (replyText == QLatin1String("sender")) {
+    o.Reply = ReplyMode::Sender;
+  } else if (replyText == QLatin1String("broadcast")) {
+    o.Reply = ReplyMode::Broadcast;
+  } else {
+    parsed.Error =
+        RangeError(QStringLiteral("reply"), replyText, QStringLiteral("sender or broadcast"));
+    return parsed;
+  }
+  if (o.Reply == ReplyMode::Broadcast && o.Bind.isLoopback()) {
+    parsed.Error =
+        QStringLiteral(
+            "--reply broadcast needs an address on a real or namespaced link, not loopback %1; "
+            "on loopback the cards answer the sender")
+            .arg(bindText);
+    return parsed;
+  }
+  if (auto value = Integer(parser.value(pace), 0, 10'000'000)) {
+    o.PaceUs = static_cast<int>(*value);
+  } else {
+    parsed.Error = RangeError(QStringLiteral("pace-us"), parser.value(pace),
+                              QStringLiteral("microseconds 0 to 10000000"));
+    return parsed;
+  }
+  bool dropOk = false;
+  o.Drop = parser.value(drop).toDouble(&dropOk);
+  if (!dropOk || !(o.Drop >= 0.0 && o.Drop <= 1.0)) {
+    parsed.Error = RangeError(QStringLiteral("drop"), parser.value(drop),
+                              QStringLiteral("a share 0 to 1, such as 0.25"));
+    return parsed;
+  }
+  if (auto value = Integer(parser.value(delay), 0, 600'000)) {
+    o.DelayMs = static_cast<int>(*value);
+  } else {
+    parsed.Error = RangeError(QStringLiteral("delay"), parser.value(delay),
+                              QStringLiteral("milliseconds 0 to 600000"));
+    return parsed;
+  }
+  if (auto value = Integer(parser.value(stale), 0, 1'000'000)) {
+    o.Stale = static_cast<int>(*value);
+  } else {
+    parsed.Error = RangeError(QStringLiteral("stale"), parser.value(stale),
+                              QStringLiteral("a number of reads 0 to 1000000"));
+    return parsed;
+  }
+  if (auto value = Integer(parser.value(seed), 0, std::numeric_limits<quint32>::max())) {
+    o.Seed = static_cast<quint32>(*value);
+  } else {
+    parsed.Error = RangeError(QStringLiteral("seed"), parser.value(seed),
+                              QStringLiteral("a number 0 to 4294967295"));
+    return parsed;
+  }
+  o.Garbage = parser.isSet(garbage);
+  o.IgnoreWrites = parser.isSet(ignoreWrites);
+  o.StatePath = parser.value(state);
+  o.Verbose = parser.isSet(verbose);
+  parsed.Options = o;
+  return parsed;
+}
+
+}  // namespace ledcard::sim

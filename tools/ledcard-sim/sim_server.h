@@ -1,0 +1,80 @@
+#pragma once
+// The emulator on the wire: the sockets the cards listen on, the replies they send (paced,
+// delayed, lost or garbled as asked) and the log of both.
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QObject>
+#include <QTimer>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "card_fleet.h"
+#include "card_responder.h"
+#include "reply_faults.h"
+#include "sim_options.h"
+
+class QNetworkDatagram;
+class QUdpSocket;
+
+namespace ledcard::sim {
+
+struct SendCounters {
+  long long RepliesSent = 0;
+  long long RepliesDropped = 0;  // by --drop
+  long long SendFailures = 0;
+};
+
+class SimServer : public QObject {
+  Q_OBJECT
+ public:
+  SimServer(const SimOptions& options, std::vector<EmulatedCard> cards, QObject* parent = nullptr);
+  ~SimServer() override;
+
+  // Opens every socket: on all addresses, or on the bound address and on each card's IP (and,
+  // off loopback, on 255.255.255.255 for broadcasts). An error text when one cannot be opened.
+  std::optional<QString> Start();
+
+  // "listening on 127.0.31.1:18801, 3 cards (127.0.31.1 to 127.0.31.3), ..."
+  QString ListeningText() const;
+  // "summary: datagrams=... malformed=..." (key=value pairs for scripts).
+  QString SummaryText() const;
+  const std::vector<EmulatedCard>& cards() const { return cards_; }
+
+ private:
+  struct Outgoing {
+    QByteArray Datagram;
+    QHostAddress To;
+    quint16 Port = 0;
+    QUdpSocket* Via = nullptr;
+    qint64 DueNs = 0;
+    std::size_t Card = 0;
+  };
+
+  std::optional<QString> Listen(const QHostAddress& address, bool broadcastReceiver);
+  void Drain(QUdpSocket* socket);
+  void HandleDatagram(QUdpSocket* socket, const QNetworkDatagram& datagram);
+  void ListenAtNewAddresses(const std::vector<std::size_t>& written);
+  void Enqueue(Outgoing outgoing);
+  void ScheduleSend();
+  void SendDue();
+  QUdpSocket* SocketForCard(std::size_t card, QUdpSocket* received) const;
+  void Log(const QString& text) const;
+  bool PerAddress() const;
+
+  SimOptions options_;
+  std::vector<EmulatedCard> cards_;
+  CardResponder responder_;
+  ReplyFaults faults_;
+  std::vector<std::unique_ptr<QUdpSocket>> sockets_;
+  std::unordered_map<quint32, QUdpSocket*> socketByAddress_;
+  std::deque<Outgoing> queue_;
+  QTimer sendTimer_;
+  QElapsedTimer clock_;
+  qint64 nextPacedSendNs_ = 0;
+  SendCounters sendCounters_;
+};
+
+}  // namespace ledcard::sim

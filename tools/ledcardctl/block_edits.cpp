@@ -1,0 +1,150 @@
+#include "block_edits.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include "common/parameter_json.h"
+#include "protocol/write_request.h"
+
+namespace ledcard::ctl {
+
+namespace {
+
+// Shown by a reply, never written: the write names the card by the MAC it reported.
+const QStringList& ReadOnlyFields() {
+  static const QStringList fields{QStringLiteral("CardMac"), QStringLiteral("FirmwareVersion"),
+                                  QStringLiteral("InternalCode")};
+  return fields;
+}
+
+// Fields that may stay unknown: the domain is sent empty, the configuration mode as
+// "nothing chosen", DNS as 0.0.0.0 while the server is given by IP.
+const QStringList& OptionalFields() {
+  static const QStringList fields{QStringLiteral("ServerDomain"), QStringLiteral("DnsServer"),
+                                  QStringLiteral("IpConfigMode"), QStringLiteral("DnsManual")};
+  return fields;
+}
+
+QString FieldOf(const QString& pair) { return pair.left(pair.indexOf(QLatin1Char('='))); }
+
+Error Refusal(ErrorKind kind, const QString& field, const QString& message) {
+  return Error{kind, field.toStdString(), message.toStdString()};
+}
+
+std::optional<Error> ApplyEdits(const BlockEdits& edits, protocol::ParameterSet& values) {
+  if (auto error = tools::ApplyJson(edits.fileFields, values)) return error;
+  for (const QString& pair : edits.pairs) {
+    if (auto error = tools::ApplyAssignment(pair, values)) return error;
+  }
+  return std::nullopt;
+}
+
+Parsed<QJsonObject> ReadFileFields(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return Parsed<QJsonObject>::Fail(
+        QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
+  }
+  QJsonParseError parseError;
+  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+  if (parseError.error != QJsonParseError::NoError) {
+    return Parsed<QJsonObject>::Fail(QStringLiteral("--file %1 is not valid JSON: %2 at byte %3")
+                                         .arg(path, parseError.errorString())
+                                         .arg(parseError.offset));
+  }
+  if (!document.isObject()) {
+    return Parsed<QJsonObject>::Fail(
+        QStringLiteral(
+            "--file %1 must hold one JSON object of fields, as \"ledcardctl get --json\" prints it")
+            .arg(path));
+  }
+  QJsonObject fields = document.object();
+  for (const QString& field : ReadOnlyFields()) fields.remove(field);
+  for (const QString& key : fields.keys()) {
+    if (fields.value(key).isNull()) fields.remove(key);
+  }
+  return {fields, {}};
+}
+
+}  // namespace
+
+QSet<QString> BlockEdits::fieldsGiven() const {
+  QSet<QString> names;
+  for (auto it = fileFields.begin(); it != fileFields.end(); ++it) names.insert(it.key());
+  for (const QString& pair : pairs) names.insert(FieldOf(pair));
+  return names;
+}
+
+Parsed<BlockEdits> LoadEdits(const SetOptions& options) {
+  BlockEdits edits;
+  if (!options.file.isEmpty()) {
+    const Parsed<QJsonObject> fields = ReadFileFields(options.file);
+    if (!fields) return Parsed<BlockEdits>::Fail(fields.error);
+    edits.fileFields = *fields.value;
+  }
+  for (const QString& pair : options.pairs) {
+    if (ReadOnlyFields().contains(FieldOf(pair))) {
+      return Parsed<BlockEdits>::Fail(
+          QStringLiteral("%1 cannot be written: the card reports it, and a write names the card "
+                         "by the MAC it reported")
+              .arg(FieldOf(pair)));
+    }
+  }
+  edits.pairs = options.pairs;
+  protocol::ParameterSet scratch;
+  if (auto error = ApplyEdits(edits, scratch)) {
+    const QString where = edits.fileFields.contains(QString::fromStdString(error->field))
+                              ? QStringLiteral("--file %1: ").arg(options.file)
+                              : QString();
+    return Parsed<BlockEdits>::Fail(where + QString::fromStdString(error->message));
+  }
+  return {edits, {}};
+}
+
+Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const BlockEdits& edits,
+                                   const CardSelector& card) {
+  PreparedWrite prepared;
+  protocol::ParameterSet& values = prepared.values;
+  protocol::ApplyReply(values, reply);
+  if (auto error = ApplyEdits(edits, values)) return *error;
+
+  QSet<QString> known = edits.fieldsGiven();
+  const QJsonObject carried = tools::ReplyToJson(reply);
+  for (auto it = carried.begin(); it != carried.end(); ++it) known.insert(it.key());
+
+  for (const QString& field : tools::ParameterFieldNames()) {
+    if (known.contains(field) || ReadOnlyFields().contains(field) ||
+        OptionalFields().contains(field)) {
+      continue;
+    }
+    return Refusal(ErrorKind::Incomplete, field,
+                   QStringLiteral("%1 is unknown: the card's reply did not carry it; give %1=VALUE")
+                       .arg(field));
+  }
+
+  MacBytes cardMac = card.mac;
+  if (reply.CardMac) {
+    cardMac = *reply.CardMac;
+  } else if (card.by == CardSelector::By::Ip) {
+    return Refusal(ErrorKind::Incomplete, QStringLiteral("CardMac"),
+                   QStringLiteral("CardMac is unknown: the card's reply carried no MAC, and the "
+                                  "write must name the card by it"));
+  }
+  values.CardMac = cardMac;
+
+  if (auto error = protocol::ValidateForWrite(values)) return *error;
+  if (values.ServerByDomain && !known.contains(QStringLiteral("DnsServer"))) {
+    return Refusal(ErrorKind::Incomplete, QStringLiteral("DnsServer"),
+                   QStringLiteral("DnsServer is unknown: the server is given by domain, so the "
+                                  "card needs a DNS server; give DnsServer=ADDR"));
+  }
+
+  Result<Bytes> request =
+      protocol::BuildWriteRequest(values, card.by == CardSelector::By::Mac, cardMac);
+  if (!request) return request.error();
+  prepared.request = std::move(request).value();
+  return prepared;
+}
+
+}  // namespace ledcard::ctl

@@ -1,0 +1,64 @@
+#include "client_setup.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+
+#include "net/local_address.h"
+#include "text_output.h"
+
+namespace ledcard::ctl {
+
+namespace {
+
+bool IsAddressOfThisHost(const QString& address) {
+  // Every address of 127.0.0.0/8 is the host's own, though only 127.0.0.1 is listed.
+  if (net::IsLoopbackText(address)) return true;
+  const QHostAddress wanted(address);
+  const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
+  for (const QHostAddress& own : addresses) {
+    if (own.isEqual(wanted, QHostAddress::ConvertV4MappedToIPv4)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ClientSettings SettingsFor(const GlobalOptions& global, const QString& localAddress) {
+  ClientSettings settings;
+  settings.localAddress = localAddress;
+  settings.localPort = global.localPort;
+  settings.target = global.target;
+  settings.cardPort = global.cardPort;
+  settings.verbose = global.verbose;
+  return settings;
+}
+
+std::unique_ptr<CardClient> OpenClient(const GlobalOptions& global, const QString& localAddress) {
+  auto client = std::make_unique<CardClient>(SettingsFor(global, localAddress));
+  const std::optional<QString> failure = client->open();
+  if (!failure) return client;
+  QString message =
+      QStringLiteral("cannot bind %1:%2: %3").arg(localAddress).arg(global.localPort).arg(*failure);
+  if (!IsAddressOfThisHost(localAddress)) {
+    message += QStringLiteral(
+                   "\n%1 is not an address of this host; \"ledcardctl adapters\" "
+                   "lists them")
+                   .arg(localAddress);
+  } else {
+    // The address is ours, so the port is what stands in the way.
+    message += QStringLiteral(
+                   "\nanother program holds UDP port %1 on %2, possibly the configuration window "
+                   "(ledcard-config), which binds port 4400 while it runs: close it, or give "
+                   "--local-port N")
+                   .arg(global.localPort)
+                   .arg(localAddress);
+  }
+  ReportNetworkError(message);
+  return nullptr;
+}
+
+void ReportNetworkError(const QString& what) {
+  PrintErrorLine(QStringLiteral("ledcardctl: network error: ") + what);
+}
+
+}  // namespace ledcard::ctl

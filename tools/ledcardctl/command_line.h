@@ -1,0 +1,86 @@
+#pragma once
+// The client's command line: global options (before or after the command), the command, and
+// each command's own options. Parsing only; nothing here touches the network.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "protocol/bytes.h"
+
+namespace ledcard::ctl {
+
+inline constexpr quint16 kDefaultLocalPort = 4400;
+inline constexpr quint16 kDefaultCardPort = 8800;
+inline constexpr int kDefaultReadTimeoutMs = 2000;
+inline constexpr int kDefaultSearchMs = 3000;
+inline constexpr int kDefaultConfirmIntervalMs = 2000;
+inline constexpr int kDefaultSearchRoundMs = 1200;
+
+// A value or the usage error that stands in its place.
+template <class T>
+struct Parsed {
+  std::optional<T> value;
+  QString error;  // what was wrong and what would be right
+  static Parsed Fail(QString message) { return Parsed{std::nullopt, std::move(message)}; }
+  explicit operator bool() const { return value.has_value(); }
+};
+
+struct GlobalOptions {
+  QString localAddress;  // empty: the host's only non-loopback IPv4 address
+  quint16 localPort = kDefaultLocalPort;
+  QString target;  // every request goes here when set
+  quint16 cardPort = kDefaultCardPort;
+  int readTimeoutMs = kDefaultReadTimeoutMs;
+  bool verbose = false;  // the wire, datagram by datagram, on standard error
+  bool timing = false;   // search only: when the first reply and the last row came
+};
+
+enum class Command { None, Adapters, Search, Get, Set };
+
+struct CommandLine {
+  GlobalOptions global;
+  Command command = Command::None;
+  QStringList commandArguments;  // what follows the command, global options taken out
+  bool help = false;
+};
+
+// `arguments` without the program name.
+Parsed<CommandLine> ParseCommandLine(const QStringList& arguments);
+
+struct CardSelector {
+  enum class By { Ip, Mac };
+  By by = By::Ip;
+  QString text;  // as given, for messages and status lines
+  Ipv4 ip{};
+  MacBytes mac{};
+};
+
+enum class SearchFormat { Table, Json, Csv };
+
+struct SearchOptions {
+  int durationMs = kDefaultSearchMs;
+  int roundMs = kDefaultSearchRoundMs;  // between search requests; shorter only for emulators
+  SearchFormat format = SearchFormat::Table;
+};
+
+struct GetOptions {
+  CardSelector card;
+  bool json = false;
+};
+
+struct SetOptions {
+  QList<CardSelector> cards;
+  QString file;                // a JSON object of fields, applied before the pairs
+  QStringList pairs;           // Field=value, in the order given
+  std::optional<int> delayMs;  // the wait after the write; by default the confirmation's own
+  int intervalMs = kDefaultConfirmIntervalMs;
+};
+
+Parsed<SearchOptions> ParseSearchOptions(const QStringList& arguments);
+Parsed<GetOptions> ParseGetOptions(const QStringList& arguments);
+Parsed<SetOptions> ParseSetOptions(const QStringList& arguments);
+// `adapters` takes no options of its own.
+QString CheckAdaptersOptions(const QStringList& arguments);
+
+}  // namespace ledcard::ctl

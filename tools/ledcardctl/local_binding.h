@@ -1,0 +1,16 @@
+#pragma once
+// The local address the client binds: the one given with --local, or else the host's only
+// non-loopback IPv4 address. With several there is no safe guess, so the operator is asked.
+#include <QString>
+#include <vector>
+
+#include "command_line.h"
+#include "net/core/adapter_text.h"
+
+namespace ledcard::ctl {
+
+// A usage error that lists the candidates when there is not exactly one.
+Parsed<QString> ChooseLocalAddress(const QString& given,
+                                   const std::vector<net::TAdapterInfo>& adapters);
+
+}  // namespace ledcard::ctl

@@ -1,0 +1,33 @@
+#include "wire_trace.h"
+
+#include <QByteArray>
+
+#include "common/wire_log.h"
+#include "text_output.h"
+
+namespace ledcard::ctl {
+
+namespace {
+
+QByteArray AsQByteArray(ByteView datagram) {
+  return QByteArray(reinterpret_cast<const char*>(datagram.data()),
+                    static_cast<qsizetype>(datagram.size()));
+}
+
+}  // namespace
+
+void TraceSent(const protocol::Destination& destination, ByteView datagram) {
+  PrintErrorLine(QStringLiteral("-> %1:%2%3 %4")
+                     .arg(QString::fromStdString(destination.host))
+                     .arg(destination.port)
+                     .arg(destination.broadcast ? QStringLiteral(" (broadcast)") : QString(),
+                          tools::WireLogText(AsQByteArray(datagram))));
+}
+
+void TraceReceived(ByteView datagram) {
+  PrintErrorLine(QStringLiteral("<- ") + tools::WireLogText(AsQByteArray(datagram)));
+}
+
+void TraceIgnored(const QString& why) { PrintErrorLine(QStringLiteral("   ignored: ") + why); }
+
+}  // namespace ledcard::ctl
