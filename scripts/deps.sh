@@ -8,7 +8,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
 case "$what" in
   test) packages+=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev iproute2) ;;
   run)  ;;
-  screenshots) packages+=(xvfb xauth x11-apps imagemagick) ;;
+  screenshots) packages+=(xvfb xauth x11-apps imagemagick xdotool) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -233,11 +233,10 @@ TEST(CtlSet, MacAddressedWriteNamesTheCardByTheMacItReported) {
 TEST(CtlSet, ChangedCardIpIsConfirmedAtTheNewAddress) {
   // The confirming read must go to the new address, so this test sends to the cards' own
   // addresses instead of one --target: every one of them is a loopback address of the block.
-  // The emulator listens on all of them, on a port of its own.
+  // The emulator gives a card that moves a socket at its new address, on a port of its own.
   const Block block(30);
   const QString port = QStringLiteral("28731");
-  Sim sim({QStringLiteral("--bind"), QStringLiteral("0.0.0.0"), QStringLiteral("--port"), port,
-           QStringLiteral("--first-ip"), block.card});
+  Sim sim({QStringLiteral("--bind"), block.card, QStringLiteral("--port"), port});
   ASSERT_TRUE(sim.listening()) << sim.output().toStdString();
   const QString newIp = block.at(9);
 

@@ -1,0 +1,23 @@
+#pragma once
+// The program's entry after the application object exists: the guard, the windows that live
+// for the whole run, the refusal of a second copy, the event loop.
+#include <functional>
+
+#include "app/single_instance.h"
+#include "ui/main_window_environment.h"
+
+namespace ledcard::ui {
+class TForm1;
+}
+
+namespace ledcard::app {
+
+// Runs the event loop with the main window shown; returns its exit code.
+using EventLoop = std::function<int(ui::TForm1& mainWindow)>;
+
+// `guard` is created but not yet taken. When another copy holds it, the fixed second-copy
+// message is shown and 0 returned: no window is shown and the settings file is not touched.
+int RunProgram(SingleInstanceGuard& guard, ui::MainWindowEnvironment environment,
+               const EventLoop& eventLoop);
+
+}  // namespace ledcard::app

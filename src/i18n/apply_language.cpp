@@ -1,0 +1,175 @@
+#include "i18n/apply_language.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+#include "i18n/language_state.h"
+#include "protocol/scan_modes.h"
+#include "ui/caption_column.h"
+#include "ui/caption_panel.h"
+#include "ui/device_list_model.h"
+#include "ui/main_window.h"
+#include "ui/radio_group.h"
+
+namespace ledcard::i18n {
+
+namespace {
+
+constexpr int kPanelGroup = 0;
+constexpr int kButtonGroup = 2;
+constexpr int kChoiceGroup = 12;
+constexpr int kConfigModeGroup = 13;
+constexpr int kScanModePosition = 3;
+constexpr int kBrightestPosition = 4;
+constexpr int kLastListRowIndex = 11;
+constexpr int kCardColorWithThreeColours = 3;
+
+const QString kPanelIndent = QStringLiteral("      ");
+const QString kButtonIndent = QStringLiteral("  ");
+
+QMenu* SubmenuOf(const QAction* action) { return action->menu(); }
+
+// Steps 4: every item captioned from the group-1 entry named like it; separators keep theirs.
+void CaptionMainMenu(const ui::MainMenus& menus, const LanguageState& languages) {
+  for (QAction* top : menus.mainMenu->actions()) {
+    top->setText(languages.MenuText(top->objectName().toStdString()));
+    const QMenu* menu = SubmenuOf(top);
+    if (menu == nullptr) continue;
+    for (QAction* item : menu->actions()) {
+      if (item->isSeparator()) continue;
+      item->setText(languages.MenuText(item->objectName().toStdString()));
+      if (const QMenu* submenu = SubmenuOf(item)) {
+        for (QAction* inner : submenu->actions()) {
+          inner->setText(languages.MenuText(inner->objectName().toStdString()));
+        }
+      }
+    }
+  }
+}
+
+// Step 7: the rows of a caption column from the entries of a group, in position order.
+void CaptionRows(ui::CaptionColumn* column, const TLanguage& table, int group) {
+  int row = 0;
+  for (const rLgMap& entry : table.Group(group)) {
+    if (entry.Index > kLastListRowIndex) continue;
+    column->setRowText(row++, FromUtf8(entry.Text));
+  }
+}
+
+struct ChoiceFill {
+  QComboBox* box;
+  int from;
+  int to;
+  bool emptyFirst;
+};
+
+// Step 8 for one box: the texts of group 12 from `from` to `to`; the scan-mode position builds
+// the catalogue instead, the brightest-level position brings the six bare levels after it.
+void FillChoiceBox(ui::TForm1& form, const ChoiceFill& fill, const LanguageState& languages) {
+  if (fill.emptyFirst) fill.box->clear();
+  for (int position = fill.from; position <= fill.to; ++position) {
+    const QString text = languages.TextAt(kChoiceGroup, position);
+    if (position == kScanModePosition) {
+      std::vector<protocol::rScanMode> catalogue = protocol::BuildScanModeList(text.toStdString());
+      for (const protocol::rScanMode& mode : catalogue) fill.box->addItem(FromUtf8(mode.Text));
+      form.setScanModeList(std::move(catalogue));
+      break;
+    }
+    fill.box->addItem(text);
+    if (position == kBrightestPosition) {
+      for (int level = 1; level <= 6; ++level) fill.box->addItem(QString::number(level));
+    }
+  }
+  fill.box->setCurrentIndex(-1);
+}
+
+}  // namespace
+
+void ApplyLanguage(ui::TForm1& form, int language) {
+  // 1 and 2.
+  LanguageState& languages = form.languages();
+  const TLanguage& table = languages.Install(language);
+  const ui::MainMenus& menus = form.menus();
+  QAction* items[] = {menus.menu_sub_simplechn, menus.menu_sub_traditionalchn,
+                      menus.menu_sub_english};
+  items[languages.LgType()]->setChecked(true);
+
+  const ui::ParameterPanel& p = form.panel();
+  const ui::DevicePane& d = form.devices();
+
+  // 3. Section captions, by position.
+  ui::CaptionPanel* const panels[] = {p.pnSizeSet,      p.pnCommInterface,   p.pnIPInfo,
+                                      d.pnInternalCode, d.pnSoftwearVersion, d.pnMacAddr,
+                                      p.pnServerCfg,    p.pnDnsServer,       p.pnServerPort};
+  for (int position = 0; position < static_cast<int>(std::size(panels)); ++position) {
+    panels[position]->setCaption(kPanelIndent + languages.TextAt(kPanelGroup, position));
+  }
+
+  // 4 and 5.
+  CaptionMainMenu(menus, languages);
+  menus.pmiSModm->setText(languages.MenuText("menu_sub_search_device"));
+  menus.pmiClearList->setText(languages.MenuText("menu_sub_clear_device_list"));
+  menus.pmiExit->setText(languages.MenuText("menu_sub_exit"));
+
+  // 6.
+  d.btSModm->setText(kButtonIndent + languages.TextAt(kButtonGroup, 0));
+  d.btSend->setText(kButtonIndent + languages.TextAt(kButtonGroup, 1));
+  d.btRefresh->setText(kButtonIndent + languages.TextAt(kButtonGroup, 2));
+
+  // 7.
+  CaptionRows(p.lvSizeSet, table, 3);
+  CaptionRows(p.lvCommInterface, table, 4);
+  CaptionRows(p.lvIPInfo, table, 5);
+
+  // 8. Entry positions are the same in every language, so the codec's indexes keep their
+  // meaning; every box is left without a selection until the next reply.
+  const bool threeColours = form.settings().CardColor == kCardColorWithThreeColours;
+  const ChoiceFill fills[] = {
+      {p.cmdPClor, 0, threeColours ? 2 : 1, true},
+      {p.cmdScan, 3, 3, true},
+      {p.cmdDLamp, 4, 5, true},
+      {p.cmdNLamp, 4, 5, true},
+      {p.cmdOE, 6, 7, true},
+      {p.cmdDataBit, 6, 7, true},
+      {p.cmdSContent, 6, 7, true},
+      {p.cmdCF, 8, 10, true},
+      {p.cmdRowOrder, 11, 13, true},
+      {p.cmdComm, 14, 16, true},
+      {p.cmdRate, 17, 19, true},
+      {p.cmdTrans, 20, 23, true},
+      {p.cmdEmptyDisplay, 24, 25, true},
+      {p.cmdRowOrder, 26, 26, false},
+  };
+  for (const ChoiceFill& fill : fills) FillChoiceBox(form, fill, languages);
+
+  // 9.
+  SetColumnCaptions(*d.model, languages);
+
+  // 10.
+  form.setWindowTitle(languages.GetLgText(11, "softwear_title") + u' ' +
+                      form.state().AppVersionText);
+
+  // 11.
+  p.rBtnServerIP->setText(languages.GetLgText(15, "item_service_IP"));
+  p.rBtnServerDomain->setText(languages.GetLgText(15, "item_service_domain"));
+
+  // 12. Texts replaced in place: the chosen entry stays chosen.
+  p.rGCfg->setItems({languages.TextAt(kConfigModeGroup, 0), languages.TextAt(kConfigModeGroup, 1),
+                     languages.TextAt(kConfigModeGroup, 2)});
+
+  // 13. The tick is not changed.
+  p.cbDNSAddr->setText(
+      languages.GetLgText(12, p.cbDNSAddr->isChecked() ? "item_dns_set" : "item_auto_get"));
+}
+
+void SetColumnCaptions(ui::DeviceListModel& list, const LanguageState& languages) {
+  list.setHeaderCaptions(languages.ColumnCaptions(list.columnCount()));
+}
+
+}  // namespace ledcard::i18n

@@ -1,0 +1,41 @@
+#pragma once
+// The language in force and the table of each language as it was last built. Every text the
+// windows and messages show is looked up here.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "i18n/core/language_tables.h"
+
+namespace ledcard::i18n {
+
+class LanguageState {
+ public:
+  int LgType() const { return lgType_; }
+  // Makes the language current and builds its table anew in its slot; the other slots stay.
+  // Anything but 0, 1 or 2 is taken as 0.
+  const TLanguage& Install(int language);
+  // The table of the language in force; nullptr until that language has been installed.
+  const TLanguage* Current() const;
+  const TLanguage* Slot(int language) const;
+
+  // FindText of the current table; the empty text before any table is installed.
+  QString GetLgText(int selector, std::string_view key) const;
+  QString TextAt(int group, int position) const;
+  QString MenuText(std::string_view key) const;
+  // Group 8, the columns of a device list: the first `count` positions.
+  QStringList ColumnCaptions(int count) const;
+
+ private:
+  int lgType_ = SimplifiedChinese;
+  std::array<std::unique_ptr<TLanguage>, 3> slots_;
+};
+
+inline QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+inline QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace ledcard::i18n

@@ -1,0 +1,189 @@
+// The main window's device list: its colours, the selection a click and a double click make,
+// and the clearing commands.
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include "ui/device_list_model.h"
+#include "ui/device_row_delegate.h"
+#include "ui/panel_colors.h"
+#include "ui_test_support.h"
+
+namespace ledcard::ui::testing {
+namespace {
+
+void AddRows(TForm1& form, int count) {
+  for (int i = 0; i < count; ++i) {
+    form.devices().model->appendRow({std::to_string(i + 1), "LED-" + std::to_string(i),
+                                     "00:1A:2B:3C:4D:" + std::to_string(50 + i),
+                                     "192.168.1." + std::to_string(100 + i)});
+  }
+}
+
+void SelectRow(TForm1& form, int row) {
+  QTableView* list = form.devices().lvModList;
+  list->selectionModel()->select(list->model()->index(row, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+TEST(DeviceList, OddNumberedRowsAreFuchsiaAndTheSelectedRowHasTheMenuHighlight) {
+  const QColor blue = colors::Blue();
+  const QColor white = colors::White();
+  const QColor highlight(51, 153, 255);
+  for (int row = 0; row < 5; ++row) {
+    const RowColors plain = DeviceRowColors(row, false, blue, white, highlight);
+    EXPECT_EQ(plain.text, row % 2 == 0 ? colors::Fuchsia() : blue) << "row " << row + 1;
+    EXPECT_EQ(plain.background, white);
+    const RowColors chosen = DeviceRowColors(row, true, blue, white, highlight);
+    EXPECT_EQ(chosen.text, plain.text);
+    EXPECT_EQ(chosen.background, highlight);
+  }
+}
+
+TEST(DeviceList, TheSelectedRowIsPaintedOnTheMenuHighlight) {
+  FormHarness harness;
+  TForm1& form = harness.Start();
+  AddRows(form, 5);
+  SelectRow(form, 2);
+  QTableView* list = form.devices().lvModList;
+  const QImage picture = list->viewport()->grab().toImage();
+  const QRect selected = list->visualRect(list->model()->index(2, 3));
+  const QRect other = list->visualRect(list->model()->index(3, 3));
+  // Right of the text, where only the background shows.
+  const QPoint inSelected(selected.right() - 3, selected.center().y());
+  const QPoint inOther(other.right() - 3, other.center().y());
+  EXPECT_EQ(picture.pixelColor(inSelected), colors::MenuHighlight(list->palette()));
+  EXPECT_EQ(picture.pixelColor(inOther), colors::White());
+}
+
+TEST(DeviceList, TheColumnsHaveTheirDesignedWidths) {
+  FormHarness harness;
+  TForm1& form = harness.Start();
+  QTableView* list = form.devices().lvModList;
+  EXPECT_EQ(list->columnWidth(0), 60);
+  EXPECT_EQ(list->columnWidth(1), 100);
+  EXPECT_EQ(list->columnWidth(2), 150);
+  EXPECT_EQ(list->columnWidth(3), 120);
+  EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_TRUE(list->showGrid());
+}
+
+TEST(DeviceList, ASingleClickTakesTheRowsIpOnly) {
+  FormHarness harness;
+  TForm1& form = harness.Start();
+  AddRows(form, 3);
+  SelectRow(form, 1);
+  form.lvModListClick();
+  EXPECT_EQ(form.state().SelectedDeviceIP, QStringLiteral("192.168.1.101"));
+  EXPECT_EQ(form.state().SelectedDeviceMAC, (MacBytes{}));
+  EXPECT_TRUE(harness.link.calls.size() == 1) << "only the start-up call";
+}
+
+TEST(DeviceList, ADoubleClickSelectsTheCardClearsThePanelAndQueries) {
+  struct Case {
+    const char* reply;  // the card's discovery reply, version byte last
+    bool byMac;
+  } const cases[] = {
+      {"A1 04 06 00 1A 2B 3C 4D 5E FF A1 05 04 C0 A8 01 64 FF A1 20 01 35 FF", false},  // 53
+      {"A1 04 06 00 1A 2B 3C 4D 5E FF A1 05 04 C0 A8 01 64 FF A1 20 01 36 FF", true},   // 54
+  };
+  for (const Case& c : cases) {
+    FormHarness harness;
+    TForm1& form = harness.Start();
+    const QByteArray discovery = Hex(c.reply);
+    ASSERT_TRUE(form.DeviceList()
+                    .Accept(ByteView(reinterpret_cast<const std::uint8_t*>(discovery.constData()),
+                                     static_cast<std::size_t>(discovery.size())))
+                    .has_value());
+    form.devices().model->appendRow(form.DeviceList().rows()[0]);
+    form.UDPBSerUDPRead(CompleteReply());
+    harness.link.calls.clear();
+
+    SelectRow(form, 0);
+    form.lvModListDblClick();
+    EXPECT_EQ(form.state().SelectedDeviceIP, QStringLiteral("192.168.1.100"));
+    EXPECT_EQ(form.state().SelectedDeviceMAC, (MacBytes{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}));
+    EXPECT_EQ(form.state().UseMacAddressing, c.byMac);
+    EXPECT_TRUE(form.panel().edtPLen->text().isEmpty());
+    EXPECT_EQ(form.panel().cmdScan->currentIndex(), -1);
+    EXPECT_EQ(harness.link.calls, std::vector<std::string>{"QueryParameters"});
+  }
+}
+
+TEST(DeviceList, ARowWhoseMacNoSearchRecordHoldsIsQueriedByIp) {
+  FormHarness harness;
+  TForm1& form = harness.Start();
+  form.state().UseMacAddressing = true;
+  form.devices().model->appendRow({"1", "LED", " 0a:0b:0c:0d:0e:0f ", "10.0.0.9"});
+  SelectRow(form, 0);
+  form.lvModListDblClick();
+  EXPECT_FALSE(form.state().UseMacAddressing);
+  EXPECT_EQ(form.state().SelectedDeviceMAC, (MacBytes{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}));
+  EXPECT_EQ(form.state().SelectedDeviceIP, QStringLiteral("10.0.0.9"));
+}
+
+TEST(DeviceList, ADoubleClickWithNoRowSelectedDoesNothing) {
+  FormHarness harness;
+  TForm1& form = harness.Start();
+  AddRows(form, 2);
+  form.UDPBSerUDPRead(CompleteReply());
+  harness.link.calls.clear();
+  form.lvModListDblClick();
+  EXPECT_TRUE(harness.link.calls.empty());
+  EXPECT_EQ(form.panel().edtPLen->text(), QStringLiteral("320"));
+  EXPECT_EQ(form.state().SelectedDeviceIP, QStringLiteral("0.0.0.0"));
+}
+
+TEST(DeviceList, BothClearCommandsEmptyTheRowsButKeepTheSearchRecords) {
+  for (bool fromPopup : {false, true}) {
+    FormHarness harness;
+    TForm1& form = harness.Start();
+    const QByteArray discovery = Hex("A1 04 06 00 1A 2B 3C 4D 5E FF A1 05 04 C0 A8 01 64 FF");
+    ASSERT_TRUE(form.DeviceList()
+                    .Accept(ByteView(reinterpret_cast<const std::uint8_t*>(discovery.constData()),
+                                     static_cast<std::size_t>(discovery.size())))
+                    .has_value());
+    AddRows(form, 3);
+    (fromPopup ? form.menus().pmiClearList : form.menus().menu_sub_clear_device_list)->trigger();
+    EXPECT_EQ(form.devices().model->rowCount(), 0);
+    EXPECT_EQ(form.DeviceList().records().size(), 1u);
+  }
+}
+
+TEST(Commands, SearchCommandsClearTheTargetAndHandTheSearchOver) {
+  FormHarness harness;
+  TForm1& form = harness.Start();
+  for (QAction* command : {form.menus().menu_sub_search_device, form.menus().pmiSModm}) {
+    form.state().TargetIP = QStringLiteral("10.0.0.1");
+    harness.link.calls.clear();
+    command->trigger();
+    EXPECT_TRUE(form.state().TargetIP.isEmpty());
+    EXPECT_EQ(harness.link.calls, std::vector<std::string>{"RunSearch"});
+  }
+  form.menus().menu_sub_network->trigger();
+  EXPECT_EQ(harness.link.calls.back(), "ChooseAdapter");
+}
+
+TEST(Commands, TheTimersTicksGoToTheNetworkSide) {
+  FormHarness harness;
+  TForm1& form = harness.Start();
+  harness.link.calls.clear();
+  form.tSendSpanTimer();
+  form.tDelayTimer();
+  form.tModyTimer();
+  EXPECT_EQ(harness.link.calls,
+            (std::vector<std::string>{"SearchRoundTimer", "WriteWaitTimer", "ConfirmTimer"}));
+}
+
+TEST(Commands, ExitClosesTheWindow) {
+  for (bool fromPopup : {false, true}) {
+    FormHarness harness;
+    TForm1& form = harness.Start();
+    ASSERT_TRUE(form.isVisible());
+    (fromPopup ? form.menus().pmiExit : form.menus().menu_sub_exit)->trigger();
+    EXPECT_FALSE(form.isVisible());
+  }
+}
+
+}  // namespace
+}  // namespace ledcard::ui::testing

@@ -1,0 +1,157 @@
+// One copy at a time: the guard, what a second start does, and where the settings file lives.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
+#include "app/program_entry.h"
+#include "app/settings_location.h"
+#include "app/single_instance.h"
+#include "app/user_locale.h"
+#include "ui_test_support.h"
+
+namespace ledcard::app {
+namespace {
+
+using ui::testing::FormHarness;
+using ui::testing::MessageCatcher;
+using ui::testing::Utf8;
+
+TEST(SingleInstanceGuard, IsNamedAfterMirovane) {
+  SingleInstanceGuard guard;
+  EXPECT_TRUE(guard.location().endsWith(QStringLiteral("Mirovane.lock")))
+      << guard.location().toStdString();
+}
+
+TEST(SingleInstanceGuard, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
+  QTemporaryDir folder;
+  SingleInstanceGuard first(QStringLiteral("Mirovane"), folder.path());
+  SingleInstanceGuard second(QStringLiteral("Mirovane"), folder.path());
+  SingleInstanceGuard otherName(QStringLiteral("Other"), folder.path());
+  EXPECT_TRUE(first.TryTake());
+  EXPECT_FALSE(second.TryTake());
+  EXPECT_TRUE(otherName.TryTake());
+  first.Release();
+  EXPECT_TRUE(second.TryTake());
+}
+
+#ifndef _WIN32
+TEST(SingleInstanceGuard, AHolderThatDiedDoesNotBlock) {
+  QTemporaryDir folder;
+  SingleInstanceGuard guard(QStringLiteral("Mirovane"), folder.path());
+  const QByteArray path = QFile::encodeName(guard.location());
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Only calls that are safe after fork: take the lock, say so, wait to be killed.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0644);
+    const char taken = (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ? 'y' : 'n';
+    (void)!::write(ready[1], &taken, 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char taken = 0;
+  ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+  ::close(ready[0]);
+  ASSERT_EQ(taken, 'y');
+  EXPECT_FALSE(guard.TryTake()) << "the live holder refuses us";
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(guard.TryTake()) << "the dead holder's lock went with it";
+}
+#endif
+
+TEST(ProgramEntry, ASecondStartShowsTheMessageAndLeavesTheSettingsAlone) {
+  QTemporaryDir folder;
+  SingleInstanceGuard running(QStringLiteral("Mirovane"), folder.path());
+  ASSERT_TRUE(running.TryTake());
+
+  FormHarness harness;
+  harness.WriteSettings("[LgType]\r\nLgType=2\r\n");
+  MessageCatcher messages;
+  SingleInstanceGuard second(QStringLiteral("Mirovane"), folder.path());
+  bool loopRan = false;
+  const int code = RunProgram(second, harness.Environment(), [&loopRan](ui::TForm1&) {
+    loopRan = true;
+    return 1;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(loopRan);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0], Utf8("显示屏控制卡参数配置程序已运行！"));
+  EXPECT_EQ(harness.SettingsBytes(), QByteArray("[LgType]\r\nLgType=2\r\n"));
+}
+
+TEST(ProgramEntry, AFirstStartShowsTheWindowRunsTheLoopAndSavesAtTheEnd) {
+  QTemporaryDir folder;
+  FormHarness harness;
+  SingleInstanceGuard guard(QStringLiteral("Mirovane"), folder.path());
+  bool shown = false;
+  const int code = RunProgram(guard, harness.Environment(), [&shown](ui::TForm1& window) {
+    shown = window.isVisible() && window.settingsLoaded();
+    window.close();
+    return 7;
+  });
+  EXPECT_EQ(code, 7);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(harness.SettingsBytes().contains("ServerIP=192.168.7.20"));
+}
+
+#ifdef __linux__
+TEST(SettingsLocation, BesideTheProgramWhenItIsThereOrCanBeWrittenElseInTheUserFolder) {
+  QTemporaryDir program;
+  QTemporaryDir user;
+  const QString beside = QDir(program.path()).filePath(QStringLiteral("SysCfg.ini"));
+  const QString inUserFolder = QDir(user.path()).filePath(QStringLiteral("SysCfg.ini"));
+  EXPECT_EQ(SettingsFilePath(program.path(), user.path()), beside);
+
+  // A folder nobody may write into, root included.
+  EXPECT_EQ(SettingsFilePath(QStringLiteral("/proc"), user.path()),
+            QDir(user.path()).filePath(QStringLiteral("SysCfg.ini")));
+  EXPECT_EQ(SettingsFilePath(program.path() + QStringLiteral("/missing"), user.path()),
+            inUserFolder);
+
+  // A file already there is used even when the folder is read-only.
+  QFile file(beside);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  ASSERT_TRUE(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner));
+  EXPECT_EQ(SettingsFilePath(program.path(), user.path()), beside);
+  QFile::setPermissions(program.path(),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+#endif
+
+TEST(LocaleAbbreviation, TheUsersLocaleGivesItsThreeLetterName) {
+  struct Case {
+    QLocale locale;
+    const char* abbreviation;
+  } const cases[] = {
+      {QLocale(QLocale::Chinese, QLocale::China), "CHS"},
+      {QLocale(QLocale::Chinese, QLocale::Singapore), "ZHI"},
+      {QLocale(QLocale::Chinese, QLocale::Taiwan), "CHT"},
+      {QLocale(QLocale::Chinese, QLocale::HongKong), "ZHH"},
+      {QLocale(QLocale::Chinese, QLocale::Macao), "ZHM"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "ENU"},
+      {QLocale(QLocale::English, QLocale::UnitedKingdom), "ENG"},
+      {QLocale(QLocale::German, QLocale::Germany), "DEU"},
+      {QLocale::c(), ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LocaleAbbreviationOf(c.locale), c.abbreviation) << c.locale.name().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace ledcard::app

@@ -1,0 +1,203 @@
+// Reading the panel for a write: what stops it, with which message, and what the network
+// side is handed when nothing does.
+#include <QPushButton>
+#include <QTest>
+
+#include "ui/radio_group.h"
+#include "ui_test_support.h"
+
+namespace ledcard::ui::testing {
+namespace {
+
+const char kIncompleteEnglish[] = "To modify the configuration information can not be empty!";
+
+// A window showing the complete reply: every field filled, the server given by IP.
+TForm1& FilledWindow(FormHarness& harness) {
+  TForm1& form = harness.Start();
+  form.UDPBSerUDPRead(CompleteReply("00"));
+  return form;
+}
+
+TEST(Submit, RightAfterStartTheEmptyPanelIsRefused) {
+  FormHarness harness;
+  MessageCatcher messages;
+  TForm1& form = harness.Start();
+  QTest::mouseClick(form.devices().btSend, Qt::LeftButton);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0], QString::fromLatin1(kIncompleteEnglish));
+  EXPECT_TRUE(harness.link.written.empty());
+}
+
+TEST(Submit, TheIncompleteMessageIsInTheLanguageInForce) {
+  FormHarness harness;
+  harness.locale = "CHS";
+  MessageCatcher messages;
+  TForm1& form = harness.Start();
+  form.btSendClick();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0], Utf8("要修改的配置信息不能为空！"));
+}
+
+TEST(Submit, AFilledPanelIsHandedOverAsTypedValues) {
+  FormHarness harness;
+  MessageCatcher messages;
+  TForm1& form = FilledWindow(harness);
+  form.panel().edtIP[3]->setText(QStringLiteral("101"));
+  form.btSendClick();
+  EXPECT_TRUE(messages.messages.empty());
+  ASSERT_EQ(harness.link.written.size(), 1u);
+  const protocol::ParameterSet& v = harness.link.written[0];
+  EXPECT_EQ(v.CardIP, (Ipv4{192, 168, 1, 101}));
+  EXPECT_EQ(v.PixelWidth, 320);
+  EXPECT_EQ(v.ServerPort, 8080);
+  EXPECT_EQ(v.ScanModeIndex, 1);
+  EXPECT_EQ(v.RowOrder, 2);
+  EXPECT_FALSE(v.ServerByDomain);
+  EXPECT_TRUE(v.DnsManual);
+  // The group is hidden (DHCP 0) but holds what the reply's configuration byte said.
+  EXPECT_EQ(v.IpConfigMode, 0);
+}
+
+struct EmptyCase {
+  const char* control;
+  bool combo;
+};
+
+TEST(Submit, EveryRequiredFieldStopsTheWriteWhenEmpty) {
+  const EmptyCase cases[] = {
+      {"edtPLen", false},  {"edtPHeight", false}, {"cmdPClor", true},   {"cmdScan", true},
+      {"cmdDLamp", true},  {"cmdNLamp", true},    {"cmdOE", true},      {"cmdDataBit", true},
+      {"cmdSContent", true}, {"cmdCF", true},     {"cmdRowOrder", true}, {"cmdEmptyDisplay", true},
+      {"cmdComm", true},   {"cmdBaud", true},     {"cmdRate", true},    {"cmdTrans", true},
+      {"cmd485Addr", true}, {"edtIP1", false},    {"edtC4", false},     {"edtGate2", false},
+      {"edtDIP3", false},  {"edtDPort", false},   {"edtVersion", false}, {"edtMACAddr", false},
+      {"edtInnerCode_Hex", false}, {"edtInnerCode_Dec", false},
+  };
+  for (const EmptyCase& c : cases) {
+    FormHarness harness;
+    MessageCatcher messages;
+    TForm1& form = FilledWindow(harness);
+    if (c.combo) {
+      Control<QComboBox>(form, c.control)->setCurrentIndex(-1);
+    } else {
+      Control<QLineEdit>(form, c.control)->clear();
+    }
+    form.btSendClick();
+    ASSERT_EQ(messages.messages.size(), 1u) << c.control;
+    EXPECT_EQ(messages.messages[0], QString::fromLatin1(kIncompleteEnglish)) << c.control;
+    EXPECT_TRUE(harness.link.written.empty()) << c.control;
+  }
+}
+
+TEST(Submit, AHiddenConfigurationGroupThatReadNothingGivesNoMode) {
+  FormHarness harness;
+  MessageCatcher messages;
+  TForm1& form = harness.Start();
+  // Every frame but the configuration mode.
+  const QByteArray reply = CompleteReply("00");
+  form.UDPBSerUDPRead(AsParameterDatagram(reply.left(reply.size() - 17) + reply.right(12)));
+  form.btSendClick();
+  ASSERT_TRUE(messages.messages.empty());
+  ASSERT_EQ(harness.link.written.size(), 1u);
+  EXPECT_EQ(harness.link.written[0].IpConfigMode, -1);
+}
+
+TEST(Submit, TheDomainAndDnsMayStayEmptyWhenTheServerIsGivenByIp) {
+  FormHarness harness;
+  MessageCatcher messages;
+  TForm1& form = FilledWindow(harness);
+  form.panel().edtDomain->clear();
+  for (QLineEdit* edit : form.panel().edtDNS) edit->clear();
+  form.btSendClick();
+  EXPECT_TRUE(messages.messages.empty());
+  ASSERT_EQ(harness.link.written.size(), 1u);
+  EXPECT_EQ(harness.link.written[0].DnsServer, (Ipv4{0, 0, 0, 0}));
+}
+
+TEST(Submit, AServerGivenByDomainNeedsEveryDnsOctet) {
+  FormHarness harness;
+  MessageCatcher messages;
+  TForm1& form = FilledWindow(harness);
+  form.panel().rBtnServerDomain->setChecked(true);
+  form.panel().edtDomain->clear();
+  form.btSendClick();
+  EXPECT_TRUE(messages.messages.empty()) << "an empty domain is written as zero bytes";
+  ASSERT_EQ(harness.link.written.size(), 1u);
+
+  form.panel().edtDNS[2]->clear();
+  form.btSendClick();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0], QString::fromLatin1(kIncompleteEnglish));
+  EXPECT_EQ(harness.link.written.size(), 1u);
+}
+
+TEST(Submit, ADomainOfSixtyFourCharactersGetsTheFixedMessageInEveryLanguage) {
+  for (const char* locale : {"ENU", "CHS", "CHT"}) {
+    FormHarness harness;
+    harness.locale = locale;
+    MessageCatcher messages;
+    TForm1& form = FilledWindow(harness);
+    form.panel().rBtnServerDomain->setChecked(true);
+    form.panel().edtDomain->setText(QString(63, u'a'));
+    form.btSendClick();
+    EXPECT_TRUE(messages.messages.empty()) << locale;
+    form.panel().edtDomain->setText(QStringLiteral("  ") + QString(64, u'a') +
+                                    QStringLiteral(" "));
+    form.btSendClick();
+    ASSERT_EQ(messages.messages.size(), 1u) << locale;
+    EXPECT_EQ(messages.messages[0], Utf8("服务器的域名长度不能超过64！")) << locale;
+    EXPECT_EQ(harness.link.written.size(), 1u) << locale;
+  }
+}
+
+TEST(Submit, NumbersThatDoNotFitTheirFieldAreNamedInTheMessage) {
+  struct Case {
+    const char* control;
+    const char* text;
+    const char* named;
+  } const cases[] = {
+      {"edtIP4", "300", "CardIP"},
+      {"edtPLen", "65536", "PixelWidth"},
+      {"edtDPort", "99999", "ServerPort"},
+      {"edtDNS1", "256", "DnsServer"},
+  };
+  for (const Case& c : cases) {
+    FormHarness harness;
+    MessageCatcher messages;
+    TForm1& form = FilledWindow(harness);
+    Control<QLineEdit>(form, c.control)->setText(QString::fromLatin1(c.text));
+    form.btSendClick();
+    ASSERT_EQ(messages.messages.size(), 1u) << c.control;
+    EXPECT_TRUE(messages.messages[0].contains(QString::fromLatin1(c.named)))
+        << messages.messages[0].toStdString();
+    EXPECT_TRUE(messages.messages[0].contains(QString::fromLatin1(c.text)));
+    EXPECT_TRUE(harness.link.written.empty()) << c.control;
+  }
+}
+
+TEST(Submit, ATextThatIsNoNumberIsAConversionErrorNotAnEmptyField) {
+  FormHarness harness;
+  MessageCatcher messages;
+  TForm1& form = FilledWindow(harness);
+  // setText passes by the digit filter, as a reply's text would.
+  form.panel().edtPHeight->setText(QStringLiteral("12x"));
+  form.btSendClick();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_TRUE(messages.messages[0].contains(QStringLiteral("not a decimal number")))
+      << messages.messages[0].toStdString();
+  EXPECT_TRUE(harness.link.written.empty());
+}
+
+TEST(Refresh, ClearsThePanelAndTheAcknowledgementThenQueries) {
+  FormHarness harness;
+  TForm1& form = FilledWindow(harness);
+  form.state().WriteAcknowledged = true;
+  harness.link.calls.clear();
+  QTest::mouseClick(form.devices().btRefresh, Qt::LeftButton);
+  EXPECT_FALSE(form.state().WriteAcknowledged);
+  EXPECT_TRUE(form.panel().edtIP[0]->text().isEmpty());
+  EXPECT_EQ(harness.link.calls, std::vector<std::string>{"QueryParameters"});
+}
+
+}  // namespace
+}  // namespace ledcard::ui::testing
