@@ -52,3 +52,31 @@ discovery = b"".join([
 ])
 write("discovery/card_reply.bin", discovery)
 write("discovery/no_frames.bin", h("00 01 02"))
+
+# Write requests as the tool sends them: IP addressing without the domain, MAC addressing with it.
+DISPLAY = h("10 02 01 40 00 A0 02 03 05 01 05 33 44 22 33 21 1F")
+MAC = h("02 4C 43 00 00 01")
+
+
+def write_request(by_mac, domain):
+    shift = 0x30 if by_mac else 0
+    frames = [frame(0x30, MAC)] if by_mac else []
+    frames += [
+        frame(0x21 + shift, DISPLAY),
+        frame(0x05 + shift, h("C0 A8 01 64")),
+        frame(0x06 + shift, h("FF FF FF 00")),
+        frame(0x07 + shift, h("C0 A8 01 01")),
+        frame(0x17 + shift, h("0A 00 00 05")),
+        frame(0x18 + shift, h("1F 90")),
+        frame(0x02 + shift, MAC),
+        frame(0x49, h("3F" if domain else "00")),
+        frame(0x4A, h("08 08 04 04 00 00 00 00")),
+    ]
+    if domain:
+        frames.append(frame(0x46, b"led.example.com".ljust(64, b"\0")))
+    return b"".join(frames)
+
+
+write("write_request/by_ip.bin", write_request(False, False))
+write("write_request/by_mac_with_domain.bin", write_request(True, True))
+assert len(write_request(False, False)) == 86 and len(write_request(True, True)) == 164

@@ -1,0 +1,24 @@
+// Any datagram as a card reads a write request: decode, store, answer, and read the answer
+// back. Whatever the card took must come back unchanged through its own reply.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "protocol/card_side.h"
+#include "protocol/parameter_reply.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace ledcard::protocol;
+  const auto write = DecodeWriteRequest(ledcard::ByteView(data, size));
+  if (!write) return 0;
+
+  ParameterSet card;
+  ApplyWrite(card, *write);
+  const ledcard::Bytes reply = EncodeParameterReply(card);
+  if (reply.size() != 171) std::abort();
+  const ParameterReply read = DecodeParameterReply(reply);
+  if (!read.CardIP || *read.CardIP != card.CardIP) std::abort();
+  if (!read.ServerPort || *read.ServerPort != card.ServerPort) std::abort();
+  if (!AcknowledgementTest(read, ExpectedFrom(card))) std::abort();
+  return 0;
+}
