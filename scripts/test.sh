@@ -9,13 +9,18 @@ jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-30}
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
 
-echo "== build and test (release with assertions)"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDCARD_BENCH=ON >/dev/null
+# Unity builds compile each library's files together: the Qt headers are parsed once per batch,
+# which keeps a clean build of both configurations within a few minutes on two cores.
+unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+
+echo "== build and test (release)"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDCARD_BENCH=ON "${unity[@]}" >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEDCARD_SANITIZE=ON -DLEDCARD_BENCH=OFF >/dev/null
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DLEDCARD_SANITIZE=ON -DLEDCARD_BENCH=OFF "${unity[@]}" >/dev/null
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \

@@ -5,6 +5,7 @@
 
 #include "protocol/conversions.h"
 #include "protocol/frames.h"
+#include "protocol/wire_codes.h"
 #include "protocol/parameter_reply.h"
 #include "protocol/scan_modes.h"
 #include "protocol/write_request.h"
@@ -13,20 +14,11 @@ namespace ledcard::protocol {
 
 namespace {
 
-constexpr std::size_t kDisplayPayloadSize = 17;
-constexpr std::size_t kDomainFieldSize = 64;
-constexpr std::size_t kDnsPayloadSize = 8;
 constexpr std::size_t kMacSelectFrameSize = 10;
 
 // A card keeps the index of every coded choice; an index outside the list is sent as a byte
 // that no list holds, so the tool keeps what it shows, as it would for a card with newer codes.
 constexpr std::uint8_t kUnlistedCode = 0xFF;
-constexpr std::array<std::uint8_t, kCommInterfaceEntries> kCommInterfaceCodes = {0x00, 0x33, 0x22};
-constexpr std::array<std::uint8_t, kBaudRateEntries> kBaudRateCodes = {0x00, 0x11, 0x22, 0x33,
-                                                                       0x44};
-constexpr std::array<std::uint8_t, kNetSpeedEntries> kNetSpeedCodes = {0x00, 0x22, 0x33};
-constexpr std::array<std::uint8_t, kDisplayConversionEntries> kDisplayConversionCodes = {
-    0x00, 0x22, 0x33, 0x44};
 
 template <std::size_t N>
 std::uint8_t CodeOf(const std::array<std::uint8_t, N>& codes, int index) {

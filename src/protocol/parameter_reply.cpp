@@ -5,6 +5,7 @@
 
 #include "protocol/conversions.h"
 #include "protocol/frames.h"
+#include "protocol/wire_codes.h"
 #include "protocol/latin1.h"
 #include "protocol/scan_modes.h"
 #include "protocol/write_request.h"
@@ -13,8 +14,6 @@ namespace ledcard::protocol {
 
 namespace {
 
-constexpr std::size_t kDisplayPayloadSize = 17;
-constexpr std::size_t kDomainFieldSize = 64;
 constexpr std::uint8_t kConfigTwoByteLength = 2;
 
 // The position of `byte` in a list of codes, or nothing (keep) when it is not listed.
@@ -25,10 +24,6 @@ std::optional<int> IndexOfCode(const std::array<std::uint8_t, N>& codes, std::ui
   return static_cast<int>(it - codes.begin());
 }
 
-constexpr std::array<std::uint8_t, 3> kCommInterfaceCodes = {0x00, 0x33, 0x22};
-constexpr std::array<std::uint8_t, 5> kBaudRateCodes = {0x00, 0x11, 0x22, 0x33, 0x44};
-constexpr std::array<std::uint8_t, 3> kNetSpeedCodes = {0x00, 0x22, 0x33};
-constexpr std::array<std::uint8_t, 4> kDisplayConversionCodes = {0x00, 0x22, 0x33, 0x44};
 
 DisplayParameters ReadDisplay(const std::array<std::uint8_t, kDisplayPayloadSize>& b) {
   DisplayParameters d;

@@ -4,22 +4,14 @@
 
 #include "protocol/conversions.h"
 #include "protocol/frames.h"
+#include "protocol/wire_codes.h"
 #include "protocol/scan_modes.h"
 
 namespace ledcard::protocol {
 
 namespace {
 
-constexpr std::array<std::uint8_t, kCommInterfaceEntries> kCommInterfaceCodes = {0x00, 0x33,
-                                                                                 0x22};
-constexpr std::array<std::uint8_t, kBaudRateEntries> kBaudRateCodes = {0x00, 0x11, 0x22, 0x33,
-                                                                       0x44};
-constexpr std::array<std::uint8_t, kNetSpeedEntries> kNetSpeedCodes = {0x00, 0x22, 0x33};
-constexpr std::array<std::uint8_t, kDisplayConversionEntries> kDisplayConversionCodes = {
-    0x00, 0x22, 0x33, 0x44};
 
-constexpr std::size_t kDomainFieldSize = 64;
-constexpr std::size_t kDnsPayloadSize = 8;
 
 std::uint8_t HighByte(std::uint16_t value) { return static_cast<std::uint8_t>(value >> 8); }
 std::uint8_t LowByte(std::uint16_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
