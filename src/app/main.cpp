@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
 
   ledcard::app::SingleInstanceGuard guard;
   return ledcard::app::RunProgram(guard, ledcard::app::ProgramEnvironment(),
+                                  ledcard::app::ProgramNetworkEnvironment(),
                                   [](ledcard::ui::TForm1&) { return QApplication::exec(); });
 }

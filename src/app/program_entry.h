@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/single_instance.h"
+#include "ui/card_session.h"
 #include "ui/main_window_environment.h"
 
 namespace ledcard::ui {
@@ -17,7 +18,8 @@ using EventLoop = std::function<int(ui::TForm1& mainWindow)>;
 
 // `guard` is created but not yet taken. When another copy holds it, the fixed second-copy
 // message is shown and 0 returned: no window is shown and the settings file is not touched.
+// `network` is what the session takes from the machine: its adapters, its own address.
 int RunProgram(SingleInstanceGuard& guard, ui::MainWindowEnvironment environment,
-               const EventLoop& eventLoop);
+               ui::CardSessionEnvironment network, const EventLoop& eventLoop);
 
 }  // namespace ledcard::app

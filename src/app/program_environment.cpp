@@ -1,7 +1,10 @@
 #include "app/program_environment.h"
 
+#include <QThread>
+
 #include "app/settings_location.h"
 #include "app/user_locale.h"
+#include "net/adapters.h"
 #include "net/local_address.h"
 #include "ui/scale_factor.h"
 
@@ -13,6 +16,14 @@ ui::MainWindowEnvironment ProgramEnvironment() {
   environment.lookupLocalAddress = [] { return net::LookupLocalAddress(); };
   environment.localeAbbreviation = [] { return LocaleAbbreviation(); };
   environment.scaleFactor = [] { return ui::ScaleFactor(); };
+  return environment;
+}
+
+ui::CardSessionEnvironment ProgramNetworkEnvironment() {
+  ui::CardSessionEnvironment environment;
+  environment.enumerateAdapters = [] { return net::EnumerateAdapters(); };
+  environment.lookupLocalAddress = [] { return net::LookupLocalAddress(); };
+  environment.wait = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
   return environment;
 }
 

@@ -1,7 +1,9 @@
 #include "net/udp_endpoint.h"
 
+#include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QVariant>
 
@@ -61,7 +63,14 @@ int InterfaceIndexOf(const QHostAddress& address) {
 
 }  // namespace
 
-UdpEndpoint::UdpEndpoint(QObject* parent) : QObject(parent) {}
+UdpEndpoint::UdpEndpoint(QObject* parent) : QObject(parent) {
+  // Datagrams are read from a zero timer, never straight from readyRead: the timer runs
+  // once per turn of the event loop, beside the turn's other events, so a long burst is
+  // handed on one slice per turn.
+  drainTimer_.setSingleShot(true);
+  drainTimer_.setInterval(0);
+  connect(&drainTimer_, &QTimer::timeout, this, &UdpEndpoint::drainBoth);
+}
 
 UdpEndpoint::~UdpEndpoint() = default;
 
@@ -86,7 +95,10 @@ std::optional<QString> UdpEndpoint::open() {
   }
   ApplyReceiveBuffer(*socket, receiveBufferSize_);
   QUdpSocket* raw = socket.get();
-  connect(raw, &QUdpSocket::readyRead, this, [this, raw] { drain(raw, false); });
+  connect(raw, &QUdpSocket::readyRead, this, [this] {
+    boundSignalled_ = true;
+    drainSoon();
+  });
   socket_ = std::move(socket);
   ++generation_;
   broadcastPermission_ = BroadcastOption(socket_->socketDescriptor());
@@ -110,7 +122,10 @@ void UdpEndpoint::openBroadcastListener(const QHostAddress& chosen) {
   }
   ApplyReceiveBuffer(*listener, receiveBufferSize_);
   QUdpSocket* raw = listener.get();
-  connect(raw, &QUdpSocket::readyRead, this, [this, raw] { drain(raw, true); });
+  connect(raw, &QUdpSocket::readyRead, this, [this] {
+    broadcastSignalled_ = true;
+    drainSoon();
+  });
   broadcastSocket_ = std::move(listener);
 #endif
 }
@@ -131,6 +146,8 @@ void UdpEndpoint::close() {
   discard(broadcastSocket_);
   chosenInterfaceIndex_ = 0;
   broadcastPermission_.reset();
+  boundSignalled_ = false;
+  broadcastSignalled_ = false;
 }
 
 bool UdpEndpoint::isOpen() const { return socket_ != nullptr; }
@@ -140,42 +157,69 @@ std::optional<bool> UdpEndpoint::broadcastPermission() const {
   return BroadcastOption(socket_->socketDescriptor());
 }
 
-void UdpEndpoint::drain(QUdpSocket* socket, bool onlyChosenAdapter) {
+void UdpEndpoint::drainSoon() {
+  if (!drainTimer_.isActive()) drainTimer_.start();
+}
+
+void UdpEndpoint::drainBoth() {
   if (draining_) {
     // A handler further up runs a nested event loop; datagrams are handed on one at a time,
-    // so this socket waits until that handler has returned.
+    // so the sockets wait until that handler has returned.
     drainDeferred_ = true;
     return;
   }
+  if (socket_) drain(*socket_, false, std::exchange(boundSignalled_, false));
+  if (broadcastSocket_) drain(*broadcastSocket_, true, std::exchange(broadcastSignalled_, false));
+}
+
+void UdpEndpoint::drain(QUdpSocket& socket, bool onlyChosenAdapter, bool signalled) {
   draining_ = true;
   const quint64 generation = generation_;
+  if (signalled && !socket.hasPendingDatagrams()) {
+    // Qt signals readyRead again only after a read that follows the signal. When an earlier
+    // slice already took the signalled datagram, this read still has to happen, or the
+    // socket would fall silent; it finds nothing, or a datagram that has just come.
+    handOn(socket.receiveDatagram(kLargestDatagram + 1), onlyChosenAdapter);
+  }
   int failedInARow = 0;
-  while (generation == generation_ && socket->hasPendingDatagrams()) {
-    const qint64 size = socket->pendingDatagramSize();
+  QElapsedTimer slice;
+  slice.start();
+  while (generation == generation_ && socket.hasPendingDatagrams()) {
+    if (slice.elapsed() >= kDrainSliceMs) {
+      // The rest on the next turn of the event loop: a fleet answering a search in one
+      // burst must not freeze the window.
+      drainSoon();
+      break;
+    }
+    const qint64 size = socket.pendingDatagramSize();
     if (size < 0 || size > kLargestDatagram) {
       // Reading at most nothing still takes the datagram off the queue.
-      socket->receiveDatagram(0);
+      socket.receiveDatagram(0);
       if (size < 0 && ++failedInARow >= kMaxFailedReadsInARow) break;
       continue;
     }
-    const QNetworkDatagram datagram = socket->receiveDatagram(size);
+    const QNetworkDatagram datagram = socket.receiveDatagram(size);
     if (!datagram.isValid()) {
       if (++failedInARow >= kMaxFailedReadsInARow) break;
       continue;
     }
     failedInARow = 0;
-    if (onlyChosenAdapter && datagram.interfaceIndex() != 0 &&
-        datagram.interfaceIndex() != static_cast<uint>(chosenInterfaceIndex_)) {
-      continue;
-    }
-    Q_EMIT datagramReceived(datagram.data());
+    handOn(datagram, onlyChosenAdapter);
   }
   draining_ = false;
   if (drainDeferred_) {
     drainDeferred_ = false;
-    if (socket_) drain(socket_.get(), false);
-    if (broadcastSocket_) drain(broadcastSocket_.get(), true);
+    drainSoon();
   }
+}
+
+void UdpEndpoint::handOn(const QNetworkDatagram& datagram, bool onlyChosenAdapter) {
+  if (!datagram.isValid() || datagram.data().size() > kLargestDatagram) return;
+  if (onlyChosenAdapter && datagram.interfaceIndex() != 0 &&
+      datagram.interfaceIndex() != static_cast<uint>(chosenInterfaceIndex_)) {
+    return;
+  }
+  Q_EMIT datagramReceived(datagram.data());
 }
 
 bool UdpEndpoint::setBroadcastPermission(bool enabled) {

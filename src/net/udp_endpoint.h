@@ -6,11 +6,13 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
 #include "protocol/destination.h"
 
+class QNetworkDatagram;
 class QUdpSocket;
 
 namespace ledcard::net {
@@ -20,6 +22,9 @@ class UdpEndpoint : public QObject {
  public:
   // Larger datagrams are dropped unread, as the card protocol never sends them.
   static constexpr qint64 kLargestDatagram = 8192;
+  // Longest the endpoint hands datagrams on in one go before it lets the owning thread's
+  // other events run; a fleet answering one search in a burst then never freezes a window.
+  static constexpr int kDrainSliceMs = 4;
 
   explicit UdpEndpoint(QObject* parent = nullptr);
   ~UdpEndpoint() override;
@@ -55,7 +60,12 @@ class UdpEndpoint : public QObject {
  private:
   std::optional<QString> open();
   void openBroadcastListener(const QHostAddress& chosen);
-  void drain(QUdpSocket* socket, bool onlyChosenAdapter);
+  // Both sockets are read when the owning thread's event loop comes round again.
+  void drainSoon();
+  void drainBoth();
+  // At most one slice of one socket; `signalled`: readyRead came since its last read.
+  void drain(QUdpSocket& socket, bool onlyChosenAdapter, bool signalled);
+  void handOn(const QNetworkDatagram& datagram, bool onlyChosenAdapter);
   bool setBroadcastPermission(bool enabled);
   void discard(std::unique_ptr<QUdpSocket>& socket);
 
@@ -73,6 +83,9 @@ class UdpEndpoint : public QObject {
   quint64 generation_ = 0;
   bool draining_ = false;
   bool drainDeferred_ = false;
+  QTimer drainTimer_;
+  bool boundSignalled_ = false;
+  bool broadcastSignalled_ = false;
 };
 
 }  // namespace ledcard::net

@@ -35,6 +35,9 @@ TformAssignIP::TformAssignIP(QWidget* parent)
     edtIP_[i]->setObjectName(QStringLiteral("edtIP%1").arg(i + 1));
     fields->addWidget(edtIP_[i]);
   }
+  // The fields first, left to right, then the button, as the operator types an address.
+  for (int i = 0; i < 3; ++i) setTabOrder(edtIP_[i], edtIP_[i + 1]);
+  setTabOrder(edtIP_[3], Button1_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(Button1_);
@@ -49,6 +52,9 @@ TformAssignIP::TformAssignIP(QWidget* parent)
 void TformAssignIP::showEvent(QShowEvent* event) {
   targetIp_.clear();
   QDialog::showEvent(event);
+  // Ready for typing: the first field has the focus with its text selected.
+  edtIP_[0]->setFocus(Qt::TabFocusReason);
+  edtIP_[0]->selectAll();
 }
 
 void TformAssignIP::Button1Click() {

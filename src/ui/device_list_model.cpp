@@ -15,6 +15,21 @@ void DeviceListModel::appendRow(const protocol::DeviceRow& row) {
   endInsertRows();
 }
 
+void DeviceListModel::appendRows(const std::vector<protocol::DeviceRow>& rows) {
+  if (rows.empty()) return;
+  const int first = static_cast<int>(rows_.size());
+  beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
+  rows_.insert(rows_.end(), rows.begin(), rows.end());
+  endInsertRows();
+}
+
+void DeviceListModel::setIp(int row, const std::string& ip) {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+  rows_[static_cast<std::size_t>(row)].Ip = ip;
+  const QModelIndex cell = index(row, ColumnIp);
+  Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
 void DeviceListModel::clear() {
   if (rows_.empty()) return;
   beginResetModel();

@@ -22,6 +22,10 @@ class DeviceListModel : public QAbstractTableModel {
   explicit DeviceListModel(QObject* parent = nullptr);
 
   void appendRow(const protocol::DeviceRow& row);
+  // Many rows in one insertion: a view lays a fleet out once instead of once per row.
+  void appendRows(const std::vector<protocol::DeviceRow>& rows);
+  // The IP column of one row, as after a write that moved the card.
+  void setIp(int row, const std::string& ip);
   void clear();
   const std::vector<protocol::DeviceRow>& rows() const { return rows_; }
 

@@ -16,11 +16,13 @@
 #include "app/settings_location.h"
 #include "app/single_instance.h"
 #include "app/user_locale.h"
+#include "net/udp_endpoint.h"
 #include "ui_test_support.h"
 
 namespace ledcard::app {
 namespace {
 
+using ui::testing::FixedNetwork;
 using ui::testing::FormHarness;
 using ui::testing::MessageCatcher;
 using ui::testing::Utf8;
@@ -82,10 +84,11 @@ TEST(ProgramEntry, ASecondStartShowsTheMessageAndLeavesTheSettingsAlone) {
   MessageCatcher messages;
   SingleInstanceGuard second(QStringLiteral("Mirovane"), folder.path());
   bool loopRan = false;
-  const int code = RunProgram(second, harness.Environment(), [&loopRan](ui::TForm1&) {
-    loopRan = true;
-    return 1;
-  });
+  const int code = RunProgram(second, harness.Environment(), FixedNetwork(QStringLiteral("127.204.30.2")),
+                              [&loopRan](ui::TForm1&) {
+                                loopRan = true;
+                                return 1;
+                              });
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(loopRan);
   ASSERT_EQ(messages.messages.size(), 1u);
@@ -96,16 +99,22 @@ TEST(ProgramEntry, ASecondStartShowsTheMessageAndLeavesTheSettingsAlone) {
 TEST(ProgramEntry, AFirstStartShowsTheWindowRunsTheLoopAndSavesAtTheEnd) {
   QTemporaryDir folder;
   FormHarness harness;
+  harness.hostAddress = QStringLiteral("127.204.30.1");
   SingleInstanceGuard guard(QStringLiteral("Mirovane"), folder.path());
   bool shown = false;
-  const int code = RunProgram(guard, harness.Environment(), [&shown](ui::TForm1& window) {
-    shown = window.isVisible() && window.settingsLoaded();
-    window.close();
-    return 7;
-  });
+  bool bound = false;
+  const int code = RunProgram(guard, harness.Environment(), FixedNetwork(harness.hostAddress),
+                              [&](ui::TForm1& window) {
+                                shown = window.isVisible() && window.settingsLoaded();
+                                bound = window.cardLink() != nullptr && window.UDPBSer()->isOpen() &&
+                                        window.UDPBSer()->localAddress() == harness.hostAddress;
+                                window.close();
+                                return 7;
+                              });
   EXPECT_EQ(code, 7);
   EXPECT_TRUE(shown);
-  EXPECT_TRUE(harness.SettingsBytes().contains("ServerIP=192.168.7.20"));
+  EXPECT_TRUE(bound) << "the start-up binds the endpoint through the session";
+  EXPECT_TRUE(harness.SettingsBytes().contains("ServerIP=127.204.30.1"));
 }
 
 #ifdef __linux__

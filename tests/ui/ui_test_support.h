@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ui/card_link.h"
+#include "ui/card_session.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 
@@ -71,6 +72,20 @@ class RecordingLink : public CardLink {
   std::vector<QByteArray> discovery;
   std::vector<protocol::ParameterReply> replies;
 };
+
+// The machine as a test wants it: one adapter (so the host-name lookup decides), the given
+// address as the host's own, no pauses.
+inline CardSessionEnvironment FixedNetwork(const QString& localAddress) {
+  CardSessionEnvironment environment;
+  environment.enumerateAdapters = [] {
+    net::AdapterEnumeration adapters;
+    adapters.Records.push_back({1, "eth0", "240.0.2.10", "02-00-00-00-00-01"});
+    return adapters;
+  };
+  environment.lookupLocalAddress = [localAddress] { return localAddress; };
+  environment.wait = [](int) {};
+  return environment;
+}
 
 // A main window whose settings file lives in a temporary folder.
 class FormHarness {

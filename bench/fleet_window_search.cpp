@@ -1,0 +1,267 @@
+// How the configuration window copes with a fleet: 10,000 emulated cards on loopback answer
+// one search by address, the window's own search with its real timers (a request every
+// 1.2 s, the search window's countdown). Prints the cards listed out of the fleet and the
+// longest stall of the GUI thread: a 5 ms watchdog timer records the largest gap between its
+// ticks while the search opens, while the replies arrive (from the first request until the
+// search window closes) and while the search ends (the rows copied into the main list and
+// the first card read).
+//
+// Usage: fleet_window_search [--cards N] [--seconds S] [--pace-us US] [--busy-ms MS]
+// As root the endpoint's receive buffer is forced past the system's cap, and the whole burst
+// fits; otherwise the emulator paces its replies (default 20 us apart) to suit the cap.
+// --busy-ms keeps the GUI thread busy that long right after the first request, so that the
+// whole burst waits in the receive buffer and is handed on at once, as on a loaded machine;
+// that time itself is not counted as a stall.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+#include "app/program_windows.h"
+#include "net/udp_endpoint.h"
+#include "ui/assign_ip_dialog.h"
+#include "ui/device_list_model.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/search_window.h"
+
+namespace {
+
+constexpr int kDefaultCards = 10000;
+const QString kToolAddress = QStringLiteral("127.205.0.1");
+const QString kFleetAddress = QStringLiteral("127.205.0.2");
+constexpr int kStartTimeoutMs = 180000;
+constexpr int kWatchdogMs = 5;
+
+void RaiseOpenFileLimit([[maybe_unused]] int cards) {
+#ifdef Q_OS_UNIX
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  const rlim_t wanted = static_cast<rlim_t>(cards) + 256;
+  if (limit.rlim_cur >= wanted) return;
+  limit.rlim_cur = std::min(wanted, limit.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &limit);
+#endif
+}
+
+bool WaitForListening(QProcess& sim) {
+  if (!sim.waitForStarted(kStartTimeoutMs)) return false;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < kStartTimeoutMs && sim.state() == QProcess::Running) {
+    sim.waitForReadyRead(500);
+    if (sim.peek(sim.bytesAvailable()).contains("listening")) return true;
+  }
+  return false;
+}
+
+void Stop(QProcess& process) {
+  process.terminate();
+  if (!process.waitForFinished(10000)) process.kill();
+  process.waitForFinished();
+}
+
+// The largest gap between two ticks of a fast timer: how long the GUI thread was busy.
+class StallWatch : public QObject {
+ public:
+  StallWatch() {
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(kWatchdogMs);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      const qint64 now = clock_.nsecsElapsed();
+      longestNs_ = std::max(longestNs_, now - lastNs_);
+      lastNs_ = now;
+    });
+  }
+  void Restart() {
+    longestNs_ = 0;
+    clock_.start();
+    lastNs_ = 0;
+    timer_.start();
+  }
+  // The gap so far, counting the one still open.
+  double LongestMs() const {
+    return static_cast<double>(std::max(longestNs_, clock_.nsecsElapsed() - lastNs_)) / 1e6;
+  }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 lastNs_ = 0;
+  qint64 longestNs_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  int cards = kDefaultCards;
+  int seconds = 3;
+  const bool root = ::geteuid() == 0;
+  int paceUs = root ? 0 : 20;
+  int busyMs = 0;
+  const QStringList arguments = QCoreApplication::arguments();
+  for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
+    if (arguments[i] == QLatin1String("--cards")) cards = arguments[i + 1].toInt();
+    if (arguments[i] == QLatin1String("--seconds")) seconds = arguments[i + 1].toInt();
+    if (arguments[i] == QLatin1String("--pace-us")) paceUs = arguments[i + 1].toInt();
+    if (arguments[i] == QLatin1String("--busy-ms")) busyMs = arguments[i + 1].toInt();
+  }
+  if (cards < 1 || seconds < 2) {
+    std::fprintf(stderr, "fleet_window_search: --cards above 0 and --seconds of 2 or more\n");
+    return 2;
+  }
+  RaiseOpenFileLimit(cards);
+
+  QProcess sim;
+  sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  sim.start(QStringLiteral(LEDCARD_SIM_PATH),
+            {QStringLiteral("--bind"), kFleetAddress, QStringLiteral("--cards"),
+             QString::number(cards), QStringLiteral("--pace-us"), QString::number(paceUs)});
+  if (!WaitForListening(sim)) {
+    std::fprintf(stderr, "fleet_window_search: the emulator did not start\n");
+    Stop(sim);
+    return 2;
+  }
+
+  // The window as the program makes it, bound to a loopback address of the bench's own.
+  QTemporaryDir folder;
+  const QString settingsPath = folder.filePath(QStringLiteral("SysCfg.ini"));
+  {
+    std::ofstream settings(settingsPath.toStdString());
+    settings << "[LgType]\nLgType=2\n[Params]\nSearchTimes=" << seconds << "\n";
+  }
+  ledcard::ui::MainWindowEnvironment environment;
+  environment.settingsPath = settingsPath;
+  environment.lookupLocalAddress = [] { return kToolAddress; };
+  environment.localeAbbreviation = [] { return std::string("ENU"); };
+  environment.scaleFactor = [] { return 1.0; };
+  ledcard::ui::CardSessionEnvironment network;
+  network.enumerateAdapters = [] { return ledcard::net::AdapterEnumeration{}; };
+  network.lookupLocalAddress = [] { return kToolAddress; };
+  network.wait = [](int) {};
+  std::vector<QString> messages;
+  ledcard::ui::SetMessageHandler(
+      [&messages](QWidget*, const QString& text) { messages.push_back(text); });
+  ledcard::app::ProgramWindows windows(std::move(environment), std::move(network));
+  ledcard::ui::TForm1& form = windows.mainWindow();
+  form.show();
+  if (!form.UDPBSer()->isOpen()) {
+    std::fprintf(stderr, "fleet_window_search: cannot bind %s:4400\n", qPrintable(kToolAddress));
+    Stop(sim);
+    return 2;
+  }
+
+  qint64 firstReplyMs = -1;
+  qint64 lastRowMs = -1;
+  long long datagrams = 0;
+  QElapsedTimer searchClock;
+  StallWatch watch;
+  double openingStallMs = 0;
+  QObject::connect(form.UDPBSer(), &ledcard::net::UdpEndpoint::datagramReceived, &form,
+                   [&](const QByteArray&) {
+                     ++datagrams;
+                     if (firstReplyMs < 0) firstReplyMs = searchClock.elapsed();
+                   });
+  bool firstRequest = true;
+  // Runs after the window's own handler has sent the request.
+  QObject::connect(form.tSendSpan(), &QTimer::timeout, &form, [&] {
+    if (!firstRequest) return;
+    firstRequest = false;
+    openingStallMs = watch.LongestMs();
+    if (busyMs > 0) {
+      QElapsedTimer busy;
+      busy.start();
+      while (busy.elapsed() < busyMs) {
+      }
+    }
+    watch.Restart();
+  });
+
+  double arrivalStallMs = 0;
+  double endStallMs = 0;
+  std::size_t rowsAtClose = 0;
+  bool searchEnded = false;
+  QTimer::singleShot(0, &form, [&] {
+    // The search-by-address dialog is modal: it is filled and confirmed from inside its loop.
+    QTimer::singleShot(0, &windows.assignIpDialog(), [&] {
+      const QStringList parts = kFleetAddress.split(QLatin1Char('.'));
+      for (int i = 0; i < 4; ++i) {
+        windows.assignIpDialog()
+            .findChild<QLineEdit*>(QStringLiteral("edtIP%1").arg(i + 1))
+            ->setText(parts[i]);
+      }
+      windows.assignIpDialog().Button1Click();
+    });
+    searchClock.start();
+    watch.Restart();
+    form.menu_sub_search_device_assign_ipClick();
+    ledcard::ui::TForm3* window = form.state().OpenSearchWindow;
+    if (window == nullptr) {
+      searchEnded = true;
+      return;
+    }
+    QObject::connect(window->model(), &QAbstractItemModel::rowsInserted, &form,
+                     [&] { lastRowMs = searchClock.elapsed(); });
+    QObject::connect(window, &ledcard::ui::TForm3::closing, &form, [&, window] {
+      arrivalStallMs = watch.LongestMs();
+      rowsAtClose = window->rows().size();
+      watch.Restart();
+    });
+    QObject::connect(window, &QDialog::finished, &form, [&] {
+      // The end of the search runs after this signal: measure once it has.
+      QTimer::singleShot(0, &form, [&] {
+        endStallMs = watch.LongestMs();
+        searchEnded = true;
+      });
+    });
+  });
+  QElapsedTimer overall;
+  overall.start();
+  while (!searchEnded && overall.elapsed() < (seconds + 30) * 1000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+
+  const auto& rows = form.devices().model->rows();
+  QSet<QString> macs;
+  for (const auto& row : rows) macs.insert(QString::fromStdString(row.Mac));
+  Stop(sim);
+
+  std::printf("fleet_window_search: %d emulated cards on loopback, one search by address of %d s\n",
+              cards, seconds);
+  std::printf("receive buffer: %s\n", root ? "forced past the system cap (root)"
+                                           : "at most net.core.rmem_max (not root)");
+  std::printf("emulator pacing: %d us between replies\n", paceUs);
+  if (busyMs > 0) {
+    std::printf("GUI thread kept busy %d ms after the first request (the burst waits in the "
+                "receive buffer)\n", busyMs);
+  }
+  std::printf("cards listed: %lld of %d (search window: %zu)\n",
+              static_cast<long long>(macs.size()), cards, rowsAtClose);
+  std::printf("first reply / last new row after the search started: %lld ms / %lld ms\n",
+              static_cast<long long>(firstReplyMs), static_cast<long long>(lastRowMs));
+  std::printf("datagrams handed to the window: %lld (every card answers each request)\n", datagrams);
+  std::printf("longest GUI-thread stall opening the search (dialog, search window): %.1f ms\n",
+              openingStallMs);
+  std::printf("longest GUI-thread stall while the replies arrive: %.1f ms\n", arrivalStallMs);
+  std::printf("longest GUI-thread stall while the search ends (rows copied, first card read): "
+              "%.1f ms\n", endStallMs);
+  std::printf("messages shown: %zu\n", messages.size());
+  const bool met = static_cast<int>(macs.size()) == cards && arrivalStallMs <= 50.0 &&
+                   endStallMs <= 50.0;
+  std::printf("target (all listed in one search, no stall over 50 ms): %s\n", met ? "met" : "missed");
+  ledcard::ui::SetMessageHandler(nullptr);
+  return 0;
+}
