@@ -1,5 +1,7 @@
 #include "net/udp_endpoint.h"
 
+#include "net/local_address.h"
+
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
@@ -244,6 +246,13 @@ std::optional<QString> UdpEndpoint::send(const protocol::Destination& destinatio
   const QString host = QString::fromStdString(destination.host);
   const HostResolution resolved = ResolveHost(host);
   if (!resolved.ok()) return resolved.error;
+  // No card can be reached by a broadcast from a loopback address, and the kernel would route
+  // it out of the machine's default interface: such a send is a mistake, so it is refused.
+  if (resolved.address == QHostAddress(QHostAddress::Broadcast) && IsLoopbackText(localAddress_)) {
+    return QStringLiteral("a broadcast cannot be sent from the loopback address %1: search by "
+                          "address instead")
+        .arg(localAddress_);
+  }
   if (!setBroadcastPermission(destination.broadcast)) {
     return QStringLiteral("cannot switch the broadcast permission %1")
         .arg(destination.broadcast ? QStringLiteral("on") : QStringLiteral("off"));

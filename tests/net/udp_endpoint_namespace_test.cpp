@@ -171,6 +171,29 @@ TEST_F(EndpointOnVethLinks, AdaptersAreTheNamespacesLinksWithTheirAddresses) {
   EXPECT_TRUE(nothing.Records.empty());
 }
 
+
+// Refused before anything is sent; the test still runs in a namespace of its own, with only
+// loopback, so that a regression could not put a broadcast on the machine's network.
+TEST(EndpointOnLoopback, RefusesABroadcastFromALoopbackAddress) {
+  if (const std::string reason = test::NamespaceSkipReason(); !reason.empty()) GTEST_SKIP() << reason;
+  test::NetworkNamespaces namespaces;
+  const std::string name = namespaces.add("lo-only");
+  ASSERT_FALSE(name.empty());
+  test::InsideNamespace inside(name);
+  UdpEndpoint endpoint;
+  ASSERT_EQ(endpoint.bind(QStringLiteral("127.0.0.1"), 24401), std::nullopt);
+  const protocol::Destination broadcast{"255.255.255.255", true, 8800};
+  const std::optional<QString> failure =
+      endpoint.send(broadcast, QByteArray::fromHex("a1150200 00ff"));
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_TRUE(failure->contains(QStringLiteral("loopback address 127.0.0.1")))
+      << failure->toStdString();
+  // A unicast from the same endpoint is still sent.
+  EXPECT_EQ(endpoint.send(protocol::Destination{"127.0.0.1", false, 8800},
+                          QByteArray::fromHex("a1150200 00ff")),
+            std::nullopt);
+}
+
 }  // namespace
 }  // namespace ledcard::net
 
