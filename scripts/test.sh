@@ -14,7 +14,8 @@ export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 
 echo "== build and test (release)"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDCARD_BENCH=ON "${unity[@]}" >/dev/null
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DLEDCARD_BENCH=ON "${unity[@]}" >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure
 
