@@ -16,8 +16,15 @@ unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 echo "== build and test (release)"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DLEDCARD_BENCH=ON "${unity[@]}" >/dev/null
-cmake --build build/test -j "$jobs"
-ctest --test-dir build/test -j "$jobs" --output-on-failure
+if [ "$jobs" -gt 2 ]; then
+  cmake --build build/test -j "$jobs"
+  ctest --test-dir build/test -j "$jobs" --output-on-failure
+else
+  # On two cores a second build of every test would double the run: the release build then
+  # makes the programs and benchmarks, and the suite runs once, under the sanitizers below.
+  echo "(two cores: the suite runs under the sanitizers only)"
+  cmake --build build/test -j "$jobs" --target ledcard-config ledcard-sim ledcardctl bench_codec
+fi
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
