@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include "emulator_in_namespace.h"
 #include "support/netns.h"
 
 namespace ledcard {
@@ -27,38 +28,6 @@ const QString kCardAddresses[] = {QStringLiteral("10.232.2.11"), QStringLiteral(
 const QString kCardMacs[] = {QStringLiteral("02:4C:43:00:01:01"),
                              QStringLiteral("02:4C:43:00:02:01")};
 
-// An emulator inside its namespace, stopped when the object goes.
-class EmulatorInNamespace {
- public:
-  bool Start(const NetworkNamespace& space, const QStringList& arguments) {
-    const QStringList command = space.ExecCommand(QStringLiteral(LEDCARD_SIM_PATH), arguments);
-    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(command.first(), command.mid(1));
-    return QTest::qWaitFor(
-               [&] {
-                 output_ += process_.readAll();
-                 return output_.contains("listening on") ||
-                        process_.state() == QProcess::NotRunning;
-               },
-               kWaitMs) &&
-           output_.contains("listening on");
-  }
-  std::string Output() {
-    output_ += process_.readAll();
-    return output_.toStdString();
-  }
-  ~EmulatorInNamespace() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    if (!process_.waitForFinished(kWaitMs)) process_.kill();
-    process_.waitForFinished(kWaitMs);
-  }
-
- private:
-  QProcess process_;
-  QByteArray output_;
-};
 
 struct CtlRun {
   int exitCode = -1;
@@ -111,7 +80,7 @@ TEST(CtlInNamespaces, BroadcastSearchAndMacWriteReachCardsOnAnotherSubnet) {
                     QStringLiteral("dev"), QStringLiteral("eth0")});
   ASSERT_FALSE(route.has_value()) << route->toStdString();
 
-  EmulatorInNamespace emulators[2];
+  testsupport::EmulatorInNamespace emulators[2];
   for (int i = 0; i < 2; ++i) {
     QStringList arguments = {QStringLiteral("--bind"), kCardAddresses[i],
                              QStringLiteral("--first-mac"), kCardMacs[i]};

@@ -17,6 +17,7 @@
 #include "protocol/frames.h"
 #include "protocol/parameter_reply.h"
 #include "protocol/write_request.h"
+#include "emulator_in_namespace.h"
 #include "support/netns.h"
 
 namespace ledcard {
@@ -38,41 +39,6 @@ MacBytes Mac(const QString& text) {
   return mac;
 }
 
-// One emulator inside its namespace, with its log.
-class CardInNamespace {
- public:
-  bool Start(const NetworkNamespace& space, const QStringList& arguments) {
-    const QStringList command = space.ExecCommand(QStringLiteral(LEDCARD_SIM_PATH), arguments);
-    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(command.first(), command.mid(1));
-    return WaitFor(QStringLiteral("listening on"));
-  }
-  bool WaitFor(const QString& text, int count = 1) {
-    return QTest::qWaitFor(
-               [&] {
-                 output_ += process_.readAll();
-                 return output_.count(text.toUtf8()) >= count ||
-                        process_.state() == QProcess::NotRunning;
-               },
-               kWaitMs) &&
-           output_.count(text.toUtf8()) >= count;
-  }
-  std::string Output() {
-    output_ += process_.readAll();
-    return output_.toStdString();
-  }
-  ~CardInNamespace() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    if (!process_.waitForFinished(kWaitMs)) process_.kill();
-    process_.waitForFinished(kWaitMs);
-  }
-
- private:
-  QProcess process_;
-  QByteArray output_;
-};
 
 struct Received {
   Bytes datagram;
@@ -141,7 +107,7 @@ TEST(SimInNamespaces, BroadcastSearchFindsBothCardsAndMacRequestsReachTheRightOn
     ASSERT_FALSE(error.has_value()) << error->toStdString();
   }
 
-  CardInNamespace emulators[2];
+  testsupport::EmulatorInNamespace emulators[2];
   for (int i = 0; i < 2; ++i) {
     QStringList arguments = {QStringLiteral("--bind"), kCardAddresses[i],
                              QStringLiteral("--first-mac"), kCardMacs[i], QStringLiteral("-v")};
