@@ -1,6 +1,6 @@
 #include "app/program_windows.h"
 
-#include "net/adapter_choice_dialog.h"
+#include "ui/adapter_choice_dialog.h"
 #include "ui/assign_ip_dialog.h"
 #include "ui/main_window.h"
 
@@ -9,7 +9,7 @@ namespace ledcard::app {
 ProgramWindows::ProgramWindows(ui::MainWindowEnvironment environment,
                                ui::CardSessionEnvironment network)
     : mainWindow_(std::make_unique<ui::TForm1>(std::move(environment))),
-      adapterDialog_(new net::TfrmMulNetCardChoice(mainWindow_.get())),
+      adapterDialog_(new ui::TfrmMulNetCardChoice(mainWindow_.get())),
       assignIpDialog_(new ui::TformAssignIP(mainWindow_.get())),
       session_(std::make_unique<ui::CardSession>(*mainWindow_, std::move(network))) {
   mainWindow_->setAdapterChoiceDialog(adapterDialog_);

@@ -7,11 +7,8 @@
 #include "ui/card_session.h"
 #include "ui/main_window_environment.h"
 
-namespace ledcard::net {
-class TfrmMulNetCardChoice;
-}
-
 namespace ledcard::ui {
+class TfrmMulNetCardChoice;
 class TForm1;
 class TformAssignIP;
 }  // namespace ledcard::ui
@@ -27,13 +24,13 @@ class ProgramWindows {
   ProgramWindows& operator=(const ProgramWindows&) = delete;
 
   ui::TForm1& mainWindow() { return *mainWindow_; }
-  net::TfrmMulNetCardChoice& adapterDialog() { return *adapterDialog_; }
+  ui::TfrmMulNetCardChoice& adapterDialog() { return *adapterDialog_; }
   ui::TformAssignIP& assignIpDialog() { return *assignIpDialog_; }
   ui::CardSession& session() { return *session_; }
 
  private:
   std::unique_ptr<ui::TForm1> mainWindow_;
-  net::TfrmMulNetCardChoice* adapterDialog_;  // owned by the main window
+  ui::TfrmMulNetCardChoice* adapterDialog_;  // owned by the main window
   ui::TformAssignIP* assignIpDialog_;         // owned by the main window
   std::unique_ptr<ui::CardSession> session_;
 };

@@ -4,7 +4,7 @@
 
 #include "i18n/core/language_tables.h"
 #include "i18n/language_state.h"
-#include "net/adapter_choice_dialog.h"
+#include "ui/adapter_choice_dialog.h"
 #include "net/local_address.h"
 #include "net/net_log.h"
 #include "net/udp_endpoint.h"
@@ -37,7 +37,7 @@ void CardSession::BindEndpoint(const QString& localAddress) {
 
 void CardSession::AskForAdapter(const net::AdapterEnumeration& adapters,
                                 std::function<void()> then) {
-  net::TfrmMulNetCardChoice* dialog = form_.adapterChoiceDialog();
+  ui::TfrmMulNetCardChoice* dialog = form_.adapterChoiceDialog();
   if (dialog == nullptr) {
     then();
     return;

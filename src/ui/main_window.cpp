@@ -16,7 +16,7 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "i18n/apply_language.h"
+#include "ui/apply_language.h"
 #include "net/udp_endpoint.h"
 #include "protocol/conversions.h"
 #include "ui/about_window.h"
@@ -134,7 +134,7 @@ void TForm1::ConnectHandlers() {
   });
 }
 
-void TForm1::ApplyLanguage(int language) { i18n::ApplyLanguage(*this, language); }
+void TForm1::ApplyLanguage(int language) { ui::ApplyLanguage(*this, language); }
 
 QString TForm1::GetLgText(int selector, std::string_view key) const {
   return languages_.GetLgText(selector, key);

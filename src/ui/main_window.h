@@ -25,13 +25,13 @@
 class QTimer;
 
 namespace ledcard::net {
-class TfrmMulNetCardChoice;
 class UdpEndpoint;
 }  // namespace ledcard::net
 
 namespace ledcard::ui {
 
 class CardLink;
+class TfrmMulNetCardChoice;
 class TformAssignIP;
 
 class TForm1 : public QMainWindow {
@@ -58,8 +58,8 @@ class TForm1 : public QMainWindow {
   void setAssignIpDialog(TformAssignIP* dialog) { assignIpDialog_ = dialog; }
   // The adapter choice dialog, made once by the entry and kept for the run; the network side
   // shows it at start-up and from the adapter menu.
-  void setAdapterChoiceDialog(net::TfrmMulNetCardChoice* dialog) { adapterDialog_ = dialog; }
-  net::TfrmMulNetCardChoice* adapterChoiceDialog() const { return adapterDialog_; }
+  void setAdapterChoiceDialog(TfrmMulNetCardChoice* dialog) { adapterDialog_ = dialog; }
+  TfrmMulNetCardChoice* adapterChoiceDialog() const { return adapterDialog_; }
 
   MainWindowState& state() { return state_; }
   const MainWindowState& state() const { return state_; }
@@ -162,7 +162,7 @@ class TForm1 : public QMainWindow {
 
   CardLink* link_ = nullptr;
   TformAssignIP* assignIpDialog_ = nullptr;
-  net::TfrmMulNetCardChoice* adapterDialog_ = nullptr;
+  TfrmMulNetCardChoice* adapterDialog_ = nullptr;
 };
 
 }  // namespace ledcard::ui

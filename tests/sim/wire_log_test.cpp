@@ -1,4 +1,4 @@
-#include "common/wire_log.h"
+#include "link/wire_log.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "protocol/parameter_reply.h"
 #include "protocol/write_request.h"
 
-namespace ledcard::tools {
+namespace ledcard::link {
 namespace {
 
 namespace fixtures = protocol::testing;
@@ -105,4 +105,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace ledcard::tools
+}  // namespace ledcard::link

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/program_windows.h"
-#include "net/adapter_choice_dialog.h"
+#include "ui/adapter_choice_dialog.h"
 #include "net/udp_endpoint.h"
 #include "ui/assign_ip_dialog.h"
 #include "ui/card_session.h"
@@ -178,7 +178,7 @@ class ToolWindows {
 
   MessageCatcher messages;
   TForm1* form = nullptr;
-  net::TfrmMulNetCardChoice* adapterDialog = nullptr;
+  ui::TfrmMulNetCardChoice* adapterDialog = nullptr;
   TformAssignIP* assignIpDialog = nullptr;
   CardSession* session = nullptr;
   std::unique_ptr<ArrivalCounter> arrivals;

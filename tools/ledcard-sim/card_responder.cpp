@@ -63,17 +63,17 @@ void CardResponder::StoreWrite(const protocol::DecodedWrite& write,
 
 Handled CardResponder::Handle(ByteView datagram, const Ipv4& destination) {
   ++counters_.Datagrams;
-  const tools::CardRequest request = tools::ClassifyCardRequest(datagram);
+  const protocol::CardRequest request = protocol::ClassifyCardRequest(datagram);
   Handled handled;
   handled.Kind = request.kind;
 
   std::vector<std::size_t> reached;
   switch (request.kind) {
-    case tools::CardRequestKind::Unknown:
+    case protocol::CardRequestKind::Unknown:
       ++counters_.Malformed;
       handled.Outcome = Verdict::Malformed;
       return handled;
-    case tools::CardRequestKind::Search:
+    case protocol::CardRequestKind::Search:
       ++counters_.Searches;
       handled.Outcome = Verdict::Answered;
       for (std::size_t i = 0; i < cards_.size(); ++i) {
@@ -83,13 +83,13 @@ Handled CardResponder::Handle(ByteView datagram, const Ipv4& destination) {
                                           card.Values.SubnetMask, card.Values.FirmwareVersion)});
       }
       return handled;
-    case tools::CardRequestKind::ReadByIp:
+    case protocol::CardRequestKind::ReadByIp:
       reached = CardsReachedAt(destination);
       break;
-    case tools::CardRequestKind::ReadByMac:
+    case protocol::CardRequestKind::ReadByMac:
       reached = CardWithMac(request.mac);
       break;
-    case tools::CardRequestKind::Write:
+    case protocol::CardRequestKind::Write:
       reached = request.write->MacAddressing ? CardWithMac(request.write->SelectMac)
                                              : CardsReachedAt(destination);
       break;
@@ -100,7 +100,7 @@ Handled CardResponder::Handle(ByteView datagram, const Ipv4& destination) {
     handled.Outcome = Verdict::NotAddressed;
     return handled;
   }
-  if (request.kind == tools::CardRequestKind::Write) {
+  if (request.kind == protocol::CardRequestKind::Write) {
     StoreWrite(*request.write, reached, handled);
     return handled;
   }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "card_fleet.h"
-#include "common/card_request.h"
+#include "protocol/classify.h"
 #include "protocol/bytes.h"
 
 namespace ledcard::sim {
@@ -29,7 +29,7 @@ enum class Verdict {
 };
 
 struct Handled {
-  tools::CardRequestKind Kind = tools::CardRequestKind::Unknown;
+  protocol::CardRequestKind Kind = protocol::CardRequestKind::Unknown;
   Verdict Outcome = Verdict::Malformed;
   std::vector<CardReply> Replies;
   std::vector<std::size_t> Written;  // cards that stored the write; their IP may be new

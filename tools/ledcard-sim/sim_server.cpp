@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "common/wire_log.h"
+#include "link/wire_log.h"
 #include "protocol/frames.h"
 
 namespace ledcard::sim {
@@ -42,7 +42,7 @@ ByteView View(const QByteArray& bytes) {
 
 // The decoding on the first line, the hex lines indented under it.
 QString Indented(const QString& head, const QByteArray& datagram) {
-  QString text = tools::WireLogText(datagram);
+  QString text = link::WireLogText(datagram);
   text.replace(QLatin1Char('\n'), QStringLiteral("\n  "));
   return head + text;
 }
@@ -210,7 +210,7 @@ void SimServer::HandleDatagram(QUdpSocket* socket, const QNetworkDatagram& datag
         Log(QStringLiteral("    card %1: reply dropped (--drop)").arg(reply.Card + 1));
       continue;
     }
-    const std::size_t maxSize = handled.Kind == tools::CardRequestKind::Search
+    const std::size_t maxSize = handled.Kind == protocol::CardRequestKind::Search
                                     ? protocol::kDiscoveryReplyMaxLength
                                     : protocol::kReceiveBufferSize;
     Outgoing outgoing;

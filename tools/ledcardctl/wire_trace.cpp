@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "common/wire_log.h"
+#include "link/wire_log.h"
 #include "text_output.h"
 
 namespace ledcard::ctl {
@@ -21,11 +21,11 @@ void TraceSent(const protocol::Destination& destination, ByteView datagram) {
                      .arg(QString::fromStdString(destination.host))
                      .arg(destination.port)
                      .arg(destination.broadcast ? QStringLiteral(" (broadcast)") : QString(),
-                          tools::WireLogText(AsQByteArray(datagram))));
+                          link::WireLogText(AsQByteArray(datagram))));
 }
 
 void TraceReceived(ByteView datagram) {
-  PrintErrorLine(QStringLiteral("<- ") + tools::WireLogText(AsQByteArray(datagram)));
+  PrintErrorLine(QStringLiteral("<- ") + link::WireLogText(AsQByteArray(datagram)));
 }
 
 void TraceIgnored(const QString& why) { PrintErrorLine(QStringLiteral("   ignored: ") + why); }

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "i18n/core/language_tables.h"
-#include "net/adapter_choice_dialog.h"
+#include "ui/adapter_choice_dialog.h"
 #include "ui/message_box.h"
 #include "ui/scale_factor.h"
 
-namespace ledcard::net {
+namespace ledcard::ui {
 namespace {
+
+using net::TAdapterInfo;
 
 const std::vector<TAdapterInfo> kRecords = {
     {1, "Intel(R) Ethernet", "192.168.1.20", "00-1A-2B-3C-4D-5E"},
@@ -173,4 +175,4 @@ TEST(AdapterChoiceDialogDrawing, SelectedRowKeepsTheHighlightWithoutFocus) {
 }
 
 }  // namespace
-}  // namespace ledcard::net
+}  // namespace ledcard::ui

@@ -1,14 +1,14 @@
-#include "common/wire_log.h"
+#include "link/wire_log.h"
 
 #include <QStringList>
 
-#include "common/card_request.h"
 #include "protocol/bytes.h"
+#include "protocol/classify.h"
 #include "protocol/discovery.h"
 #include "protocol/frames.h"
 #include "protocol/parameter_reply.h"
 
-namespace ledcard::tools {
+namespace ledcard::link {
 
 namespace {
 
@@ -81,12 +81,6 @@ QString WriteLine(const protocol::DecodedWrite& write, std::size_t size) {
   return QStringLiteral("write request (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-int CountFrames(ByteView datagram, std::span<const std::uint8_t> codes) {
-  int count = 0;
-  protocol::ScanFrames(datagram, codes, [&count](const protocol::FoundFrame&) { ++count; });
-  return count;
-}
-
 // Fields the reply did not carry are left out.
 QString DiscoveryLine(ByteView datagram) {
   const protocol::DiscoveryFields f = protocol::DecodeDiscoveryFields(datagram);
@@ -127,7 +121,8 @@ QString ParameterLine(const protocol::ParameterReply& r, std::size_t size) {
 }
 
 QString DecodingLine(ByteView datagram) {
-  const CardRequest request = ClassifyCardRequest(datagram);
+  using protocol::CardRequestKind;
+  const protocol::CardRequest request = protocol::ClassifyCardRequest(datagram);
   const QString size = QStringLiteral(" (%1 bytes)").arg(datagram.size());
   switch (request.kind) {
     case CardRequestKind::Search:
@@ -141,14 +136,15 @@ QString DecodingLine(ByteView datagram) {
     case CardRequestKind::Unknown:
       break;
   }
-  static constexpr std::uint8_t kDiscoveryCodes[] = {protocol::TagModel, protocol::TagMac,
-                                                     protocol::TagIp, protocol::TagMask,
-                                                     protocol::TagVersion};
-  if (datagram.size() <= protocol::kDiscoveryReplyMaxLength) {
-    if (CountFrames(datagram, kDiscoveryCodes) > 0) return DiscoveryLine(datagram);
-  } else {
-    const protocol::ParameterReply reply = protocol::DecodeParameterReply(datagram);
-    if (!reply.FrameOrder.empty()) return ParameterLine(reply, datagram.size());
+  switch (protocol::Classify(datagram)) {
+    case protocol::DatagramKind::DiscoveryReply:
+      // Routed to the discovery decoder, but worth a name only when it said something.
+      if (protocol::DecodeDiscoveryFields(datagram) == protocol::DiscoveryFields{}) break;
+      return DiscoveryLine(datagram);
+    case protocol::DatagramKind::ParameterReply:
+      return ParameterLine(protocol::DecodeParameterReply(datagram), datagram.size());
+    case protocol::DatagramKind::Nothing:
+      break;
   }
   return QStringLiteral("unknown (%1 bytes)").arg(datagram.size());
 }
@@ -163,4 +159,4 @@ QString WireLogText(const QByteArray& datagram) {
   return lines.join(QLatin1Char('\n'));
 }
 
-}  // namespace ledcard::tools
+}  // namespace ledcard::link

@@ -8,13 +8,13 @@
 #include <QByteArray>
 #include <QString>
 
-namespace ledcard::tools {
+namespace ledcard::link {
 
 // The decoding names what the datagram is: search request, read by IP, read by MAC <mac>,
 // write request (IP or MAC addressing, size, card IP, ...), discovery reply (model, mac, ip,
 // mask, version), parameter reply (ip, mac, ...), or unknown. Requests are told by their
-// exact form; other datagrams by their length, as the tool routes them. Lines end in "\n"
+// exact form; other datagrams as the tool routes them (protocol::Classify). Lines end in "\n"
 // except the last.
 QString WireLogText(const QByteArray& datagram);
 
-}  // namespace ledcard::tools
+}  // namespace ledcard::link

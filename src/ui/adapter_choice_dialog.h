@@ -15,7 +15,7 @@ namespace ledcard::i18n {
 class TLanguage;
 }
 
-namespace ledcard::net {
+namespace ledcard::ui {
 
 class TfrmMulNetCardChoice : public QDialog {
   Q_OBJECT
@@ -26,7 +26,7 @@ class TfrmMulNetCardChoice : public QDialog {
 
   // Lists the records and selects the row whose IP, trimmed, equals the trimmed localIp;
   // none when no row does.
-  void FillAdapterList(std::span<const TAdapterInfo> records, const QString& localIp);
+  void FillAdapterList(std::span<const net::TAdapterInfo> records, const QString& localIp);
   // The table the captions come from at every show; without one the designed texts stay.
   void setLanguage(const i18n::TLanguage* language) { language_ = language; }
 
@@ -53,4 +53,4 @@ class TfrmMulNetCardChoice : public QDialog {
   QString chosenAdapterIp_;
 };
 
-}  // namespace ledcard::net
+}  // namespace ledcard::ui

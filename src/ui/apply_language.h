@@ -5,20 +5,20 @@
 
 class QComboBox;
 
+namespace ledcard::i18n {
+class LanguageState;
+}
+
 namespace ledcard::ui {
+
 class DeviceListModel;
 class TForm1;
-}  // namespace ledcard::ui
-
-namespace ledcard::i18n {
-
-class LanguageState;
 
 // Makes `language` current (a new table in its slot, its menu item ticked) and writes every
 // text of the window from that table.
-void ApplyLanguage(ui::TForm1& form, int language);
+void ApplyLanguage(TForm1& form, int language);
 
 // The captions of a device list's columns, from group 8 of the current table.
-void SetColumnCaptions(ui::DeviceListModel& list, const LanguageState& languages);
+void SetColumnCaptions(DeviceListModel& list, const i18n::LanguageState& languages);
 
-}  // namespace ledcard::i18n
+}  // namespace ledcard::ui

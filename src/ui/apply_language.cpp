@@ -1,4 +1,4 @@
-#include "i18n/apply_language.h"
+#include "ui/apply_language.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,7 +17,12 @@
 #include "ui/main_window.h"
 #include "ui/radio_group.h"
 
-namespace ledcard::i18n {
+namespace ledcard::ui {
+
+using i18n::LanguageState;
+using i18n::TLanguage;
+using i18n::rLgMap;
+using i18n::FromUtf8;
 
 namespace {
 
@@ -172,4 +177,4 @@ void SetColumnCaptions(ui::DeviceListModel& list, const LanguageState& languages
   list.setHeaderCaptions(languages.ColumnCaptions(list.columnCount()));
 }
 
-}  // namespace ledcard::i18n
+}  // namespace ledcard::ui

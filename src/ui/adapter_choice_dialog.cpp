@@ -1,4 +1,4 @@
-#include "net/adapter_choice_dialog.h"
+#include "ui/adapter_choice_dialog.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -12,7 +12,7 @@
 #include "ui/message_box.h"
 #include "ui/scale_factor.h"
 
-namespace ledcard::net {
+namespace ledcard::ui {
 namespace {
 
 constexpr int kAdapterTextSelector = 16;
@@ -94,7 +94,7 @@ TfrmMulNetCardChoice::TfrmMulNetCardChoice(QWidget* parent)
       {QString(), DesignedAdapter(), DesignedIp(), DesignedMac()});
 }
 
-void TfrmMulNetCardChoice::FillAdapterList(std::span<const TAdapterInfo> records,
+void TfrmMulNetCardChoice::FillAdapterList(std::span<const net::TAdapterInfo> records,
                                            const QString& localIp) {
   lvNetCard_->clearSelection();
   lvNetCard_->setRowCount(0);
@@ -102,7 +102,7 @@ void TfrmMulNetCardChoice::FillAdapterList(std::span<const TAdapterInfo> records
   const QString wanted = localIp.trimmed();
   int matchingRow = -1;
   for (int row = 0; row < static_cast<int>(records.size()); ++row) {
-    const TAdapterInfo& record = records[static_cast<std::size_t>(row)];
+    const net::TAdapterInfo& record = records[static_cast<std::size_t>(row)];
     const QString ip = QString::fromStdString(record.IpAddress);
     lvNetCard_->setItem(row, ColumnBlank, CellItem(QString()));
     lvNetCard_->setItem(row, ColumnDescription,
@@ -164,7 +164,7 @@ void TfrmMulNetCardChoice::done(int result) {
   QDialog::done(QDialog::Accepted);
 }
 
-}  // namespace ledcard::net
+}  // namespace ledcard::ui
 
 // The meta-object lives with the dialog, so programs that link the library for its endpoint
 // alone do not pull the dialog in.
