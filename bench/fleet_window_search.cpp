@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
@@ -29,6 +30,8 @@
 #endif
 
 #include "app/program_windows.h"
+#include "app/settings_store.h"
+#include "link/card_conversation.h"
 #include "net/udp_endpoint.h"
 #include "ui/assign_ip_dialog.h"
 #include "ui/device_list_model.h"
@@ -144,21 +147,26 @@ int main(int argc, char** argv) {
     settings << "[LgType]\nLgType=2\n[Params]\nSearchTimes=" << seconds << "\n";
   }
   ledcard::ui::MainWindowEnvironment environment;
-  environment.settingsPath = settingsPath;
+  environment.loadSettings = [settingsPath](const QString& currentLocalIp) {
+    return ledcard::app::LoadWindowSettings(settingsPath, currentLocalIp);
+  };
   environment.lookupLocalAddress = [] { return kToolAddress; };
   environment.localeAbbreviation = [] { return std::string("ENU"); };
   environment.scaleFactor = [] { return 1.0; };
-  ledcard::ui::CardSessionEnvironment network;
+  ledcard::ui::NetworkEnvironment network;
   network.enumerateAdapters = [] { return ledcard::net::AdapterEnumeration{}; };
   network.lookupLocalAddress = [] { return kToolAddress; };
-  network.wait = [](int) {};
+  network.rebindPauseMs = 0;
   std::vector<QString> messages;
   ledcard::ui::SetMessageHandler(
       [&messages](QWidget*, const QString& text) { messages.push_back(text); });
   ledcard::app::ProgramWindows windows(std::move(environment), std::move(network));
   ledcard::ui::TForm1& form = windows.mainWindow();
   form.show();
-  if (!form.UDPBSer()->isOpen()) {
+  for (QDeadlineTimer bindWait(5000); !windows.addressChoice().startupDone() && !bindWait.hasExpired();) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  if (!windows.endpoint().isOpen()) {
     std::fprintf(stderr, "fleet_window_search: cannot bind %s:4400\n", qPrintable(kToolAddress));
     Stop(sim);
     return 2;
@@ -170,14 +178,14 @@ int main(int argc, char** argv) {
   QElapsedTimer searchClock;
   StallWatch watch;
   double openingStallMs = 0;
-  QObject::connect(form.UDPBSer(), &ledcard::net::UdpEndpoint::datagramReceived, &form,
-                   [&](const QByteArray&) {
+  QObject::connect(&windows.conversation(), &ledcard::link::CardConversation::searchReplyArrived,
+                   &form, [&] {
                      ++datagrams;
                      if (firstReplyMs < 0) firstReplyMs = searchClock.elapsed();
                    });
   bool firstRequest = true;
   // Runs after the window's own handler has sent the request.
-  QObject::connect(form.tSendSpan(), &QTimer::timeout, &form, [&] {
+  QObject::connect(windows.conversation().tSendSpan(), &QTimer::timeout, &form, [&] {
     if (!firstRequest) return;
     firstRequest = false;
     openingStallMs = watch.LongestMs();
@@ -207,7 +215,7 @@ int main(int argc, char** argv) {
     });
     searchClock.start();
     watch.Restart();
-    form.menu_sub_search_device_assign_ipClick();
+    form.menus().menu_sub_search_device_assign_ip->trigger();
     ledcard::ui::TForm3* window = form.state().OpenSearchWindow;
     if (window == nullptr) {
       searchEnded = true;

@@ -4,6 +4,7 @@
 
 #include "app/program_entry.h"
 #include "app/program_environment.h"
+#include "app/program_windows.h"
 #include "app/single_instance.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +17,5 @@ int main(int argc, char** argv) {
   ledcard::app::SingleInstanceGuard guard;
   return ledcard::app::RunProgram(guard, ledcard::app::ProgramEnvironment(),
                                   ledcard::app::ProgramNetworkEnvironment(),
-                                  [](ledcard::ui::TForm1&) { return QApplication::exec(); });
+                                  [](ledcard::app::ProgramWindows&) { return QApplication::exec(); });
 }

@@ -9,7 +9,7 @@
 namespace ledcard::app {
 
 int RunProgram(SingleInstanceGuard& guard, ui::MainWindowEnvironment environment,
-               ui::CardSessionEnvironment network, const EventLoop& eventLoop) {
+               ui::NetworkEnvironment network, const EventLoop& eventLoop) {
   ProgramWindows windows(std::move(environment), std::move(network));
 
   if (!guard.TryTake()) {
@@ -18,7 +18,7 @@ int RunProgram(SingleInstanceGuard& guard, ui::MainWindowEnvironment environment
     return 0;
   }
   windows.mainWindow().show();
-  return eventLoop(windows.mainWindow());
+  return eventLoop(windows);
 }
 
 }  // namespace ledcard::app

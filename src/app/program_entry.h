@@ -4,22 +4,21 @@
 #include <functional>
 
 #include "app/single_instance.h"
-#include "ui/card_session.h"
+#include "ui/local_address_choice.h"
 #include "ui/main_window_environment.h"
-
-namespace ledcard::ui {
-class TForm1;
-}
 
 namespace ledcard::app {
 
+class ProgramWindows;
+
 // Runs the event loop with the main window shown; returns its exit code.
-using EventLoop = std::function<int(ui::TForm1& mainWindow)>;
+using EventLoop = std::function<int(ProgramWindows& windows)>;
 
 // `guard` is created but not yet taken. When another copy holds it, the fixed second-copy
 // message is shown and 0 returned: no window is shown and the settings file is not touched.
-// `network` is what the session takes from the machine: its adapters, its own address.
+// `network` is what the choice of the local address takes from the machine: its adapters,
+// its own address.
 int RunProgram(SingleInstanceGuard& guard, ui::MainWindowEnvironment environment,
-               ui::CardSessionEnvironment network, const EventLoop& eventLoop);
+               ui::NetworkEnvironment network, const EventLoop& eventLoop);
 
 }  // namespace ledcard::app

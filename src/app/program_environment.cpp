@@ -1,8 +1,7 @@
 #include "app/program_environment.h"
 
-#include <QThread>
-
 #include "app/settings_location.h"
+#include "app/settings_store.h"
 #include "app/user_locale.h"
 #include "net/adapters.h"
 #include "net/local_address.h"
@@ -12,18 +11,23 @@ namespace ledcard::app {
 
 ui::MainWindowEnvironment ProgramEnvironment() {
   ui::MainWindowEnvironment environment;
-  environment.settingsPath = SettingsFilePathForThisProgram();
+  const QString path = SettingsFilePathForThisProgram();
+  environment.loadSettings = [path](const QString& currentLocalIp) {
+    return LoadWindowSettings(path, currentLocalIp);
+  };
+  environment.saveSettings = [path](const ui::WindowSettings& settings) {
+    return SaveWindowSettings(path, settings);
+  };
   environment.lookupLocalAddress = [] { return net::LookupLocalAddress(); };
   environment.localeAbbreviation = [] { return LocaleAbbreviation(); };
   environment.scaleFactor = [] { return ui::ScaleFactor(); };
   return environment;
 }
 
-ui::CardSessionEnvironment ProgramNetworkEnvironment() {
-  ui::CardSessionEnvironment environment;
+ui::NetworkEnvironment ProgramNetworkEnvironment() {
+  ui::NetworkEnvironment environment;
   environment.enumerateAdapters = [] { return net::EnumerateAdapters(); };
   environment.lookupLocalAddress = [] { return net::LookupLocalAddress(); };
-  environment.wait = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
   return environment;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
-// The machine's own services for the main window: the settings file's place, the host's
-// address, the user's language, the screen's scale.
-#include "ui/card_session.h"
+// The machine's own services for the program: the settings file's place, the host's address,
+// the user's language, the screen's scale, the host's adapters.
+#include "ui/local_address_choice.h"
 #include "ui/main_window_environment.h"
 
 namespace ledcard::app {
 
 ui::MainWindowEnvironment ProgramEnvironment();
-// The host's interfaces, its name lookup, a blocking sleep.
-ui::CardSessionEnvironment ProgramNetworkEnvironment();
+ui::NetworkEnvironment ProgramNetworkEnvironment();
 
 }  // namespace ledcard::app

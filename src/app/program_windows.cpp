@@ -1,5 +1,7 @@
 #include "app/program_windows.h"
 
+#include "link/card_conversation.h"
+#include "net/udp_endpoint.h"
 #include "ui/adapter_choice_dialog.h"
 #include "ui/assign_ip_dialog.h"
 #include "ui/main_window.h"
@@ -7,20 +9,24 @@
 namespace ledcard::app {
 
 ProgramWindows::ProgramWindows(ui::MainWindowEnvironment environment,
-                               ui::CardSessionEnvironment network)
-    : mainWindow_(std::make_unique<ui::TForm1>(std::move(environment))),
+                               ui::NetworkEnvironment network, link::ConversationTiming timing)
+    : endpoint_(std::make_unique<net::UdpEndpoint>()),
+      conversation_(std::make_unique<link::CardConversation>(*endpoint_, timing)),
+      mainWindow_(std::make_unique<ui::TForm1>(std::move(environment), *conversation_)),
       adapterDialog_(new ui::TfrmMulNetCardChoice(mainWindow_.get())),
       assignIpDialog_(new ui::TformAssignIP(mainWindow_.get())),
-      session_(std::make_unique<ui::CardSession>(*mainWindow_, std::move(network))) {
-  mainWindow_->setAdapterChoiceDialog(adapterDialog_);
+      addressChoice_(std::make_unique<ui::LocalAddressChoice>(*mainWindow_, *adapterDialog_,
+                                                              *endpoint_, std::move(network))) {
+  endpoint_->setObjectName(QStringLiteral("UDPBSer"));
   mainWindow_->setAssignIpDialog(assignIpDialog_);
-  mainWindow_->setCardLink(session_.get());
+  mainWindow_->setLocalAddressChoice(addressChoice_.get());
 }
 
 ProgramWindows::~ProgramWindows() {
-  // The main window's destruction writes the settings; the session must not be called then.
-  mainWindow_->setCardLink(nullptr);
-  session_.reset();
+  // The main window's destruction writes the settings; the address choice must not be
+  // reached then.
+  mainWindow_->setLocalAddressChoice(nullptr);
+  addressChoice_.reset();
   mainWindow_.reset();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "i18n/core/language_tables.h"
+#include "net/qt_bytes.h"
 
 namespace ledcard::i18n {
 
@@ -33,9 +34,6 @@ class LanguageState {
   std::array<std::unique_ptr<TLanguage>, 3> slots_;
 };
 
-inline QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-inline QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using ledcard::FromUtf8;
 
 }  // namespace ledcard::i18n

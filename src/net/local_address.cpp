@@ -43,14 +43,20 @@ QString LookupLocalAddress() {
   return PickLocalAddress(info.addresses(), QNetworkInterface::allAddresses());
 }
 
-QString RetryWhileLoopback(QString address, const std::function<QString()>& lookup,
-                           const std::function<void(int ms)>& wait) {
-  for (int lookups = 0; lookups < kMaxLocalAddressLookups && IsLoopbackText(address);
-       ++lookups) {
-    if (lookups > 0) wait(kLoopbackRetryWaitMs);
-    address = lookup();
+bool LoopbackRetryWanted(const QString& address, int lookupsSoFar) {
+  return address == QStringLiteral("127.0.0.1") && lookupsSoFar < kMaxLocalAddressLookups;
+}
+
+std::optional<LocalSubnet> SubnetOfLocalAddress(const QString& address) {
+  QHostAddress wanted;
+  if (!wanted.setAddress(address.trimmed()) || !IsIpv4(wanted)) return std::nullopt;
+  const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+  for (const QNetworkInterface& candidate : interfaces) {
+    for (const QNetworkAddressEntry& entry : candidate.addressEntries()) {
+      if (entry.ip() == wanted) return LocalSubnet{entry.ip(), entry.netmask()};
+    }
   }
-  return address;
+  return std::nullopt;
 }
 
 }  // namespace ledcard::net

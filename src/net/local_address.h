@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace ledcard::net {
 
@@ -24,10 +25,16 @@ QString LookupLocalAddress();
 inline constexpr int kMaxLocalAddressLookups = 7;
 inline constexpr int kLoopbackRetryWaitMs = 500;
 
-// While the address is loopback, looks it up again, at most seven lookups in all, waiting
-// 500 ms between them; returns the last result. Empty text is not retried. Lookup and wait
-// are injectable so tests need not sleep.
-QString RetryWhileLoopback(QString address, const std::function<QString()>& lookup,
-                           const std::function<void(int ms)>& wait);
+// The loopback retry: a host whose network is not up yet resolves its own name to
+// 127.0.0.1; the lookup is made again while it answers exactly that, seven lookups at most.
+bool LoopbackRetryWanted(const QString& address, int lookupsSoFar);
+
+// The IPv4 address and mask of the interface address entry that holds `address`; nothing
+// when no interface of this host has it.
+struct LocalSubnet {
+  QHostAddress address;
+  QHostAddress mask;
+};
+std::optional<LocalSubnet> SubnetOfLocalAddress(const QString& address);
 
 }  // namespace ledcard::net

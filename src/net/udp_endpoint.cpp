@@ -11,6 +11,8 @@
 
 #include "net/host_resolution.h"
 #include "net/net_log.h"
+#include "net/qt_bytes.h"
+#include "net/ipv4_address.h"
 #include "net/socket_options.h"
 
 namespace ledcard::net {
@@ -26,19 +28,23 @@ constexpr int kMaxFailedReadsInARow = 16;
 // The largest payload one IPv4 UDP datagram can carry.
 constexpr qsizetype kLargestSendable = 65507;
 
-QString BindErrorText(const QUdpSocket& socket, const QString& address, quint16 port) {
+Error NetworkError(const QString& message) {
+  return Error{ErrorKind::Network, std::string(), message.toStdString()};
+}
+
+Error BindError(const QUdpSocket& socket, const QString& address, quint16 port) {
   switch (socket.error()) {
     case QAbstractSocket::SocketAddressNotAvailableError:
-      return QStringLiteral("address %1 is not an address of this host").arg(address);
+      return NetworkError(QStringLiteral("address %1 is not an address of this host").arg(address));
     case QAbstractSocket::AddressInUseError:
-      return QStringLiteral("port %1 is in use (is another configuration tool or ledcardctl "
-                            "running?)")
-          .arg(port);
+      return NetworkError(QStringLiteral("port %1 is in use (is another configuration tool or "
+                                         "ledcardctl running?)")
+                              .arg(port));
     default:
-      return QStringLiteral("cannot bind to %1:%2: %3")
-          .arg(address.isEmpty() ? QStringLiteral("all local addresses") : address)
-          .arg(port)
-          .arg(socket.errorString());
+      return NetworkError(QStringLiteral("cannot bind to %1:%2: %3")
+                              .arg(address.isEmpty() ? QStringLiteral("all local addresses") : address)
+                              .arg(port)
+                              .arg(socket.errorString()));
   }
 }
 
@@ -76,26 +82,32 @@ UdpEndpoint::UdpEndpoint(QObject* parent) : QObject(parent) {
 
 UdpEndpoint::~UdpEndpoint() = default;
 
-std::optional<QString> UdpEndpoint::bind(const QString& localAddress, quint16 port) {
+void UdpEndpoint::closeAndRebindTo(const QString& localAddress, quint16 port) {
+  close();
+  localAddress_ = localAddress;
+  localPort_ = port;
+}
+
+Status UdpEndpoint::bind(const QString& localAddress, quint16 port) {
   close();
   localAddress_ = localAddress;
   localPort_ = port;
   return open();
 }
 
-std::optional<QString> UdpEndpoint::open() {
+Status UdpEndpoint::open() {
   QHostAddress address(QHostAddress::AnyIPv4);
   if (!localAddress_.isEmpty()) {
     if (!address.setAddress(localAddress_) ||
         address.protocol() != QAbstractSocket::IPv4Protocol) {
-      return QStringLiteral("address %1 is not an IPv4 address").arg(localAddress_);
+      return NetworkError(QStringLiteral("address %1 is not an IPv4 address").arg(localAddress_));
     }
   }
   auto socket = std::make_unique<QUdpSocket>();
   if (!socket->bind(address, localPort_, kSharedBinding)) {
-    return BindErrorText(*socket, localAddress_, localPort_);
+    return BindError(*socket, localAddress_, localPort_);
   }
-  ApplyReceiveBuffer(*socket, receiveBufferSize_);
+  ApplyReceiveBuffer(*socket, kReceiveBufferBytes);
   QUdpSocket* raw = socket.get();
   connect(raw, &QUdpSocket::readyRead, this, [this] {
     boundSignalled_ = true;
@@ -106,7 +118,7 @@ std::optional<QString> UdpEndpoint::open() {
   broadcastPermission_ = BroadcastOption(socket_->socketDescriptor());
 
   if (!localAddress_.isEmpty() && !address.isLoopback()) openBroadcastListener(address);
-  return std::nullopt;
+  return Status::Done();
 }
 
 void UdpEndpoint::openBroadcastListener(const QHostAddress& chosen) {
@@ -122,7 +134,7 @@ void UdpEndpoint::openBroadcastListener(const QHostAddress& chosen) {
                           << listener->errorString();
     return;
   }
-  ApplyReceiveBuffer(*listener, receiveBufferSize_);
+  ApplyReceiveBuffer(*listener, kReceiveBufferBytes);
   QUdpSocket* raw = listener.get();
   connect(raw, &QUdpSocket::readyRead, this, [this] {
     broadcastSignalled_ = true;
@@ -221,7 +233,10 @@ void UdpEndpoint::handOn(const QNetworkDatagram& datagram, bool onlyChosenAdapte
       datagram.interfaceIndex() != static_cast<uint>(chosenInterfaceIndex_)) {
     return;
   }
-  Q_EMIT datagramReceived(datagram.data());
+  if (!receiver_) return;
+  const QByteArray bytes = datagram.data();
+  receiver_(ReceivedDatagram{ViewOf(bytes), ToIpv4(datagram.senderAddress()),
+                             static_cast<std::uint16_t>(datagram.senderPort())});
 }
 
 bool UdpEndpoint::setBroadcastPermission(bool enabled) {
@@ -231,47 +246,54 @@ bool UdpEndpoint::setBroadcastPermission(bool enabled) {
   return true;
 }
 
-std::optional<QString> UdpEndpoint::send(const protocol::Destination& destination,
-                                         const QByteArray& datagram) {
+Status UdpEndpoint::send(const protocol::Destination& destination, const QByteArray& datagram) {
+  return send(destination, ViewOf(datagram));
+}
+
+Status UdpEndpoint::send(const protocol::Destination& destination, ByteView datagram) {
   if (!socket_) {
-    if (std::optional<QString> failure = open()) {
-      return QStringLiteral("cannot open the endpoint: %1").arg(*failure);
+    if (const Status opened = open(); !opened) {
+      return NetworkError(QStringLiteral("cannot open the endpoint: %1")
+                              .arg(FromUtf8(opened.error().message)));
     }
   }
-  if (datagram.size() > kLargestSendable) {
-    return QStringLiteral("datagram of %1 bytes is too large for UDP (at most %2)")
-        .arg(datagram.size())
-        .arg(kLargestSendable);
+  const auto size = static_cast<qsizetype>(datagram.size());
+  if (size > kLargestSendable) {
+    return NetworkError(QStringLiteral("datagram of %1 bytes is too large for UDP (at most %2)")
+                            .arg(size)
+                            .arg(kLargestSendable));
   }
-  const QString host = QString::fromStdString(destination.host);
+  const QString host = FromUtf8(destination.host);
   const HostResolution resolved = ResolveHost(host);
-  if (!resolved.ok()) return resolved.error;
+  if (!resolved.ok()) return NetworkError(resolved.error);
   // No card can be reached by a broadcast from a loopback address, and the kernel would route
   // it out of the machine's default interface: such a send is a mistake, so it is refused.
   if (resolved.address == QHostAddress(QHostAddress::Broadcast) && IsLoopbackText(localAddress_)) {
-    return QStringLiteral("a broadcast cannot be sent from the loopback address %1: search by "
-                          "address instead")
-        .arg(localAddress_);
+    return NetworkError(QStringLiteral("a broadcast cannot be sent from the loopback address %1: "
+                                       "search by address instead")
+                            .arg(localAddress_));
   }
   if (!setBroadcastPermission(destination.broadcast)) {
-    return QStringLiteral("cannot switch the broadcast permission %1")
-        .arg(destination.broadcast ? QStringLiteral("on") : QStringLiteral("off"));
+    return NetworkError(QStringLiteral("cannot switch the broadcast permission %1")
+                            .arg(destination.broadcast ? QStringLiteral("on") : QStringLiteral("off")));
   }
-  const qint64 written = socket_->writeDatagram(datagram, resolved.address, destination.port);
+  const qint64 written =
+      socket_->writeDatagram(reinterpret_cast<const char*>(datagram.data()), size,
+                             resolved.address, destination.port);
   if (written < 0) {
-    return QStringLiteral("sending to %1:%2 failed: %3")
-        .arg(host)
-        .arg(destination.port)
-        .arg(socket_->errorString());
+    return NetworkError(QStringLiteral("sending to %1:%2 failed: %3")
+                            .arg(host)
+                            .arg(destination.port)
+                            .arg(socket_->errorString()));
   }
-  if (written != datagram.size()) {
-    return QStringLiteral("only %1 of %2 bytes were sent to %3:%4")
-        .arg(written)
-        .arg(datagram.size())
-        .arg(host)
-        .arg(destination.port);
+  if (written != size) {
+    return NetworkError(QStringLiteral("only %1 of %2 bytes were sent to %3:%4")
+                            .arg(written)
+                            .arg(size)
+                            .arg(host)
+                            .arg(destination.port));
   }
-  return std::nullopt;
+  return Status::Done();
 }
 
 }  // namespace ledcard::net

@@ -10,14 +10,16 @@
 #include <memory>
 #include <optional>
 
+#include "net/datagram_port.h"
 #include "protocol/destination.h"
+#include "protocol/status.h"
 
 class QNetworkDatagram;
 class QUdpSocket;
 
 namespace ledcard::net {
 
-class UdpEndpoint : public QObject {
+class UdpEndpoint : public QObject, public DatagramPort {
   Q_OBJECT
  public:
   // Larger datagrams are dropped unread, as the card protocol never sends them.
@@ -25,40 +27,40 @@ class UdpEndpoint : public QObject {
   // Longest the endpoint hands datagrams on in one go before it lets the owning thread's
   // other events run; a fleet answering one search in a burst then never freezes a window.
   static constexpr int kDrainSliceMs = 4;
+  // The kernel's receive buffer asked for on every socket, so that a fleet answering one
+  // search in a burst loses nothing while the owning thread is busy.
+  static constexpr int kReceiveBufferBytes = 8 * 1024 * 1024;
 
   explicit UdpEndpoint(QObject* parent = nullptr);
   ~UdpEndpoint() override;
 
   // Remembers the binding (empty address: all local addresses) and opens the endpoint on it.
-  // A failure leaves the endpoint closed; the text says why ("address 10.9.9.9 is not an
+  // A failure leaves the endpoint closed; the error says why ("address 10.9.9.9 is not an
   // address of this host", "port 4400 is in use (...)"). The binding is kept: the next send
   // opens it again.
-  std::optional<QString> bind(const QString& localAddress, quint16 port);
+  Status bind(const QString& localAddress, quint16 port);
+  // Closes the endpoint and remembers the binding without opening it: the next bind() or
+  // send opens it there.
+  void closeAndRebindTo(const QString& localAddress, quint16 port);
   void close();
   bool isOpen() const;
-  QString localAddress() const { return localAddress_; }
+  QString localAddress() const override { return localAddress_; }
   quint16 localPort() const { return localPort_; }
 
   // One datagram to the destination. Sets the broadcast permission as the destination says
   // (only when it differs), opens the endpoint first when it is closed, resolves dotted text,
-  // "LOCALHOST" (any case) and host names. Nothing on success; otherwise what failed.
-  std::optional<QString> send(const protocol::Destination& destination, const QByteArray& datagram);
+  // "LOCALHOST" (any case) and host names. A failure names what failed.
+  Status send(const protocol::Destination& destination, ByteView datagram) override;
+  Status send(const protocol::Destination& destination, const QByteArray& datagram);
+  void setReceiver(Receiver receiver) override { receiver_ = std::move(receiver); }
 
   // The socket's broadcast permission as the system reports it; nothing while closed.
   std::optional<bool> broadcastPermission() const;
   // True while the receive-only broadcast socket is open beside the bound one.
   bool hearsLimitedBroadcast() const { return broadcastSocket_ != nullptr; }
 
-  // Asks the kernel for a receive buffer this large, so that a fleet answering one search in
-  // a burst loses nothing. Applied to every socket the endpoint opens.
-  void setReceiveBufferSize(int bytes) { receiveBufferSize_ = bytes; }
-
- Q_SIGNALS:
-  // One signal per datagram, in arrival order, on the owning thread.
-  void datagramReceived(const QByteArray& datagram);
-
  private:
-  std::optional<QString> open();
+  Status open();
   void openBroadcastListener(const QHostAddress& chosen);
   // Both sockets are read when the owning thread's event loop comes round again.
   void drainSoon();
@@ -69,6 +71,7 @@ class UdpEndpoint : public QObject {
   bool setBroadcastPermission(bool enabled);
   void discard(std::unique_ptr<QUdpSocket>& socket);
 
+  Receiver receiver_;
   std::unique_ptr<QUdpSocket> socket_;
   // Receive-only socket on 255.255.255.255:port: a socket bound to one address does not see
   // datagrams sent to the limited broadcast address, and cards on another subnet answer so.
@@ -76,9 +79,8 @@ class UdpEndpoint : public QObject {
   QString localAddress_;
   quint16 localPort_ = 4400;
   int chosenInterfaceIndex_ = 0;
-  int receiveBufferSize_ = 8 * 1024 * 1024;
   std::optional<bool> broadcastPermission_;
-  // Counts openings and closings: a handler of datagramReceived may re-bind the endpoint,
+  // Counts openings and closings: the receiver may re-bind the endpoint,
   // and the drain that called it must then stop touching the socket it was reading.
   quint64 generation_ = 0;
   bool draining_ = false;

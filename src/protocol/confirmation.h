@@ -1,11 +1,12 @@
 #pragma once
 // The confirmation of a write: a wait, up to three confirming reads, a verdict.
-// The window drives it with its timers, the client with its own; neither repeats the rules.
+// The conversation with the cards drives it with its timers; the rules live here once.
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "protocol/parameter_reply.h"
+#include "protocol/parameter_set.h"
+#include "protocol/write_check.h"
 
 namespace ledcard::protocol {
 
@@ -14,24 +15,24 @@ class WriteConfirmation {
   static constexpr int kWaitMs = 5000;
   static constexpr int kWaitWithDomainMs = 10000;
   static constexpr int kIntervalMs = 2000;
+  static constexpr int kConfirmingReads = 3;  // the first at the end of the wait, then two ticks
 
   enum class State { Idle, Waiting, Confirming };
   enum class TickAction { None, Query, Failed };
   enum class ReplyOutcome {
     NotCompared,  // no write is being confirmed (or the wait is still running): show only
-    Confirmed,    // matches what was written: stop, report success
-    Mismatch,     // does not match (yet): keep confirming
+    Confirmed,    // carries every field as written: stop, report success
+    Mismatch,     // does not (yet): keep confirming
   };
 
-  // A write was sent. Returns the wait before the first confirming read.
-  int WriteSent(const ExpectedAddresses& expected, bool carriedDomain);
-  // The wait is over: the caller updates its row to expectedCardIp(), sends the first
-  // confirming read there and starts the interval timer.
+  // A write was sent with these values. Returns the wait before the first confirming read.
+  int WriteSent(const ParameterSet& written, bool carriedDomain);
+  // The wait is over: the caller sends the first confirming read and starts the interval.
   void DelayElapsed();
   // One interval tick: Query (send another read), Failed (verdict: not confirmed; stop the
   // timer) or None (not confirming).
   TickAction Tick();
-  // A parameter reply arrived (it has already been shown).
+  // A parameter reply of the written card arrived (it has already been shown).
   ReplyOutcome ReplyReceived(const ParameterReply& reply);
   // A refresh: the acknowledgement is cleared; a running confirmation goes on.
   void Refreshed();
@@ -40,22 +41,24 @@ class WriteConfirmation {
   bool acknowledged() const { return acknowledged_; }
   int confirmQueryCount() const { return confirmQueryCount_; }
   // The values of the last write sent; they stay after the verdict for the caller's report.
-  const std::optional<ExpectedAddresses>& expected() const { return expected_; }
+  const std::optional<ParameterSet>& written() const { return written_; }
+  bool carriedDomain() const { return carriedDomain_; }
   // The card IP the last write sent: where the card answers once it has stored the write.
   std::optional<Ipv4> expectedCardIp() const {
-    if (!expected_) return std::nullopt;
-    return expected_->CardIP;
+    if (!written_) return std::nullopt;
+    return written_->CardIP;
   }
-  // The compared fields that differed in the last reply compared (empty when none came).
-  const std::vector<std::string>& lastDifferences() const { return lastDifferences_; }
+  // The differences of the last reply compared (empty when none came or it matched).
+  const std::vector<FieldDifference>& lastDifferences() const { return lastDifferences_; }
   bool anyReplyCompared() const { return anyReplyCompared_; }
 
  private:
   State state_ = State::Idle;
   bool acknowledged_ = false;
   int confirmQueryCount_ = 0;
-  std::optional<ExpectedAddresses> expected_;
-  std::vector<std::string> lastDifferences_;
+  std::optional<ParameterSet> written_;
+  bool carriedDomain_ = false;
+  std::vector<FieldDifference> lastDifferences_;
   bool anyReplyCompared_ = false;
 };
 

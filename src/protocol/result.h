@@ -12,6 +12,7 @@ enum class ErrorKind {
   OutOfRange,      // a number or choice that does not fit its field
   DomainTooLong,   // the server domain has 64 characters or more
   DomainNotAscii,  // the server domain holds a character that is not ASCII
+  Network,        // a datagram could not be sent, or the endpoint not opened
   Other,
 };
 

@@ -166,6 +166,3 @@ void TfrmMulNetCardChoice::done(int result) {
 
 }  // namespace ledcard::ui
 
-// The meta-object lives with the dialog, so programs that link the library for its endpoint
-// alone do not pull the dialog in.
-#include "moc_adapter_choice_dialog.cpp"

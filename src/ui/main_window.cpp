@@ -16,14 +16,12 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "ui/apply_language.h"
-#include "net/udp_endpoint.h"
-#include "protocol/conversions.h"
 #include "ui/about_window.h"
+#include "ui/apply_language.h"
 #include "ui/assign_ip_dialog.h"
-#include "ui/card_link.h"
 #include "ui/comma_text.h"
 #include "ui/device_list_model.h"
+#include "ui/local_address_choice.h"
 #include "ui/radio_group.h"
 #include "ui/resources.h"
 
@@ -33,19 +31,13 @@ namespace {
 
 constexpr int kRs485Addresses = 99;
 
-QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs) {
-  auto* timer = new QTimer(owner);
-  timer->setObjectName(QString::fromLatin1(name));
-  timer->setInterval(intervalMs);
-  timer->stop();
-  return timer;
-}
-
 }  // namespace
 
-TForm1::TForm1(MainWindowEnvironment environment, QWidget* parent)
+TForm1::TForm1(MainWindowEnvironment environment, link::CardConversation& conversation,
+               QWidget* parent)
     : QMainWindow(parent),
       environment_(std::move(environment)),
+      conversation_(conversation),
       scale_(environment_.scaleFactor ? environment_.scaleFactor() : 1.0) {
   setObjectName(QStringLiteral("Form1"));
   RegisterResources();
@@ -53,18 +45,7 @@ TForm1::TForm1(MainWindowEnvironment environment, QWidget* parent)
   setFont(scale_.font(SansSerifFamilies(), 11));
   BuildWindow();
   ConnectHandlers();
-
-  tSendSpan_ = MakeTimer(this, "tSendSpan", kSendSpanMs);
-  tDelay_ = MakeTimer(this, "tDelay", kDelayMs);
-  tMody_ = MakeTimer(this, "tMody", kModyMs);
-  connect(tSendSpan_, &QTimer::timeout, this, &TForm1::tSendSpanTimer);
-  connect(tDelay_, &QTimer::timeout, this, &TForm1::tDelayTimer);
-  connect(tMody_, &QTimer::timeout, this, &TForm1::tModyTimer);
-
-  // The endpoint stays closed until the start-up sequence binds it.
-  UDPBSer_ = new net::UdpEndpoint(this);
-  UDPBSer_->setObjectName(QStringLiteral("UDPBSer"));
-  connect(UDPBSer_, &net::UdpEndpoint::datagramReceived, this, &TForm1::UDPBSerUDPRead);
+  ListenToConversation();
 
   FillComboFromCommaText(panel_.cmd485Addr, NumbersCommaText(1, kRs485Addresses));
   FillComboFromCommaText(panel_.cmdBaud, QStringLiteral("9600,19200,38400,57600,115200"));
@@ -149,21 +130,21 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::menu_sub_search_deviceClick() {
-  state_.TargetIP.clear();
-  if (link_ != nullptr) link_->RunSearch();
+  conversation_.setTargetIp(QString());
+  RunSearch();
 }
 
 void TForm1::menu_sub_search_device_assign_ipClick() {
-  state_.TargetIP.clear();
+  conversation_.setTargetIp(QString());
   if (assignIpDialog_ != nullptr) {
     assignIpDialog_->exec();
-    state_.TargetIP = assignIpDialog_->targetIp();
+    conversation_.setTargetIp(assignIpDialog_->targetIp());
   }
-  if (link_ != nullptr) link_->RunSearch();
+  RunSearch();
 }
 
 void TForm1::menu_sub_networkClick() {
-  if (link_ != nullptr) link_->ChooseAdapter();
+  if (addressChoice_ != nullptr) addressChoice_->ChooseAgain();
 }
 
 void TForm1::menu_sub_clear_device_listClick() {
@@ -189,7 +170,8 @@ void TForm1::lvModListClick() {
   if (selected.isEmpty()) return;
   const auto& rows = devices_.model->rows();
   const auto row = static_cast<std::size_t>(selected.first().row());
-  if (row < rows.size()) state_.SelectedDeviceIP = QString::fromStdString(rows[row].Ip);
+  if (row >= rows.size()) return;
+  conversation_.RowClicked(FromUtf8(rows[row].Ip), FromUtf8(rows[row].Mac));
 }
 
 void TForm1::lvModListDblClick() {
@@ -198,59 +180,22 @@ void TForm1::lvModListDblClick() {
   const auto& rows = devices_.model->rows();
   const auto index = static_cast<std::size_t>(selected.first().row());
   if (index >= rows.size()) return;
-  const protocol::DeviceRow& row = rows[index];
-
-  const std::string macText = QString::fromStdString(row.Mac).trimmed().toStdString();
-  state_.SelectedDeviceIP = QString::fromStdString(row.Ip);
-  state_.UseMacAddressing = false;
-  if (!macText.empty()) {
-    // Pairs of the form 00:1A:2B:3C:4D:5E; a shorter text leaves the missing bytes 0.
-    for (std::size_t i = 0; i < state_.SelectedDeviceMAC.size(); ++i) {
-      const std::size_t at = 3 * i;
-      const std::string pair = at < macText.size() ? macText.substr(at, 2) : std::string();
-      state_.SelectedDeviceMAC[i] = static_cast<std::uint8_t>(protocol::HexTextToInt(pair));
-    }
-    if (const protocol::rModemInfo* record = deviceList_.FindByMac(macText)) {
-      state_.UseMacAddressing = protocol::UsesMacAddressing(record->VersionByte);
-    }
-  }
+  conversation_.SelectDevice(FromUtf8(rows[index].Ip), FromUtf8(rows[index].Mac));
   ClearParameterPanel();
-  if (link_ != nullptr) link_->QueryParameters();
+  conversation_.QueryParameters();
 }
 
 void TForm1::btSendClick() {
   std::optional<protocol::ParameterSet> values = ReadPanelForWrite();
-  if (values && link_ != nullptr) link_->SubmitWrite(*values);
+  if (!values) return;
+  if (const Status refused = conversation_.SubmitWrite(*values); !refused) {
+    ShowRefusal(refused.error());
+  }
 }
 
 void TForm1::btRefreshClick() {
   ClearParameterPanel();
-  state_.WriteAcknowledged = false;
-  if (link_ != nullptr) link_->QueryParameters();
-}
-
-void TForm1::tSendSpanTimer() {
-  if (link_ != nullptr) link_->SearchRoundTimer();
-}
-
-void TForm1::tDelayTimer() {
-  if (link_ != nullptr) link_->WriteWaitTimer();
-}
-
-void TForm1::tModyTimer() {
-  if (link_ != nullptr) link_->ConfirmTimer();
-}
-
-void TForm1::UDPBSerUDPRead(const QByteArray& datagram) {
-  if (datagram.size() < kParameterReplyMinLength) {
-    if (link_ != nullptr) link_->DiscoveryDatagramReceived(datagram);
-    return;
-  }
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(datagram.constData());
-  const protocol::ParameterReply reply =
-      protocol::DecodeParameterReply(ByteView(bytes, static_cast<std::size_t>(datagram.size())));
-  ShowParameterReply(reply);
-  if (link_ != nullptr) link_->ParameterReplyShown(reply);
+  conversation_.Refresh();
 }
 
 }  // namespace ledcard::ui

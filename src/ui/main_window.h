@@ -1,17 +1,17 @@
 #pragma once
 // TForm1, the operator's workspace: the parameter panel on the left; the toolbar, the device
 // list and the edited card's identity on the right; the main menu and the list's pop-up menu.
-// It owns the main-window state, the settings held for the run, the language tables, the
-// device list of the last search, the scan-mode catalogue, the UDP endpoint and the timers.
+// It is a view of the conversation with the cards: its handlers tell the conversation what the
+// operator asked for, and its reactions draw what the conversation reports. It holds the
+// settings for the run, the language tables and the scan-mode catalogue.
 #include <QMainWindow>
 #include <QString>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "app/core/settings_file.h"
 #include "i18n/language_state.h"
-#include "protocol/discovery.h"
+#include "link/card_conversation.h"
 #include "protocol/parameter_reply.h"
 #include "protocol/parameter_set.h"
 #include "protocol/scan_modes.h"
@@ -21,17 +21,12 @@
 #include "ui/main_window_environment.h"
 #include "ui/main_window_state.h"
 #include "ui/parameter_panel.h"
-
-class QTimer;
-
-namespace ledcard::net {
-class UdpEndpoint;
-}  // namespace ledcard::net
+#include "ui/window_settings.h"
 
 namespace ledcard::ui {
 
-class CardLink;
-class TfrmMulNetCardChoice;
+class LocalAddressChoice;
+class TForm3;
 class TformAssignIP;
 
 class TForm1 : public QMainWindow {
@@ -40,33 +35,29 @@ class TForm1 : public QMainWindow {
   static constexpr int kDesignedWidth = 793;  // designed pixels, outer size
   static constexpr int kDesignedHeight = 722;
   static constexpr int kHeightWithoutConfigGroup = 630;
-  static constexpr int kSendSpanMs = 1200;
-  static constexpr int kDelayMs = 5000;
-  static constexpr int kModyMs = 2000;
-  static constexpr int kParameterReplyMinLength = 171;  // shorter datagrams are discovery replies
+  // The local address is chosen once the window has been painted; a window that is never
+  // painted (started minimised) chooses after this long all the same.
+  static constexpr int kAddressChoiceFallbackMs = 300;
 
   // FormCreate: the state's start values, the controls, cmd485Addr's entries, LocalIP from
   // the host-name lookup. Nothing is shown and the settings are not read yet.
-  explicit TForm1(MainWindowEnvironment environment, QWidget* parent = nullptr);
+  TForm1(MainWindowEnvironment environment, link::CardConversation& conversation,
+         QWidget* parent = nullptr);
   // FormDestroy: writes the settings back when they were loaded.
   ~TForm1() override;
 
-  // The network side; without one the window does only the panel's part of each command.
-  void setCardLink(CardLink* link) { link_ = link; }
-  CardLink* cardLink() const { return link_; }
   // The search-by-address dialog, made once by the entry and kept for the run.
   void setAssignIpDialog(TformAssignIP* dialog) { assignIpDialog_ = dialog; }
-  // The adapter choice dialog, made once by the entry and kept for the run; the network side
-  // shows it at start-up and from the adapter menu.
-  void setAdapterChoiceDialog(TfrmMulNetCardChoice* dialog) { adapterDialog_ = dialog; }
-  TfrmMulNetCardChoice* adapterChoiceDialog() const { return adapterDialog_; }
+  // The choice of the local address: start-up steps 8 to 10 and the adapter menu.
+  void setLocalAddressChoice(LocalAddressChoice* choice) { addressChoice_ = choice; }
 
+  link::CardConversation& conversation() { return conversation_; }
+  const link::CardConversation& conversation() const { return conversation_; }
   MainWindowState& state() { return state_; }
   const MainWindowState& state() const { return state_; }
-  app::Settings& settings() { return settings_; }
-  const app::Settings& settings() const { return settings_; }
+  WindowSettings& settings() { return settings_; }
+  const WindowSettings& settings() const { return settings_; }
   bool settingsLoaded() const { return settingsLoaded_; }
-  protocol::DeviceList& DeviceList() { return deviceList_; }
   const std::vector<protocol::rScanMode>& ScanModeList() const { return scanModeList_; }
   // BuildScanModeList's result; the caller fills cmdScan with the same texts.
   void setScanModeList(std::vector<protocol::rScanMode> list) { scanModeList_ = std::move(list); }
@@ -81,10 +72,6 @@ class TForm1 : public QMainWindow {
   const DesignScale& designScale() const { return scale_; }
   // The factor the window's size was multiplied by at start-up; 1.0 until then.
   double windowScale() const { return windowScale_; }
-  QTimer* tSendSpan() const { return tSendSpan_; }
-  QTimer* tDelay() const { return tDelay_; }
-  QTimer* tMody() const { return tMody_; }
-  net::UdpEndpoint* UDPBSer() const { return UDPBSer_; }
 
   // Makes the language current and writes every text of the window.
   void ApplyLanguage(int language);
@@ -99,14 +86,12 @@ class TForm1 : public QMainWindow {
   void ShowParameterReply(const protocol::ParameterReply& reply);
   // The panel as typed, for the submit checks.
   protocol::PanelTexts CollectPanelTexts() const;
-  // The submit checks; a failed one is shown to the operator and gives nothing.
-  std::optional<protocol::ParameterSet> ReadPanelForWrite();
 
-  // The start-up sequence, run once by the first showing.
-  void FormShow();
-  void FormDestroy();
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
- public Q_SLOTS:
+ private Q_SLOTS:
   void menu_sub_search_deviceClick();
   void menu_sub_search_device_assign_ipClick();
   void menu_sub_networkClick();
@@ -124,45 +109,49 @@ class TForm1 : public QMainWindow {
   void rGCfgClick();
   void rBtnServerIPClick();
   void rBtnServerDomainClick();
-  void tSendSpanTimer();
-  void tDelayTimer();
-  void tModyTimer();
-  // Every datagram the endpoint receives, routed by its length alone.
-  void UDPBSerUDPRead(const QByteArray& datagram);
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
+  // The start-up sequence, run once by the first showing; then the shutdown.
+  void FormShow();
+  void FormDestroy();
   void BuildWindow();
   void ConnectHandlers();
+  void ListenToConversation();
+  void CentreOnScreen();
+  void ChooseLocalAddressNow();
+
+  // The search: the conversation's rounds with a search window of its own.
+  void RunSearch();
+  void SearchWindowClosing(TForm3* window);
+  void SearchWindowFinished(TForm3* window);
+  // The submit checks; a failed one is shown to the operator and gives nothing.
+  std::optional<protocol::ParameterSet> ReadPanelForWrite();
+  void ShowRefusal(const Error& error);
   void ShowDisplayParameters(const protocol::DisplayParameters& display);
   void ShowConfigurationMode(const protocol::ConfigurationMode& config);
-  void CentreOnScreen();
+  void SetWriteButtonsEnabled(bool enabled);
+  void RelabelRow(const QString& oldIp, const QString& newIp);
+  void SendFailed(link::CardConversation::Request request);
 
   MainWindowEnvironment environment_;
+  link::CardConversation& conversation_;
   DesignScale scale_;
   double windowScale_ = 1.0;
   MainWindowState state_;
-  app::Settings settings_;
+  WindowSettings settings_;
   bool settingsLoaded_ = false;
   bool startedUp_ = false;
+  bool addressChoicePending_ = false;
   bool destroyed_ = false;
   i18n::LanguageState languages_;
-  protocol::DeviceList deviceList_;
   std::vector<protocol::rScanMode> scanModeList_;
 
   ParameterPanel panel_;
   DevicePane devices_;
   MainMenus menus_;
-  QTimer* tSendSpan_ = nullptr;
-  QTimer* tDelay_ = nullptr;
-  QTimer* tMody_ = nullptr;
-  net::UdpEndpoint* UDPBSer_ = nullptr;
 
-  CardLink* link_ = nullptr;
   TformAssignIP* assignIpDialog_ = nullptr;
-  TfrmMulNetCardChoice* adapterDialog_ = nullptr;
+  LocalAddressChoice* addressChoice_ = nullptr;
 };
 
 }  // namespace ledcard::ui

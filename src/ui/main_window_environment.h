@@ -5,15 +5,16 @@
 #include <functional>
 #include <string>
 
-#include "app/core/settings_file.h"
+#include "protocol/status.h"
+#include "ui/window_settings.h"
 
 namespace ledcard::ui {
 
 struct MainWindowEnvironment {
-  // The settings file, read at the first showing and written at destruction.
-  QString settingsPath;
-  // Stores the whole settings file; empty: replace it atomically on disk.
-  app::ProfileFile::Writer settingsWriter;
+  // Reads the settings at the first showing; `currentLocalIp` is ServerIP's default.
+  std::function<WindowSettings(const QString& currentLocalIp)> loadSettings;
+  // Writes them back at destruction; a failure is shown to the operator.
+  std::function<Status(const WindowSettings& settings)> saveSettings;
   // The host's own address, taken at creation as LocalIP.
   std::function<QString()> lookupLocalAddress;
   // The user's three-letter language abbreviation, such as "CHS".

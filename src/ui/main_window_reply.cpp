@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "net/qt_bytes.h"
 #include "protocol/bytes.h"
+#include "protocol/frames.h"
 #include "ui/main_window.h"
 #include "ui/radio_group.h"
 
@@ -27,59 +29,55 @@ void ShowOctets(const OctetEdits& edits, const Ipv4& address) {
   for (std::size_t i = 0; i < edits.size(); ++i) edits[i]->setText(QString::number(address[i]));
 }
 
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 void TForm1::ShowParameterReply(const protocol::ParameterReply& reply) {
   const ParameterPanel& p = panel_;
   for (const std::uint8_t code : reply.FrameOrder) {
     switch (code) {
-      case 0x04:
-        if (reply.CardMac) devices_.edtMACAddr->setText(Utf8(MacText(*reply.CardMac)));
+      case protocol::TagMac:
+        if (reply.CardMac) devices_.edtMACAddr->setText(FromUtf8(MacText(*reply.CardMac)));
         break;
-      case 0x05:
+      case protocol::TagIp:
         if (reply.CardIP) ShowOctets(p.edtIP, *reply.CardIP);
         break;
-      case 0x06:
+      case protocol::TagMask:
         if (reply.SubnetMask) ShowOctets(p.edtC, *reply.SubnetMask);
         break;
-      case 0x07:
+      case protocol::TagGateway:
         if (reply.Gateway) ShowOctets(p.edtGate, *reply.Gateway);
         break;
-      case 0x17:
+      case protocol::TagServerIp:
         if (reply.ServerAddress) ShowOctets(p.edtDIP, *reply.ServerAddress);
         break;
-      case 0x18:
+      case protocol::TagServerPort:
         if (reply.ServerPort) p.edtDPort->setText(QString::number(*reply.ServerPort));
         break;
-      case 0x20:
+      case protocol::TagVersion:
         if (reply.FirmwareVersion) {
           devices_.edtVersion->setText(QString::number(*reply.FirmwareVersion));
         }
         break;
-      case 0x21:
+      case protocol::TagDisplay:
         if (reply.Display) ShowDisplayParameters(*reply.Display);
         break;
-      case 0x22:
+      case protocol::TagInternalCode:
         if (reply.InternalCode) {
           devices_.edtInnerCode_Hex->setText(
-              Utf8(protocol::kInternalCodeHexPrefix) +
-              Utf8(protocol::InternalCodeHexText(*reply.InternalCode)));
+              FromUtf8(protocol::kInternalCodeHexPrefix) +
+              FromUtf8(protocol::InternalCodeHexText(*reply.InternalCode)));
           devices_.edtInnerCode_Dec->setText(
-              Utf8(protocol::kInternalCodeDecPrefix) +
-              Utf8(protocol::InternalCodeDecText(*reply.InternalCode)));
+              FromUtf8(protocol::kInternalCodeDecPrefix) +
+              FromUtf8(protocol::InternalCodeDecText(*reply.InternalCode)));
         }
         break;
-      case 0x16:
-        if (reply.ServerDomain) p.edtDomain->setText(Utf8(*reply.ServerDomain));
+      case protocol::TagServerDomain:
+        if (reply.ServerDomain) p.edtDomain->setText(FromUtf8(*reply.ServerDomain));
         break;
-      case 0x19:
+      case protocol::TagConfigMode:
         if (reply.Config) ShowConfigurationMode(*reply.Config);
         break;
-      case 0x1A:
+      case protocol::TagDns:
         if (reply.DnsServer) ShowOctets(p.edtDNS, *reply.DnsServer);
         break;
       default:

@@ -2,13 +2,12 @@
 // window sized, the language decided and applied; at the end the settings are written back.
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include "i18n/core/decide_language.h"
-#include "ui/card_link.h"
+#include "ui/local_address_choice.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/radio_group.h"
@@ -17,16 +16,15 @@
 namespace ledcard::ui {
 
 void TForm1::FormShow() {
-  // 1. The settings; LocalIP defaults to the address the host-name lookup gave at creation.
-  const app::ProfileFile file(environment_.settingsPath.toStdString());
-  settings_ = app::LoadSettings(file, state_.LocalIP.toStdString());
+  // The settings; LocalIP defaults to the address the host-name lookup gave at creation.
+  if (environment_.loadSettings) settings_ = environment_.loadSettings(state_.LocalIP);
   state_.LocalIP = QString::fromStdString(settings_.ServerIP);
   settingsLoaded_ = true;
 
-  // 2. The DNS group shows only while the server is given by domain.
+  // The DNS group shows only while the server is given by domain.
   ShowDnsPanel(false);
 
-  // 3. Cards without the configuration-mode setting: the group is neither shown nor read.
+  // Cards without the configuration-mode setting: the group is neither shown nor read.
   if (settings_.DHCP == 0) {
     panel_.rGCfg->setItemIndex(-1);
     panel_.rGCfg->hide();
@@ -34,11 +32,11 @@ void TForm1::FormShow() {
     resize(width(), kHeightWithoutConfigGroup);
   }
 
-  // 4. Designed at 96 dots per inch.
+  // Designed at 96 dots per inch.
   windowScale_ = scale_.factor();
   resize(Scaled(size(), windowScale_));
 
-  // 5. Only the Chinese variant of the user's locale is offered.
+  // Only the Chinese variant of the user's locale is offered.
   menus_.menu_sub_simplechn->setVisible(false);
   menus_.menu_sub_traditionalchn->setVisible(false);
   const std::string abbreviation =
@@ -48,17 +46,29 @@ void TForm1::FormShow() {
   menus_.menu_sub_simplechn->setVisible(decision.simplifiedVisible);
   menus_.menu_sub_traditionalchn->setVisible(decision.traditionalVisible);
 
-  // 6.
   ApplyLanguage(settings_.LgType);
 
-  // 7. The DNS fields and the configuration mode as the controls stand.
+  // The DNS fields and the configuration mode as the controls stand.
   cbDNSAddrClick();
   rGCfgClick();
 
   CentreOnScreen();
 
-  // 8 to 10: the local address and the endpoint.
-  if (link_ != nullptr) link_->ChooseLocalAddressAndBind();
+  // The local address and the endpoint, once the window stands on the screen: a host-name
+  // lookup or the adapter dialog must not keep it from showing.
+  addressChoicePending_ = true;
+  QTimer::singleShot(kAddressChoiceFallbackMs, this, &TForm1::ChooseLocalAddressNow);
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  if (addressChoicePending_) QTimer::singleShot(0, this, &TForm1::ChooseLocalAddressNow);
+}
+
+void TForm1::ChooseLocalAddressNow() {
+  if (!addressChoicePending_) return;
+  addressChoicePending_ = false;
+  if (addressChoice_ != nullptr) addressChoice_->ChooseAtStartup();
 }
 
 void TForm1::CentreOnScreen() {
@@ -76,14 +86,9 @@ void TForm1::FormDestroy() {
   if (!settingsLoaded_) return;
   settings_.LgType = languages_.LgType();
   settings_.ServerIP = state_.LocalIP.toStdString();
-  const QString path = environment_.settingsPath;
-  // The user's configuration folder may not exist yet; the program's own folder always does.
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  app::ProfileFile file = environment_.settingsWriter
-                              ? app::ProfileFile(path.toStdString(), environment_.settingsWriter)
-                              : app::ProfileFile(path.toStdString());
-  if (std::optional<std::string> failure = app::SaveSettings(file, settings_)) {
-    ShowMessage(nullptr, QString::fromStdString(*failure));
+  if (!environment_.saveSettings) return;
+  if (const Status saved = environment_.saveSettings(settings_); !saved) {
+    ShowMessage(nullptr, QString::fromStdString(saved.error().message));
   }
 }
 

@@ -66,7 +66,11 @@ protocol::PanelTexts TForm1::CollectPanelTexts() const {
 std::optional<protocol::ParameterSet> TForm1::ReadPanelForWrite() {
   Result<protocol::ParameterSet> values = protocol::ReadPanel(CollectPanelTexts());
   if (values) return std::move(values).value();
-  const Error& error = values.error();
+  ShowRefusal(values.error());
+  return std::nullopt;
+}
+
+void TForm1::ShowRefusal(const Error& error) {
   switch (error.kind) {
     case ErrorKind::Incomplete:
       ShowMessage(this, GetLgText(11, "item_information_empty"));
@@ -79,7 +83,6 @@ std::optional<protocol::ParameterSet> TForm1::ReadPanelForWrite() {
       ShowMessage(this, QString::fromStdString(error.message));
       break;
   }
-  return std::nullopt;
 }
 
 }  // namespace ledcard::ui

@@ -12,8 +12,22 @@ using Tick = WriteConfirmation::TickAction;
 using Outcome = WriteConfirmation::ReplyOutcome;
 
 // The write moves the card from 192.168.1.100 to 192.168.1.101.
-const ExpectedAddresses kWritten{{192, 168, 1, 101}, {255, 255, 255, 0}, {192, 168, 1, 1},
-                                 {10, 0, 0, 5}, 8080};
+ParameterSet WrittenValues() {
+  ParameterSet values;
+  values.CardIP = {192, 168, 1, 101};
+  values.SubnetMask = {255, 255, 255, 0};
+  values.Gateway = {192, 168, 1, 1};
+  values.ServerAddress = {10, 0, 0, 5};
+  values.ServerPort = 8080;
+  return values;
+}
+const ParameterSet kWritten = WrittenValues();
+
+std::vector<std::string> Names(const std::vector<FieldDifference>& differences) {
+  std::vector<std::string> names;
+  for (const FieldDifference& difference : differences) names.push_back(difference.Field);
+  return names;
+}
 
 ParameterReply StaleReply() { return DecodeParameterReply(CompleteReply()); }  // .100
 ParameterReply StoredReply() {
@@ -32,7 +46,7 @@ TEST(WriteConfirmation, WaitDependsOnTheDomainFrame) {
   WriteConfirmation confirmation;
   EXPECT_EQ(confirmation.WriteSent(kWritten, true), 10000);
   EXPECT_EQ(confirmation.state(), State::Waiting);
-  EXPECT_EQ(confirmation.expected(), kWritten);
+  EXPECT_EQ(confirmation.written(), kWritten);
   EXPECT_EQ(confirmation.expectedCardIp(), (Ipv4{192, 168, 1, 101}));
   EXPECT_EQ(confirmation.WriteSent(kWritten, false), 5000);
 }
@@ -40,7 +54,7 @@ TEST(WriteConfirmation, WaitDependsOnTheDomainFrame) {
 TEST(WriteConfirmation, StaleReplyThenStoredValuesConfirm) {
   WriteConfirmation confirmation = ConfirmingAfterWrite();
   EXPECT_EQ(confirmation.ReplyReceived(StaleReply()), Outcome::Mismatch);
-  EXPECT_EQ(confirmation.lastDifferences(), std::vector<std::string>{"CardIP"});
+  EXPECT_EQ(Names(confirmation.lastDifferences()), std::vector<std::string>{"CardIP"});
   EXPECT_EQ(confirmation.Tick(), Tick::Query);
   EXPECT_EQ(confirmation.ReplyReceived(StoredReply()), Outcome::Confirmed);
   EXPECT_TRUE(confirmation.acknowledged());
@@ -63,7 +77,7 @@ TEST(WriteConfirmation, CardThatKeepsItsOldValuesFailsAfterThreeReads) {
   EXPECT_EQ(confirmation.state(), State::Idle);
   EXPECT_EQ(confirmation.confirmQueryCount(), 0);
   EXPECT_FALSE(confirmation.acknowledged());
-  EXPECT_EQ(confirmation.lastDifferences(), std::vector<std::string>{"CardIP"});
+  EXPECT_EQ(Names(confirmation.lastDifferences()), std::vector<std::string>{"CardIP"});
 }
 
 TEST(WriteConfirmation, SilentCardFails) {
@@ -121,14 +135,14 @@ TEST(WriteConfirmation, RefreshClearsOnlyTheAcknowledgement) {
 TEST(WriteConfirmation, NextWriteStartsAfresh) {
   WriteConfirmation confirmation = ConfirmingAfterWrite();
   EXPECT_EQ(confirmation.ReplyReceived(StoredReply()), Outcome::Confirmed);
-  ExpectedAddresses next = kWritten;
+  ParameterSet next = kWritten;
   next.ServerPort = 9000;
   confirmation.WriteSent(next, false);
   EXPECT_FALSE(confirmation.acknowledged());
   EXPECT_FALSE(confirmation.anyReplyCompared());
   confirmation.DelayElapsed();
   EXPECT_EQ(confirmation.ReplyReceived(StoredReply()), Outcome::Mismatch);
-  EXPECT_EQ(confirmation.lastDifferences(), std::vector<std::string>{"ServerPort"});
+  EXPECT_EQ(Names(confirmation.lastDifferences()), std::vector<std::string>{"ServerPort"});
 }
 
 }  // namespace

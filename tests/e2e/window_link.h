@@ -109,11 +109,12 @@ class WindowLink {
 
 // The machine inside the tool's namespace: its real interfaces, the tool's address as the
 // host's own, no pauses.
-inline CardSessionEnvironment NamespaceMachine() {
-  CardSessionEnvironment environment;
+inline NetworkEnvironment NamespaceMachine() {
+  NetworkEnvironment environment;
   environment.enumerateAdapters = [] { return net::EnumerateAdapters(); };
   environment.lookupLocalAddress = [] { return kToolAddress; };
-  environment.wait = [](int) {};
+  environment.rebindPauseMs = 0;
+  environment.loopbackRetryWaitMs = 0;
   return environment;
 }
 
@@ -123,7 +124,7 @@ inline bool OpenCard(TForm1& form, const QString& mac) {
   for (std::size_t row = 0; row < rows.size(); ++row) {
     if (QString::fromStdString(rows[row].Mac) != mac) continue;
     form.devices().lvModList->selectRow(static_cast<int>(row));
-    form.lvModListDblClick();
+    DoubleClickList(form);
     return true;
   }
   return false;

@@ -42,7 +42,7 @@ TEST(WindowInNamespaces, BroadcastSearchListsEveryCardAndOpensTheFirst) {
   // Two addresses on the tool's interface: the operator picks one, and is not asked again.
   ToolWindows tool(kEnglishSettings, NamespaceMachine());
   tool.form->show();
-  ASSERT_TRUE(tool.adapterDialog->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tool.adapterDialog->isVisible(); }, kDatagramWaitMs));
   auto* adapters = tool.adapterDialog->findChild<QTableWidget*>(QStringLiteral("lvNetCard"));
   ASSERT_EQ(adapters->rowCount(), 2);
   int chosen = -1;
@@ -55,15 +55,16 @@ TEST(WindowInNamespaces, BroadcastSearchListsEveryCardAndOpensTheFirst) {
   adapters->selectRow(chosen);
   tool.adapterDialog->findChild<QCheckBox*>(QStringLiteral("cbNotShow"))->setChecked(true);
   tool.adapterDialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-  ASSERT_TRUE(tool.form->UDPBSer()->isOpen());
-  EXPECT_EQ(tool.form->UDPBSer()->localAddress(), kToolAddress);
-  EXPECT_TRUE(tool.form->UDPBSer()->hearsLimitedBroadcast());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tool.addressChoice->startupDone(); }, kDatagramWaitMs));
+  ASSERT_TRUE(tool.endpoint->isOpen());
+  EXPECT_EQ(tool.endpoint->localAddress(), kToolAddress);
+  EXPECT_TRUE(tool.endpoint->hearsLimitedBroadcast());
   EXPECT_FALSE(tool.form->settings().IsShowMulNetCard);
 
   TForm3* window = tool.Search();
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(tool.form->state().TargetIP.isEmpty());
-  tool.form->tSendSpanTimer();
+  EXPECT_TRUE(tool.conversation->state().TargetIP.isEmpty());
+  tool.conversation->tSendSpanTimer();
   ASSERT_TRUE(tool.WaitForDiscoveryReplies(3)) << link.Logs();
   for (auto& emulator : link.emulators) {
     EXPECT_EQ(emulator->Seen("10.233.1.1:4400 -> 255.255.255.255:8800: search request", 1), 1)
@@ -76,7 +77,7 @@ TEST(WindowInNamespaces, BroadcastSearchListsEveryCardAndOpensTheFirst) {
     ASSERT_NE(row, window->rows().end());
     EXPECT_EQ(row->Ip, card.address.toStdString());
     EXPECT_EQ(row->Model, "LED-SIM");
-    const protocol::rModemInfo* record = tool.form->DeviceList().FindByMac(card.mac.toStdString());
+    const protocol::rModemInfo* record = tool.conversation->DeviceList().FindByMac(card.mac.toStdString());
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->VersionByte, card.version);
     EXPECT_EQ(record->MaskText, "255.255.255.0");
@@ -91,7 +92,7 @@ TEST(WindowInNamespaces, BroadcastSearchListsEveryCardAndOpensTheFirst) {
   QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btStop")), Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_EQ(tool.form->state().OpenSearchWindow, nullptr);
-  EXPECT_FALSE(tool.form->tSendSpan()->isActive());
+  EXPECT_FALSE(tool.conversation->tSendSpan()->isActive());
   EXPECT_EQ(tool.form->devices().model->rows(), found);
 
   // The first row is read as its version says, and shown.
@@ -103,7 +104,7 @@ TEST(WindowInNamespaces, BroadcastSearchListsEveryCardAndOpensTheFirst) {
   // The card on the other subnet: read by MAC through the broadcast address, answered by
   // broadcast, shown.
   ASSERT_TRUE(OpenCard(*tool.form, kCardAnsweringByBroadcast.mac));
-  EXPECT_TRUE(tool.form->state().UseMacAddressing);
+  EXPECT_TRUE(tool.conversation->state().UseMacAddressing);
   ASSERT_TRUE(tool.WaitForParameterReplies(2)) << link.Logs();
   EXPECT_EQ(tool.form->devices().edtMACAddr->text(), kCardAnsweringByBroadcast.mac);
   EXPECT_EQ(Octets(tool.form->panel().edtIP), kCardAnsweringByBroadcast.address.toStdString());
@@ -122,13 +123,13 @@ TEST(WindowInNamespaces, SearchByAddressAsksTheTypedCardOnly) {
   ASSERT_TRUE(inTool.entered()) << inTool.error().toStdString();
 
   ToolWindows tool(kEnglishSettings, NamespaceMachine());
-  tool.form->show();
+  ASSERT_TRUE(tool.ShowAndBind());
   EXPECT_FALSE(tool.adapterDialog->isVisible()) << "one address: nothing to choose";
-  ASSERT_EQ(tool.form->UDPBSer()->localAddress(), kToolAddress);
+  ASSERT_EQ(tool.endpoint->localAddress(), kToolAddress);
 
   TForm3* window = tool.SearchByAddress(kCardBeside.address.split(QLatin1Char('.')));
   ASSERT_NE(window, nullptr);
-  tool.form->tSendSpanTimer();
+  tool.conversation->tSendSpanTimer();
   ASSERT_TRUE(tool.WaitForDiscoveryReplies(1)) << link.Logs();
   tool.RunCountdownOut(window);
   ASSERT_EQ(tool.form->devices().model->rowCount(), 1);
@@ -137,12 +138,12 @@ TEST(WindowInNamespaces, SearchByAddressAsksTheTypedCardOnly) {
 
   // A card of version 54 is read by MAC, at the typed address and without broadcast.
   ASSERT_TRUE(tool.WaitForParameterReplies(1)) << link.Logs();
-  EXPECT_TRUE(tool.form->state().UseMacAddressing);
+  EXPECT_TRUE(tool.conversation->state().UseMacAddressing);
   EXPECT_EQ(link.emulators[1]->Seen(
                 "10.233.1.1:4400 -> 10.233.1.21:8800: read by MAC 02:4C:43:00:03:01", 1),
             1)
       << link.emulators[1]->Output();
-  EXPECT_EQ(tool.form->UDPBSer()->broadcastPermission(), std::optional<bool>(false));
+  EXPECT_EQ(tool.endpoint->broadcastPermission(), std::optional<bool>(false));
   EXPECT_EQ(tool.form->devices().edtMACAddr->text(), kCardBeside.mac);
 }
 

@@ -18,7 +18,7 @@ namespace {
 void FindAndOpen(ToolWindows& tool, WindowLink& link, int cards, const QString& mac) {
   TForm3* window = tool.Search();
   ASSERT_NE(window, nullptr);
-  tool.form->tSendSpanTimer();
+  tool.conversation->tSendSpanTimer();
   ASSERT_TRUE(tool.WaitForDiscoveryReplies(cards)) << link.Logs();
   window->btStopClick();
   QCoreApplication::processEvents();
@@ -31,17 +31,17 @@ void FindAndOpen(ToolWindows& tool, WindowLink& link, int cards, const QString& 
 // The wait ends at once; then each confirming read, its answer if one comes, the next tick,
 // until the verdict. Returns the confirming reads sent.
 int ConfirmUntilVerdict(ToolWindows& tool, WindowLink& link, int repliesBefore, int answered) {
-  tool.form->tDelay()->stop();
-  tool.form->tDelayTimer();
-  tool.form->tMody()->stop();
+  tool.conversation->tDelay()->stop();
+  tool.conversation->tDelayTimer();
+  tool.conversation->tMody()->stop();
   int reads = 1;
   for (int ticks = 0; tool.messages.messages.empty() && ticks <= 3; ++ticks) {
     if (reads <= answered) {
       EXPECT_TRUE(tool.WaitForParameterReplies(repliesBefore + reads)) << link.Logs();
     }
     if (!tool.messages.messages.empty()) break;
-    tool.form->tModyTimer();
-    if (tool.messages.messages.empty()) reads = 1 + tool.form->state().ConfirmQueryCount;
+    tool.conversation->tModyTimer();
+    if (tool.messages.messages.empty()) reads = 1 + tool.conversation->state().ConfirmQueryCount;
   }
   return reads;
 }
@@ -70,9 +70,9 @@ TEST_P(WindowWriteInNamespaces, ACardOnAnotherSubnetIsWrittenByMacAndJudged) {
   testsupport::NamespaceEntry inTool(*link.tool);
   ASSERT_TRUE(inTool.entered()) << inTool.error().toStdString();
   ToolWindows tool(kEnglishSettings, NamespaceMachine());
-  tool.form->show();
+  ASSERT_TRUE(tool.ShowAndBind());
   ASSERT_NO_FATAL_FAILURE(FindAndOpen(tool, link, 2, card.mac));
-  ASSERT_TRUE(tool.form->state().UseMacAddressing);
+  ASSERT_TRUE(tool.conversation->state().UseMacAddressing);
   if (c.silentAfterRead) link.emulators[0]->Stop();
 
   const ParameterPanel& panel = tool.form->panel();
@@ -80,9 +80,9 @@ TEST_P(WindowWriteInNamespaces, ACardOnAnotherSubnetIsWrittenByMacAndJudged) {
   const char* server[] = {"10", "233", "1", "1"};
   for (int i = 0; i < 4; ++i) panel.edtDIP[static_cast<std::size_t>(i)]->setText(QString::fromLatin1(server[i]));
   panel.edtDPort->setText(QStringLiteral("9100"));
-  tool.form->btSendClick();
+  ClickSubmit(*tool.form);
   ASSERT_TRUE(tool.messages.messages.empty()) << tool.messages.messages.front().toStdString();
-  ASSERT_TRUE(tool.form->tDelay()->isActive());
+  ASSERT_TRUE(tool.conversation->tDelay()->isActive());
   if (!c.silentAfterRead) {
     ASSERT_TRUE(link.emulators[0]->WaitFor(
         "10.233.1.1:4400 -> 255.255.255.255:8800: write request (MAC addressing 02:4C:43:00:02:01"))
@@ -96,7 +96,7 @@ TEST_P(WindowWriteInNamespaces, ACardOnAnotherSubnetIsWrittenByMacAndJudged) {
   ASSERT_EQ(tool.messages.messages.size(), 1u);
   EXPECT_EQ(tool.messages.messages.front(), tool.Text(c.verdict));
   EXPECT_EQ(reads, c.confirmingReads);
-  EXPECT_FALSE(tool.form->tMody()->isActive());
+  EXPECT_FALSE(tool.conversation->tMody()->isActive());
   if (!c.silentAfterRead) {
     EXPECT_EQ(link.emulators[0]->Seen(
                   "10.233.1.1:4400 -> 255.255.255.255:8800: read by MAC 02:4C:43:00:02:01",
@@ -132,15 +132,15 @@ TEST(WindowInNamespaces, ACardMovedByTheWriteIsFollowedToItsNewAddress) {
   testsupport::NamespaceEntry inTool(*link.tool);
   ASSERT_TRUE(inTool.entered()) << inTool.error().toStdString();
   ToolWindows tool(kEnglishSettings, NamespaceMachine());
-  tool.form->show();
+  ASSERT_TRUE(tool.ShowAndBind());
   ASSERT_NO_FATAL_FAILURE(FindAndOpen(tool, link, 1, card.mac));
   Emulator& emulator = *link.emulators[0];
-  EXPECT_FALSE(tool.form->state().UseMacAddressing);
+  EXPECT_FALSE(tool.conversation->state().UseMacAddressing);
   EXPECT_EQ(emulator.Seen("10.233.1.1:4400 -> 10.233.2.11:8800: read by IP", 2), 2)
       << emulator.Output();
 
   tool.form->panel().edtIP[3]->setText(QStringLiteral("19"));
-  tool.form->btSendClick();
+  ClickSubmit(*tool.form);
   ASSERT_TRUE(tool.messages.messages.empty()) << tool.messages.messages.front().toStdString();
   ASSERT_TRUE(emulator.WaitFor("card 1 stored the write; its IP is 10.233.2.19")) << emulator.Output();
   EXPECT_EQ(emulator.Seen("10.233.1.1:4400 -> 10.233.2.11:8800: write request (IP addressing", 1),
@@ -152,12 +152,12 @@ TEST(WindowInNamespaces, ACardMovedByTheWriteIsFollowedToItsNewAddress) {
   ASSERT_EQ(tool.messages.messages.size(), 1u);
   EXPECT_EQ(tool.messages.messages.front(), tool.Text("item_update_success"));
   EXPECT_EQ(tool.form->devices().model->rows()[0].Ip, "10.233.2.19");
-  EXPECT_EQ(tool.form->state().SelectedDeviceIP, QStringLiteral("10.233.2.19"));
+  EXPECT_EQ(tool.conversation->state().SelectedDeviceIP, QStringLiteral("10.233.2.19"));
   EXPECT_EQ(emulator.Seen("10.233.1.1:4400 -> 10.233.2.19:8800: read by IP", 1), 1)
       << emulator.Output();
 
   // Refresh asks the new address too.
-  tool.form->btRefreshClick();
+  ClickRefresh(*tool.form);
   ASSERT_TRUE(tool.WaitForParameterReplies(4)) << emulator.Output();
   EXPECT_EQ(emulator.Seen("10.233.1.1:4400 -> 10.233.2.19:8800: read by IP", 2), 2);
   EXPECT_EQ(tool.form->panel().edtIP[3]->text(), QStringLiteral("19"));

@@ -60,48 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{{}, Addresses({"192.168.1.5"}), ""},
         PickCase{Addresses({"::1"}), Addresses({"192.168.1.5"}), ""}));
 
-struct RetryCase {
-  const char* start;
-  std::vector<const char*> lookups;  // what each lookup returns, in turn
-  int expectedLookups;
-  const char* expected;
-};
-void PrintTo(const RetryCase& c, std::ostream* out) {
-  *out << '"' << c.start << "\" then";
-  for (const char* result : c.lookups) *out << " \"" << result << '"';
+TEST(LoopbackRetryWanted, OnlyExactly127001AndAtMostSevenLookups) {
+  const struct {
+    const char* address;
+    int lookupsSoFar;
+    bool wanted;
+  } cases[] = {{"127.0.0.1", 0, true},  {"127.0.0.1", 6, true}, {"127.0.0.1", 7, false},
+               {"127.0.1.1", 0, false}, {"", 0, false},         {"192.168.1.5", 0, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoopbackRetryWanted(QString::fromLatin1(c.address), c.lookupsSoFar), c.wanted)
+        << c.address << " after " << c.lookupsSoFar;
+  }
 }
-
-class RetryWhileLoopbackCase : public ::testing::TestWithParam<RetryCase> {};
-
-TEST_P(RetryWhileLoopbackCase, LooksUpAgainAtMostSevenTimesWithWaitsBetween) {
-  const RetryCase& c = GetParam();
-  int lookups = 0;
-  std::vector<int> waits;
-  const QString result = RetryWhileLoopback(
-      QString::fromLatin1(c.start),
-      [&] {
-        const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(lookups),
-                                                     c.lookups.size() - 1);
-        ++lookups;
-        return QString::fromLatin1(c.lookups[at]);
-      },
-      [&](int ms) { waits.push_back(ms); });
-  EXPECT_EQ(result, QString::fromLatin1(c.expected));
-  EXPECT_EQ(lookups, c.expectedLookups);
-  EXPECT_EQ(waits, std::vector<int>(static_cast<std::size_t>(std::max(0, c.expectedLookups - 1)),
-                                    500));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RetryWhileLoopbackCase,
-    ::testing::Values(RetryCase{"127.0.0.1", {"127.0.0.1"}, 7, "127.0.0.1"},
-                      RetryCase{"127.0.1.1", {"127.0.1.1"}, 7, "127.0.1.1"},
-                      RetryCase{"127.0.0.1", {"127.0.0.1", "127.0.1.1", "192.168.1.5"}, 3,
-                                "192.168.1.5"},
-                      RetryCase{"127.0.0.1", {"192.168.1.5"}, 1, "192.168.1.5"},
-                      RetryCase{"127.0.0.1", {""}, 1, ""},
-                      RetryCase{"", {"192.168.1.5"}, 0, ""},
-                      RetryCase{"10.0.0.7", {"192.168.1.5"}, 0, "10.0.0.7"}));
 
 }  // namespace
 }  // namespace ledcard::net

@@ -7,7 +7,9 @@
 #include <QList>
 #include <QTest>
 #include <functional>
+#include <vector>
 
+#include "net/qt_bytes.h"
 #include "net/udp_endpoint.h"
 
 namespace ledcard::net::test {
@@ -22,14 +24,22 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 50
   return true;
 }
 
-// Every datagram the endpoint hands on, in order.
-class ReceivedDatagrams : public QObject {
+// Every datagram the endpoint hands on, in order, with its sender.
+class ReceivedDatagrams {
  public:
   explicit ReceivedDatagrams(UdpEndpoint& endpoint) {
-    connect(&endpoint, &UdpEndpoint::datagramReceived, this,
-            [this](const QByteArray& datagram) { datagrams.push_back(datagram); });
+    endpoint.setReceiver([this](const ReceivedDatagram& received) {
+      datagrams.push_back(ToQByteArray(received.bytes));
+      senders.push_back(received.sender);
+    });
   }
   QList<QByteArray> datagrams;
+  std::vector<Ipv4> senders;
 };
+
+// An operation's outcome as a test compares it: empty when done, else the error's message.
+inline QString Outcome(const Status& status) {
+  return status ? QString() : QString::fromStdString(status.error().message);
+}
 
 }  // namespace ledcard::net::test

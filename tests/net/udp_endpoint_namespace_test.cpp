@@ -15,12 +15,15 @@
 #include <memory>
 
 #include "net/adapters.h"
+#include "net/qt_bytes.h"
 #include "net/udp_endpoint.h"
 #include "net_test_support.h"
 #include "network_namespaces.h"
 
 namespace ledcard::net {
 namespace {
+
+using test::Outcome;
 
 using test::InsideNamespace;
 using test::NetworkNamespaces;
@@ -69,7 +72,7 @@ class EndpointOnVethLinks : public ::testing::Test {
   void OpenEndpoint() {
     InsideNamespace inside(host_);
     ASSERT_TRUE(inside.entered());
-    ASSERT_EQ(endpoint_.bind(QStringLiteral("10.77.0.1"), kEndpointPort), std::nullopt);
+    ASSERT_EQ(Outcome(endpoint_.bind(QStringLiteral("10.77.0.1"), kEndpointPort)), QString());
   }
 
   // A card socket inside the card namespace, bound to one of its addresses.
@@ -111,8 +114,8 @@ TEST_F(EndpointOnVethLinks, SearchBroadcastLeavesThroughTheChosenAdapter) {
   const auto listener = CardSocket("", kCardPort);
   ASSERT_TRUE(listener);
   const QByteArray search = QByteArray::fromHex("a1150200 00ff");
-  ASSERT_EQ(endpoint_.send(protocol::Destination{"255.255.255.255", true, kCardPort}, search),
-            std::nullopt);
+  ASSERT_EQ(Outcome(endpoint_.send(protocol::Destination{"255.255.255.255", true, kCardPort}, search)),
+            QString());
   ASSERT_TRUE(WaitUntil([&] { return listener->hasPendingDatagrams(); }));
   const QNetworkDatagram request = listener->receiveDatagram();
   EXPECT_EQ(request.data(), search);
@@ -132,7 +135,8 @@ TEST_F(EndpointOnVethLinks, BothSocketsHandOnOneDatagramAtATime) {
   QList<QByteArray> handled;
   int depth = 0;
   int deepest = 0;
-  QObject::connect(&endpoint_, &UdpEndpoint::datagramReceived, [&](const QByteArray& datagram) {
+  endpoint_.setReceiver([&](const ReceivedDatagram& received) {
+    const QByteArray datagram = ToQByteArray(received.bytes);
     deepest = std::max(deepest, ++depth);
     handled.push_back(datagram);
     if (handled.size() == 1) {
@@ -181,17 +185,16 @@ TEST(EndpointOnLoopback, RefusesABroadcastFromALoopbackAddress) {
   ASSERT_FALSE(name.empty());
   test::InsideNamespace inside(name);
   UdpEndpoint endpoint;
-  ASSERT_EQ(endpoint.bind(QStringLiteral("127.0.0.1"), 24401), std::nullopt);
+  ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.0.1"), 24401)), QString());
   const protocol::Destination broadcast{"255.255.255.255", true, 8800};
-  const std::optional<QString> failure =
-      endpoint.send(broadcast, QByteArray::fromHex("a1150200 00ff"));
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_TRUE(failure->contains(QStringLiteral("loopback address 127.0.0.1")))
-      << failure->toStdString();
+  const QString failure = Outcome(endpoint.send(broadcast, QByteArray::fromHex("a1150200 00ff")));
+  ASSERT_FALSE(failure.isEmpty());
+  EXPECT_TRUE(failure.contains(QStringLiteral("loopback address 127.0.0.1")))
+      << failure.toStdString();
   // A unicast from the same endpoint is still sent.
-  EXPECT_EQ(endpoint.send(protocol::Destination{"127.0.0.1", false, 8800},
-                          QByteArray::fromHex("a1150200 00ff")),
-            std::nullopt);
+  EXPECT_EQ(Outcome(endpoint.send(protocol::Destination{"127.0.0.1", false, 8800},
+                          QByteArray::fromHex("a1150200 00ff"))),
+            QString());
 }
 
 }  // namespace

@@ -6,18 +6,21 @@
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
+#include "net/qt_bytes.h"
 #include "net/udp_endpoint.h"
 #include "net_test_support.h"
 
 namespace ledcard::net {
 namespace {
 
+using test::Outcome;
+
 using test::WaitUntil;
 
 TEST(UdpEndpointSlices, LetsOtherEventsRunWhileALongBurstIsHandled) {
   const QString address = QStringLiteral("127.206.1.1");
   UdpEndpoint endpoint;
-  ASSERT_EQ(endpoint.bind(address, 46401), std::nullopt);
+  ASSERT_EQ(Outcome(endpoint.bind(address, 46401)), QString());
   QUdpSocket card;
   ASSERT_TRUE(card.bind(QHostAddress(QStringLiteral("127.206.1.2")), 46881));
 
@@ -31,7 +34,8 @@ TEST(UdpEndpointSlices, LetsOtherEventsRunWhileALongBurstIsHandled) {
   constexpr int kBurst = 60;
   std::vector<int> order;
   std::vector<int> turnsSeen;
-  QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, [&](const QByteArray& datagram) {
+  endpoint.setReceiver([&](const ReceivedDatagram& received) {
+    const QByteArray datagram = ToQByteArray(received.bytes);
     QElapsedTimer busy;
     busy.start();
     while (busy.nsecsElapsed() < 1'000'000) {

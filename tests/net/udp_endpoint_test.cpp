@@ -12,11 +12,14 @@
 #endif
 
 #include "net/host_resolution.h"
+#include "net/qt_bytes.h"
 #include "net/udp_endpoint.h"
 #include "net_test_support.h"
 
 namespace ledcard::net {
 namespace {
+
+using test::Outcome;
 
 using test::ReceivedDatagrams;
 using test::WaitUntil;
@@ -65,11 +68,11 @@ TEST_P(EndpointSendsToHost, CardReceivesTheRequestAndEveryAnswerArrivesAsOneSign
   LoopbackCard card(QString::fromLatin1(c.cardAddress), c.cardPort);
   ASSERT_TRUE(card.bound);
   UdpEndpoint endpoint;
-  ASSERT_EQ(endpoint.bind(QStringLiteral("127.0.9.1"), c.cardPort), std::nullopt);
+  ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.1"), c.cardPort)), QString());
   ReceivedDatagrams received(endpoint);
 
-  ASSERT_EQ(endpoint.send(To(QString::fromLatin1(c.host), c.cardPort), kSearchRequest),
-            std::nullopt);
+  ASSERT_EQ(Outcome(endpoint.send(To(QString::fromLatin1(c.host), c.cardPort), kSearchRequest)),
+            QString());
   const QNetworkDatagram request = card.next();
   ASSERT_TRUE(request.isValid());
   EXPECT_EQ(request.data(), kSearchRequest);
@@ -113,7 +116,7 @@ TEST(UdpEndpoint, BurstOfTwoThousandAnswersArrivesCompleteAndInOrder) {
     GTEST_SKIP() << reason;
   }
   UdpEndpoint endpoint;
-  ASSERT_EQ(endpoint.bind(QStringLiteral("127.0.9.2"), kEndpointPort), std::nullopt);
+  ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.2"), kEndpointPort)), QString());
   ReceivedDatagrams received(endpoint);
   LoopbackCard fleet(QStringLiteral("127.0.10.2"), kCardPort);
   ASSERT_TRUE(fleet.bound);
@@ -139,7 +142,7 @@ TEST(UdpEndpoint, BurstOfTwoThousandAnswersArrivesCompleteAndInOrder) {
 
 TEST(UdpEndpoint, DropsDatagramsLargerThan8192BytesAndKeepsTheRest) {
   UdpEndpoint endpoint;
-  ASSERT_EQ(endpoint.bind(QStringLiteral("127.0.9.3"), kEndpointPort), std::nullopt);
+  ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.3"), kEndpointPort)), QString());
   ReceivedDatagrams received(endpoint);
   LoopbackCard card(QStringLiteral("127.0.10.3"), kCardPort);
   ASSERT_TRUE(card.bound);
@@ -159,13 +162,13 @@ TEST(UdpEndpoint, SendOnAClosedEndpointOpensItWithItsBinding) {
   LoopbackCard card(QStringLiteral("127.0.10.4"), kCardPort);
   ASSERT_TRUE(card.bound);
   UdpEndpoint endpoint;
-  ASSERT_EQ(endpoint.bind(QStringLiteral("127.0.9.4"), kEndpointPort), std::nullopt);
+  ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.4"), kEndpointPort)), QString());
   endpoint.close();
   ASSERT_FALSE(endpoint.isOpen());
   ReceivedDatagrams received(endpoint);
 
-  ASSERT_EQ(endpoint.send(To(QStringLiteral("127.0.10.4"), kCardPort), kSearchRequest),
-            std::nullopt);
+  ASSERT_EQ(Outcome(endpoint.send(To(QStringLiteral("127.0.10.4"), kCardPort), kSearchRequest)),
+            QString());
   EXPECT_TRUE(endpoint.isOpen());
   const QNetworkDatagram request = card.next();
   ASSERT_TRUE(request.isValid());
@@ -179,16 +182,15 @@ TEST(UdpEndpoint, BindToAnAddressOfNoInterfaceFailsAndEverySendThenFails) {
   LoopbackCard card(QStringLiteral("127.0.10.5"), kCardPort);
   ASSERT_TRUE(card.bound);
   UdpEndpoint endpoint;
-  EXPECT_EQ(endpoint.bind(QStringLiteral("10.9.9.9"), kEndpointPort),
+  EXPECT_EQ(Outcome(endpoint.bind(QStringLiteral("10.9.9.9"), kEndpointPort)),
             QStringLiteral("address 10.9.9.9 is not an address of this host"));
   EXPECT_FALSE(endpoint.isOpen());
   EXPECT_EQ(endpoint.localAddress(), QStringLiteral("10.9.9.9"));  // kept for the next send
 
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const std::optional<QString> failure =
-        endpoint.send(To(QStringLiteral("127.0.10.5"), kCardPort), kSearchRequest);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(*failure, QStringLiteral("cannot open the endpoint: address 10.9.9.9 is not an "
+    const QString failure =
+        Outcome(endpoint.send(To(QStringLiteral("127.0.10.5"), kCardPort), kSearchRequest));
+    EXPECT_EQ(failure, QStringLiteral("cannot open the endpoint: address 10.9.9.9 is not an "
                                        "address of this host"));
     EXPECT_FALSE(endpoint.isOpen());
   }
@@ -200,7 +202,7 @@ TEST(UdpEndpoint, BindToAPortTakenExclusivelyNamesThePort) {
   ASSERT_TRUE(other.bind(QHostAddress(QStringLiteral("127.0.9.6")), kEndpointPort,
                          QAbstractSocket::DontShareAddress));
   UdpEndpoint endpoint;
-  EXPECT_EQ(endpoint.bind(QStringLiteral("127.0.9.6"), kEndpointPort),
+  EXPECT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.6"), kEndpointPort)),
             QStringLiteral("port 46400 is in use (is another configuration tool or ledcardctl "
                            "running?)"));
   EXPECT_FALSE(endpoint.isOpen());
@@ -208,9 +210,9 @@ TEST(UdpEndpoint, BindToAPortTakenExclusivelyNamesThePort) {
 
 TEST(UdpEndpoint, BindToTextThatIsNoIpv4AddressSaysSo) {
   UdpEndpoint endpoint;
-  EXPECT_EQ(endpoint.bind(QStringLiteral("::1"), kEndpointPort),
+  EXPECT_EQ(Outcome(endpoint.bind(QStringLiteral("::1"), kEndpointPort)),
             QStringLiteral("address ::1 is not an IPv4 address"));
-  EXPECT_EQ(endpoint.bind(QStringLiteral("host.example"), kEndpointPort),
+  EXPECT_EQ(Outcome(endpoint.bind(QStringLiteral("host.example"), kEndpointPort)),
             QStringLiteral("address host.example is not an IPv4 address"));
   EXPECT_FALSE(endpoint.isOpen());
 }
@@ -219,13 +221,13 @@ TEST(UdpEndpoint, BroadcastPermissionFollowsEachDestination) {
   LoopbackCard card(QStringLiteral("127.0.10.7"), kCardPort);
   ASSERT_TRUE(card.bound);
   UdpEndpoint endpoint;
-  ASSERT_EQ(endpoint.bind(QStringLiteral("127.0.9.7"), kEndpointPort), std::nullopt);
+  ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.7"), kEndpointPort)), QString());
   EXPECT_EQ(endpoint.broadcastPermission(), true);  // on until a send says otherwise
 
   for (bool broadcast : {false, false, true, false, true}) {
-    ASSERT_EQ(endpoint.send(To(QStringLiteral("127.0.10.7"), kCardPort, broadcast),
-                            kSearchRequest),
-              std::nullopt);
+    ASSERT_EQ(Outcome(endpoint.send(To(QStringLiteral("127.0.10.7"), kCardPort, broadcast),
+                            kSearchRequest)),
+              QString());
     EXPECT_EQ(endpoint.broadcastPermission(), broadcast);
     EXPECT_TRUE(card.next().isValid());
   }
@@ -237,13 +239,13 @@ TEST(UdpEndpoint, SendFailuresAreReportedAsText) {
   LoopbackCard card(QStringLiteral("127.0.10.8"), kCardPort);
   ASSERT_TRUE(card.bound);
   UdpEndpoint endpoint;
-  ASSERT_EQ(endpoint.bind(QStringLiteral("127.0.9.8"), kEndpointPort), std::nullopt);
+  ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.8"), kEndpointPort)), QString());
 
-  EXPECT_EQ(endpoint.send(To(QStringLiteral("127.0.10.8"), kCardPort), QByteArray(70000, 'x')),
+  EXPECT_EQ(Outcome(endpoint.send(To(QStringLiteral("127.0.10.8"), kCardPort), QByteArray(70000, 'x'))),
             QStringLiteral("datagram of 70000 bytes is too large for UDP (at most 65507)"));
-  EXPECT_EQ(endpoint.send(To(QStringLiteral("::1"), kCardPort), kSearchRequest),
+  EXPECT_EQ(Outcome(endpoint.send(To(QStringLiteral("::1"), kCardPort), kSearchRequest)),
             QStringLiteral("destination ::1 is not an IPv4 address"));
-  EXPECT_EQ(endpoint.send(To(QString(), kCardPort), kSearchRequest),
+  EXPECT_EQ(Outcome(endpoint.send(To(QString(), kCardPort), kSearchRequest)),
             QStringLiteral("no destination address given"));
   EXPECT_FALSE(card.next(50).isValid());
   EXPECT_TRUE(endpoint.isOpen());
@@ -253,14 +255,15 @@ TEST(UdpEndpoint, SendFailuresAreReportedAsText) {
 // still come one at a time, in order, each once.
 TEST(UdpEndpoint, HandlerWithANestedEventLoopStillGetsOneDatagramAtATime) {
   UdpEndpoint endpoint;
-  ASSERT_EQ(endpoint.bind(QStringLiteral("127.0.9.9"), kEndpointPort), std::nullopt);
+  ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.9"), kEndpointPort)), QString());
   LoopbackCard card(QStringLiteral("127.0.10.9"), kCardPort);
   ASSERT_TRUE(card.bound);
 
   QList<QByteArray> handled;
   int depth = 0;
   int deepest = 0;
-  QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, [&](const QByteArray& datagram) {
+  endpoint.setReceiver([&](const ReceivedDatagram& received) {
+    const QByteArray datagram = ToQByteArray(received.bytes);
     deepest = std::max(deepest, ++depth);
     handled.push_back(datagram);
     if (handled.size() == 1) {
@@ -281,15 +284,16 @@ TEST(UdpEndpoint, HandlerWithANestedEventLoopStillGetsOneDatagramAtATime) {
 
 TEST(UdpEndpoint, HandlerThatRebindsTheEndpointKeepsReceivingOnTheNewSocket) {
   UdpEndpoint endpoint;
-  ASSERT_EQ(endpoint.bind(QStringLiteral("127.0.9.10"), kEndpointPort), std::nullopt);
+  ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.10"), kEndpointPort)), QString());
   LoopbackCard card(QStringLiteral("127.0.10.10"), kCardPort);
   ASSERT_TRUE(card.bound);
 
   QList<QByteArray> handled;
-  QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, [&](const QByteArray& datagram) {
+  endpoint.setReceiver([&](const ReceivedDatagram& received) {
+    const QByteArray datagram = ToQByteArray(received.bytes);
     handled.push_back(datagram);
     if (handled.size() == 1) {
-      ASSERT_EQ(endpoint.bind(QStringLiteral("127.0.9.10"), kEndpointPort), std::nullopt);
+      ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.10"), kEndpointPort)), QString());
     }
   });
   card.sendTo(QStringLiteral("127.0.9.10"), kEndpointPort, QByteArray("first"));

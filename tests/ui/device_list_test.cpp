@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QTimer>
+
+#include "ui/search_window.h"
 
 #include "ui/device_list_model.h"
 #include "ui/device_row_delegate.h"
@@ -73,10 +76,10 @@ TEST(DeviceList, ASingleClickTakesTheRowsIpOnly) {
   TForm1& form = harness.Start();
   AddRows(form, 3);
   SelectRow(form, 1);
-  form.lvModListClick();
-  EXPECT_EQ(form.state().SelectedDeviceIP, QStringLiteral("192.168.1.101"));
-  EXPECT_EQ(form.state().SelectedDeviceMAC, (MacBytes{}));
-  EXPECT_TRUE(harness.link.calls.size() == 1) << "only the start-up call";
+  ClickList(form);
+  EXPECT_EQ(form.conversation().state().SelectedDeviceIP, QStringLiteral("192.168.1.101"));
+  EXPECT_EQ(form.conversation().state().SelectedDeviceMAC, (MacBytes{}));
+  EXPECT_TRUE(harness.cards.sent().empty()) << "a click reads nothing";
 }
 
 TEST(DeviceList, ADoubleClickSelectsTheCardClearsThePanelAndQueries) {
@@ -90,89 +93,84 @@ TEST(DeviceList, ADoubleClickSelectsTheCardClearsThePanelAndQueries) {
   for (const Case& c : cases) {
     FormHarness harness;
     TForm1& form = harness.Start();
-    const QByteArray discovery = Hex(c.reply);
-    ASSERT_TRUE(form.DeviceList()
-                    .Accept(ByteView(reinterpret_cast<const std::uint8_t*>(discovery.constData()),
-                                     static_cast<std::size_t>(discovery.size())))
-                    .has_value());
-    form.devices().model->appendRow(form.DeviceList().rows()[0]);
-    form.UDPBSerUDPRead(CompleteReply());
-    harness.link.calls.clear();
+    harness.Discover({Hex(c.reply)});
+    ASSERT_EQ(form.conversation().DeviceList().rows().size(), 1u);
+    form.devices().model->appendRow(form.conversation().DeviceList().rows()[0]);
+    Deliver(form, CompleteReply());
+    const std::size_t sentBefore = harness.cards.sent().size();
 
     SelectRow(form, 0);
-    form.lvModListDblClick();
-    EXPECT_EQ(form.state().SelectedDeviceIP, QStringLiteral("192.168.1.100"));
-    EXPECT_EQ(form.state().SelectedDeviceMAC, (MacBytes{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}));
-    EXPECT_EQ(form.state().UseMacAddressing, c.byMac);
+    DoubleClickList(form);
+    const link::ConversationState& state = form.conversation().state();
+    EXPECT_EQ(state.SelectedDeviceIP, QStringLiteral("192.168.1.100"));
+    EXPECT_EQ(state.SelectedDeviceMAC, (MacBytes{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}));
+    EXPECT_EQ(state.UseMacAddressing, c.byMac);
     EXPECT_TRUE(form.panel().edtPLen->text().isEmpty());
     EXPECT_EQ(form.panel().cmdScan->currentIndex(), -1);
-    EXPECT_EQ(harness.link.calls, std::vector<std::string>{"QueryParameters"});
+    ASSERT_EQ(harness.cards.sent().size(), sentBefore + 1);
+    EXPECT_EQ(harness.SentRequests().back(), c.byMac ? protocol::CardRequestKind::ReadByMac
+                                                     : protocol::CardRequestKind::ReadByIp);
   }
 }
 
 TEST(DeviceList, ARowWhoseMacNoSearchRecordHoldsIsQueriedByIp) {
   FormHarness harness;
   TForm1& form = harness.Start();
-  form.state().UseMacAddressing = true;
+  harness.conversation.SelectCard(QStringLiteral("10.0.0.1"), std::nullopt, true);
   form.devices().model->appendRow({"1", "LED", " 0a:0b:0c:0d:0e:0f ", "10.0.0.9"});
   SelectRow(form, 0);
-  form.lvModListDblClick();
-  EXPECT_FALSE(form.state().UseMacAddressing);
-  EXPECT_EQ(form.state().SelectedDeviceMAC, (MacBytes{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}));
-  EXPECT_EQ(form.state().SelectedDeviceIP, QStringLiteral("10.0.0.9"));
+  DoubleClickList(form);
+  const link::ConversationState& state = form.conversation().state();
+  EXPECT_FALSE(state.UseMacAddressing);
+  EXPECT_EQ(state.SelectedDeviceMAC, (MacBytes{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}));
+  EXPECT_EQ(state.SelectedDeviceIP, QStringLiteral("10.0.0.9"));
 }
 
 TEST(DeviceList, ADoubleClickWithNoRowSelectedDoesNothing) {
   FormHarness harness;
   TForm1& form = harness.Start();
   AddRows(form, 2);
-  form.UDPBSerUDPRead(CompleteReply());
-  harness.link.calls.clear();
-  form.lvModListDblClick();
-  EXPECT_TRUE(harness.link.calls.empty());
+  Deliver(form, CompleteReply());
+  DoubleClickList(form);
+  EXPECT_TRUE(harness.cards.sent().empty());
   EXPECT_EQ(form.panel().edtPLen->text(), QStringLiteral("320"));
-  EXPECT_EQ(form.state().SelectedDeviceIP, QStringLiteral("0.0.0.0"));
+  EXPECT_EQ(form.conversation().state().SelectedDeviceIP, QStringLiteral("0.0.0.0"));
 }
 
 TEST(DeviceList, BothClearCommandsEmptyTheRowsButKeepTheSearchRecords) {
   for (bool fromPopup : {false, true}) {
     FormHarness harness;
     TForm1& form = harness.Start();
-    const QByteArray discovery = Hex("A1 04 06 00 1A 2B 3C 4D 5E FF A1 05 04 C0 A8 01 64 FF");
-    ASSERT_TRUE(form.DeviceList()
-                    .Accept(ByteView(reinterpret_cast<const std::uint8_t*>(discovery.constData()),
-                                     static_cast<std::size_t>(discovery.size())))
-                    .has_value());
+    harness.Discover({Hex("A1 04 06 00 1A 2B 3C 4D 5E FF A1 05 04 C0 A8 01 64 FF")});
     AddRows(form, 3);
     (fromPopup ? form.menus().pmiClearList : form.menus().menu_sub_clear_device_list)->trigger();
     EXPECT_EQ(form.devices().model->rowCount(), 0);
-    EXPECT_EQ(form.DeviceList().records().size(), 1u);
+    EXPECT_EQ(form.conversation().DeviceList().records().size(), 1u);
   }
 }
 
-TEST(Commands, SearchCommandsClearTheTargetAndHandTheSearchOver) {
+TEST(Commands, SearchCommandsClearTheTargetAndStartASearch) {
   FormHarness harness;
   TForm1& form = harness.Start();
   for (QAction* command : {form.menus().menu_sub_search_device, form.menus().pmiSModm}) {
-    form.state().TargetIP = QStringLiteral("10.0.0.1");
-    harness.link.calls.clear();
+    harness.conversation.setTargetIp(QStringLiteral("10.0.0.1"));
     command->trigger();
-    EXPECT_TRUE(form.state().TargetIP.isEmpty());
-    EXPECT_EQ(harness.link.calls, std::vector<std::string>{"RunSearch"});
+    EXPECT_TRUE(form.conversation().state().TargetIP.isEmpty());
+    EXPECT_TRUE(form.conversation().searching());
+    ASSERT_NE(form.state().OpenSearchWindow, nullptr);
+    form.state().OpenSearchWindow->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.conversation().searching());
   }
-  form.menus().menu_sub_network->trigger();
-  EXPECT_EQ(harness.link.calls.back(), "ChooseAdapter");
 }
 
-TEST(Commands, TheTimersTicksGoToTheNetworkSide) {
+TEST(Commands, TheTimersAreTheConversations) {
   FormHarness harness;
   TForm1& form = harness.Start();
-  harness.link.calls.clear();
-  form.tSendSpanTimer();
-  form.tDelayTimer();
-  form.tModyTimer();
-  EXPECT_EQ(harness.link.calls,
-            (std::vector<std::string>{"SearchRoundTimer", "WriteWaitTimer", "ConfirmTimer"}));
+  EXPECT_EQ(form.findChild<QTimer*>(QStringLiteral("tSendSpan")), nullptr);
+  EXPECT_EQ(harness.conversation.tSendSpan()->objectName(), QStringLiteral("tSendSpan"));
+  EXPECT_EQ(harness.conversation.tDelay()->objectName(), QStringLiteral("tDelay"));
+  EXPECT_EQ(harness.conversation.tMody()->objectName(), QStringLiteral("tMody"));
 }
 
 TEST(Commands, ExitClosesTheWindow) {

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include "app/settings_location.h"
 #include "app/single_instance.h"
 #include "app/user_locale.h"
+#include "app/program_windows.h"
 #include "net/udp_endpoint.h"
 #include "ui_test_support.h"
 
@@ -85,7 +87,7 @@ TEST(ProgramEntry, ASecondStartShowsTheMessageAndLeavesTheSettingsAlone) {
   SingleInstanceGuard second(QStringLiteral("Mirovane"), folder.path());
   bool loopRan = false;
   const int code = RunProgram(second, harness.Environment(), FixedNetwork(QStringLiteral("127.204.30.2")),
-                              [&loopRan](ui::TForm1&) {
+                              [&loopRan](ProgramWindows&) {
                                 loopRan = true;
                                 return 1;
                               });
@@ -104,16 +106,19 @@ TEST(ProgramEntry, AFirstStartShowsTheWindowRunsTheLoopAndSavesAtTheEnd) {
   bool shown = false;
   bool bound = false;
   const int code = RunProgram(guard, harness.Environment(), FixedNetwork(harness.hostAddress),
-                              [&](ui::TForm1& window) {
+                              [&](ProgramWindows& windows) {
+                                ui::TForm1& window = windows.mainWindow();
                                 shown = window.isVisible() && window.settingsLoaded();
-                                bound = window.cardLink() != nullptr && window.UDPBSer()->isOpen() &&
-                                        window.UDPBSer()->localAddress() == harness.hostAddress;
+                                QTest::qWaitFor([&] { return windows.addressChoice().startupDone(); },
+                                                5000);
+                                bound = windows.endpoint().isOpen() &&
+                                        windows.endpoint().localAddress() == harness.hostAddress;
                                 window.close();
                                 return 7;
                               });
   EXPECT_EQ(code, 7);
   EXPECT_TRUE(shown);
-  EXPECT_TRUE(bound) << "the start-up binds the endpoint through the session";
+  EXPECT_TRUE(bound) << "the start-up binds the endpoint once the window shows";
   EXPECT_TRUE(harness.SettingsBytes().contains("ServerIP=127.204.30.1"));
 }
 

@@ -160,7 +160,7 @@ TEST(ApplyLanguage, SwitchingClearsTheChoicesAndKeepsEditsAndModes) {
   harness.WriteSettings("[Params]\nDHCP=1\n");
   harness.locale = "CHS";
   TForm1& form = harness.Start();
-  form.UDPBSerUDPRead(CompleteReply("3F"));
+  Deliver(form, CompleteReply("3F"));
   ASSERT_EQ(form.panel().cmdScan->currentIndex(), 1);
   const int height = form.height();
 
@@ -176,7 +176,7 @@ TEST(ApplyLanguage, SwitchingClearsTheChoicesAndKeepsEditsAndModes) {
   EXPECT_EQ(form.panel().cmd485Addr->currentIndex(), 4);
 
   // Reading the card again restores the selections.
-  form.UDPBSerUDPRead(CompleteReply("3F"));
+  Deliver(form, CompleteReply("3F"));
   EXPECT_EQ(form.panel().cmdScan->currentIndex(), 1);
   EXPECT_EQ(form.panel().cmdScan->itemText(48), QStringLiteral("Static Scan (A)"));
 }
@@ -184,7 +184,7 @@ TEST(ApplyLanguage, SwitchingClearsTheChoicesAndKeepsEditsAndModes) {
 TEST(ApplyLanguage, TheLanguageInForceIsAppliedAgainWhenChosen) {
   FormHarness harness;
   TForm1& form = StartIn(harness, 2);
-  form.UDPBSerUDPRead(CompleteReply());
+  Deliver(form, CompleteReply());
   ASSERT_NE(form.panel().cmdCF->currentIndex(), -1);
   form.menus().menu_sub_english->trigger();
   EXPECT_EQ(form.panel().cmdCF->currentIndex(), -1);

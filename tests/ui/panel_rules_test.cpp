@@ -175,7 +175,7 @@ TEST(ClearParameterPanel, EmptiesEveryEditAndChoiceAndNothingElse) {
   FormHarness harness;
   harness.WriteSettings("[Params]\nDHCP=1\n");
   TForm1& form = harness.Start();
-  form.UDPBSerUDPRead(CompleteReply("30"));
+  Deliver(form, CompleteReply("30"));
   form.devices().model->appendRow({"1", "LED-A", "00:1A:2B:3C:4D:5E", "192.168.1.100"});
   ASSERT_FALSE(form.devices().edtVersion->text().isEmpty());
   ASSERT_TRUE(form.panel().rBtnServerDomain->isChecked());

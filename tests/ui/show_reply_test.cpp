@@ -1,6 +1,7 @@
 // Showing a card's parameter reply in the panel: every frame into its controls by the reading
 // rules, in datagram order, with the handlers a change of each control fires.
 #include <QLayout>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "ui/caption_panel.h"
@@ -27,7 +28,9 @@ TEST(ShowReply, ACompleteReplyFillsEveryField) {
   TForm1& form = harness.Start();
   const QByteArray reply = CompleteReply("3F");
   ASSERT_EQ(reply.size(), 171);
-  form.UDPBSerUDPRead(reply);
+  QSignalSpy handedOn(&form.conversation(), &link::CardConversation::parameterReplyReceived);
+  Deliver(form, reply);
+  EXPECT_EQ(handedOn.count(), 1);
 
   const ParameterPanel& p = form.panel();
   const DevicePane& d = form.devices();
@@ -60,20 +63,18 @@ TEST(ShowReply, ACompleteReplyFillsEveryField) {
   }
   EXPECT_EQ(p.cmdScan->currentText(), QStringLiteral("1/16 (B)"));
 
-  ASSERT_EQ(harness.link.replies.size(), 1u);
-  EXPECT_EQ(harness.link.calls.back(), "ParameterReplyShown");
 }
 
 TEST(ShowReply, FramesInAnotherOrderGiveTheSameResult) {
   FormHarness forward;
   TForm1& a = forward.Start();
-  a.UDPBSerUDPRead(CompleteReply("30"));
+  Deliver(a, CompleteReply("30"));
   FormHarness backward;
   TForm1& b = backward.Start();
   // The same frames with the configuration and DNS first, the MAC last.
   const QByteArray whole = CompleteReply("30");
   const QByteArray reordered = whole.right(5 + 12) + whole.left(whole.size() - 17);
-  b.UDPBSerUDPRead(reordered);
+  Deliver(b, reordered);
   EXPECT_EQ(a.CollectPanelTexts().CardIP, b.CollectPanelTexts().CardIP);
   EXPECT_EQ(a.CollectPanelTexts().ScanModeIndex, b.CollectPanelTexts().ScanModeIndex);
   EXPECT_EQ(a.CollectPanelTexts().ServerDomain, b.CollectPanelTexts().ServerDomain);
@@ -104,7 +105,7 @@ TEST(ShowReply, TheConfigurationByteSetsTheChoicesWithTheirHandlers) {
     harness.WriteSettings("[Params]\nDHCP=1\n");
     TForm1& form = harness.Start();
     const int baseHeight = form.height();
-    form.UDPBSerUDPRead(AsParameterDatagram(Hex(c.frame)));
+    Deliver(form, AsParameterDatagram(Hex(c.frame)));
 
     const ParameterPanel& p = form.panel();
     EXPECT_EQ(p.rGCfg->itemIndex(), c.groupEntry) << c.frame;
@@ -125,11 +126,11 @@ TEST(ShowReply, TheTwoByteFormSelectsTheServerIpAndLeavesTheRest) {
   harness.WriteSettings("[Params]\nDHCP=1\n");
   TForm1& form = harness.Start();
   const int baseHeight = form.height();
-  form.UDPBSerUDPRead(AsParameterDatagram(Hex("A1 19 01 3F FF")));
+  Deliver(form, AsParameterDatagram(Hex("A1 19 01 3F FF")));
   ASSERT_TRUE(form.panel().rBtnServerDomain->isChecked());
   ASSERT_EQ(form.panel().rGCfg->itemIndex(), 1);
 
-  form.UDPBSerUDPRead(AsParameterDatagram(Hex("A1 19 02 0C 00 FF")));
+  Deliver(form, AsParameterDatagram(Hex("A1 19 02 0C 00 FF")));
   EXPECT_TRUE(form.panel().rBtnServerIP->isChecked());
   EXPECT_TRUE(form.panel().pnDnsMode->isHidden());
   EXPECT_EQ(form.height(), baseHeight);
@@ -145,7 +146,7 @@ TEST(ShowReply, TheDnsGroupAppearsExactlyAsTheOperatorsClickWouldMakeIt) {
 
   FormHarness replied;
   TForm1& byReply = replied.Start();
-  byReply.UDPBSerUDPRead(AsParameterDatagram(Hex("A1 19 01 30 FF")));
+  Deliver(byReply, AsParameterDatagram(Hex("A1 19 01 30 FF")));
   byReply.panel().pnCfg->layout()->activate();
 
   EXPECT_FALSE(byReply.panel().pnDnsMode->isHidden());
@@ -157,11 +158,11 @@ TEST(ShowReply, TheDnsGroupAppearsExactlyAsTheOperatorsClickWouldMakeIt) {
 TEST(ShowReply, UnlistedCodedChoicesKeepTheBoxAndListedOnesSelect) {
   FormHarness harness;
   TForm1& form = harness.Start();
-  form.UDPBSerUDPRead(CompleteReply());
+  Deliver(form, CompleteReply());
   ASSERT_EQ(form.panel().cmdComm->currentIndex(), 1);
   // Byte 11 = 0x44 is no interface code; byte 12 = 0x44 is 115200; bytes 13 and 14 = 0x11
   // are no speed or conversion code.
-  form.UDPBSerUDPRead(AsParameterDatagram(
+  Deliver(form, AsParameterDatagram(
       Hex("A1 21 11 | 01 01 00 20 00 10 00 00 00 00 01 44 44 11 11 00 00 | FF")));
   EXPECT_EQ(form.panel().cmdComm->currentIndex(), 1);
   EXPECT_EQ(form.panel().cmdBaud->currentIndex(), 4);
@@ -195,7 +196,7 @@ TEST(ShowReply, DisplayBytesOutsideTheListsSelectByTheReadingRules) {
     harness.WriteSettings("[Params]\nCardColor=2\n");
     TForm1& form = harness.Start();
     ASSERT_EQ(form.panel().cmdPClor->count(), 2);
-    form.UDPBSerUDPRead(AsParameterDatagram(Hex("A1 21 11") + Hex(c.payload) + Hex("FF")));
+    Deliver(form, AsParameterDatagram(Hex("A1 21 11") + Hex(c.payload) + Hex("FF")));
     const ParameterPanel& p = form.panel();
     EXPECT_EQ(p.cmdPClor->currentIndex(), c.colour) << c.name;
     EXPECT_EQ(p.cmdScan->currentIndex(), c.scan) << c.name;
@@ -209,8 +210,8 @@ TEST(ShowReply, DisplayBytesOutsideTheListsSelectByTheReadingRules) {
 TEST(ShowReply, AbsentFramesLeaveTheirControlsAlone) {
   FormHarness harness;
   TForm1& form = harness.Start();
-  form.UDPBSerUDPRead(CompleteReply());
-  form.UDPBSerUDPRead(AsParameterDatagram(Hex("A1 05 04 0A 01 02 03 FF")));
+  Deliver(form, CompleteReply());
+  Deliver(form, AsParameterDatagram(Hex("A1 05 04 0A 01 02 03 FF")));
   EXPECT_EQ(Octets(form.panel().edtIP), Dotted("10", "1", "2", "3"));
   EXPECT_EQ(Octets(form.panel().edtC), Dotted("255", "255", "255", "0"));
   EXPECT_EQ(form.devices().edtVersion->text(), QStringLiteral("54"));
@@ -223,14 +224,17 @@ TEST(Dispatch, DatagramsAreRoutedByLengthAlone) {
   // 170 bytes that hold a card-IP frame still go to the discovery side.
   QByteArray shortOne = Hex("A1 05 04 0A 01 02 03 FF");
   shortOne.append(QByteArray(170 - shortOne.size(), '\0'));
-  form.UDPBSerUDPRead(shortOne);
-  EXPECT_EQ(harness.link.discovery.size(), 1u);
+  QSignalSpy replies(&form.conversation(), &link::CardConversation::parameterReplyReceived);
+  harness.conversation.BeginSearch(1);
+  harness.conversation.tSendSpan()->stop();
+  Deliver(form, shortOne);
+  EXPECT_EQ(form.conversation().DeviceList().rows().size(), 1u);
   EXPECT_TRUE(form.panel().edtIP[0]->text().isEmpty());
-  EXPECT_TRUE(harness.link.replies.empty());
+  EXPECT_EQ(replies.count(), 0);
 
-  form.UDPBSerUDPRead(shortOne + QByteArray(1, '\0'));
-  EXPECT_EQ(harness.link.discovery.size(), 1u);
-  ASSERT_EQ(harness.link.replies.size(), 1u);
+  Deliver(form, shortOne + QByteArray(1, '\0'));
+  EXPECT_EQ(form.conversation().DeviceList().rows().size(), 1u);
+  EXPECT_EQ(replies.count(), 1);
   EXPECT_EQ(form.panel().edtIP[0]->text(), QStringLiteral("10"));
 }
 

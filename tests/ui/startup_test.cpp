@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QTimer>
 
+#include <QTest>
+
 #include "net/udp_endpoint.h"
+#include "ui/adapter_choice_dialog.h"
 #include "ui/caption_panel.h"
 #include "ui/radio_group.h"
 #include "ui_test_support.h"
@@ -22,17 +25,17 @@ QStringList Lines(const QByteArray& bytes) {
 TEST(FormCreate, TheStateStartsAtItsStartValuesAndNothingRuns) {
   FormHarness harness;
   TForm1& form = harness.Create();
-  const MainWindowState& s = form.state();
-  EXPECT_EQ(s.AppVersionText, QStringLiteral("V3.70"));
+  const link::ConversationState& s = form.conversation().state();
+  EXPECT_EQ(form.state().AppVersionText, QStringLiteral("V3.70"));
   EXPECT_EQ(s.SearchRound, 1);
   EXPECT_FALSE(s.WriteAcknowledged);
   EXPECT_FALSE(s.UseMacAddressing);
   EXPECT_EQ(s.SelectedDeviceMAC, (MacBytes{0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(s.SelectedDeviceIP, QStringLiteral("0.0.0.0"));
   EXPECT_TRUE(s.TargetIP.isEmpty());
-  EXPECT_EQ(s.LocalIP, QStringLiteral("192.168.7.20"));
+  EXPECT_EQ(form.state().LocalIP, QStringLiteral("192.168.7.20"));
   EXPECT_EQ(s.ConfirmQueryCount, 0);
-  EXPECT_TRUE(form.DeviceList().rows().empty());
+  EXPECT_TRUE(form.conversation().DeviceList().rows().empty());
   EXPECT_TRUE(form.ScanModeList().empty());
   EXPECT_FALSE(form.settingsLoaded());
 
@@ -41,14 +44,12 @@ TEST(FormCreate, TheStateStartsAtItsStartValuesAndNothingRuns) {
     int interval;
   } timers[] = {{"tSendSpan", 1200}, {"tDelay", 5000}, {"tMody", 2000}};
   for (const auto& t : timers) {
-    QTimer* timer = Control<QTimer>(form, t.name);
+    QTimer* timer = Control<QTimer>(form.conversation(), t.name);
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->interval(), t.interval) << t.name;
     EXPECT_FALSE(timer->isActive()) << t.name;
   }
-  ASSERT_NE(Control<net::UdpEndpoint>(form, "UDPBSer"), nullptr);
-  EXPECT_FALSE(form.UDPBSer()->isOpen());
-  EXPECT_TRUE(harness.link.calls.empty());
+  EXPECT_TRUE(harness.cards.sent().empty());
 }
 
 TEST(FormShow, WithoutASettingsFileTheDefaultsHold) {
@@ -108,34 +109,35 @@ TEST(FormShow, TheWindowIsMultipliedByTheScaleAfterItsAdjustments) {
 }
 
 TEST(FormShow, TheNetworkStepsComeLastWithTheLanguageApplied) {
-  class Probe : public RecordingLink {
-   public:
-    explicit Probe(TForm1** form) : form_(form) {}
-    void ChooseLocalAddressAndBind() override {
-      RecordingLink::ChooseLocalAddressAndBind();
-      titleSeen = (*form_)->windowTitle();
-      dnsCaptionSeen = (*form_)->panel().cbDNSAddr->text();
-      settingsSeen = (*form_)->settingsLoaded();
-    }
-    QString titleSeen, dnsCaptionSeen;
-    bool settingsSeen = false;
-
-   private:
-    TForm1** form_;
-  };
   FormHarness harness;
-  TForm1* window = nullptr;
-  Probe probe(&window);
-  TForm1 form(harness.Environment());
-  window = &form;
-  form.setCardLink(&probe);
+  TForm1& form = harness.Create();
+  int choices = 0;
+  QString titleSeen, dnsCaptionSeen;
+  bool settingsSeen = false;
+  NetworkEnvironment network = FixedNetwork(QStringLiteral("127.204.32.1"));
+  network.enumerateAdapters = [&] {
+    ++choices;
+    titleSeen = form.windowTitle();
+    dnsCaptionSeen = form.panel().cbDNSAddr->text();
+    settingsSeen = form.settingsLoaded();
+    return net::AdapterEnumeration{};
+  };
+  net::UdpEndpoint endpoint;
+  TfrmMulNetCardChoice dialog(&form);
+  LocalAddressChoice choice(form, dialog, endpoint, network);
+  form.setLocalAddressChoice(&choice);
   form.show();
+  // The window shows first; the address is chosen after it has been painted.
+  EXPECT_EQ(choices, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return choice.startupDone(); }, 5000));
   form.hide();
   form.show();  // the sequence runs once
-  EXPECT_EQ(probe.calls, std::vector<std::string>{"ChooseLocalAddressAndBind"});
-  EXPECT_EQ(probe.titleSeen, QStringLiteral("Display control card parameter configuration V3.70"));
-  EXPECT_EQ(probe.dnsCaptionSeen, QStringLiteral("DNS Handle Set"));
-  EXPECT_TRUE(probe.settingsSeen);
+  QTest::qWait(TForm1::kAddressChoiceFallbackMs + 50);
+  EXPECT_EQ(choices, 1);
+  EXPECT_EQ(titleSeen, QStringLiteral("Display control card parameter configuration V3.70"));
+  EXPECT_EQ(dnsCaptionSeen, QStringLiteral("DNS Handle Set"));
+  EXPECT_TRUE(settingsSeen);
+  form.setLocalAddressChoice(nullptr);
 }
 
 TEST(FormDestroy, AFirstRunLeavesAFileWithTheSevenKeys) {

@@ -14,7 +14,7 @@ const char kIncompleteEnglish[] = "To modify the configuration information can n
 // A window showing the complete reply: every field filled, the server given by IP.
 TForm1& FilledWindow(FormHarness& harness) {
   TForm1& form = harness.Start();
-  form.UDPBSerUDPRead(CompleteReply("00"));
+  Deliver(form, CompleteReply("00"));
   return form;
 }
 
@@ -25,7 +25,7 @@ TEST(Submit, RightAfterStartTheEmptyPanelIsRefused) {
   QTest::mouseClick(form.devices().btSend, Qt::LeftButton);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0], QString::fromLatin1(kIncompleteEnglish));
-  EXPECT_TRUE(harness.link.written.empty());
+  EXPECT_TRUE(harness.WritesSent() == 0);
 }
 
 TEST(Submit, TheIncompleteMessageIsInTheLanguageInForce) {
@@ -33,7 +33,7 @@ TEST(Submit, TheIncompleteMessageIsInTheLanguageInForce) {
   harness.locale = "CHS";
   MessageCatcher messages;
   TForm1& form = harness.Start();
-  form.btSendClick();
+  ClickSubmit(form);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0], Utf8("要修改的配置信息不能为空！"));
 }
@@ -43,10 +43,11 @@ TEST(Submit, AFilledPanelIsHandedOverAsTypedValues) {
   MessageCatcher messages;
   TForm1& form = FilledWindow(harness);
   form.panel().edtIP[3]->setText(QStringLiteral("101"));
-  form.btSendClick();
+  ClickSubmit(form);
   EXPECT_TRUE(messages.messages.empty());
-  ASSERT_EQ(harness.link.written.size(), 1u);
-  const protocol::ParameterSet& v = harness.link.written[0];
+  ASSERT_EQ(harness.WritesSent(), 1);
+  ASSERT_TRUE(harness.LastWritten().has_value());
+  const protocol::ParameterSet& v = *harness.LastWritten();
   EXPECT_EQ(v.CardIP, (Ipv4{192, 168, 1, 101}));
   EXPECT_EQ(v.PixelWidth, 320);
   EXPECT_EQ(v.ServerPort, 8080);
@@ -82,10 +83,10 @@ TEST(Submit, EveryRequiredFieldStopsTheWriteWhenEmpty) {
     } else {
       Control<QLineEdit>(form, c.control)->clear();
     }
-    form.btSendClick();
+    ClickSubmit(form);
     ASSERT_EQ(messages.messages.size(), 1u) << c.control;
     EXPECT_EQ(messages.messages[0], QString::fromLatin1(kIncompleteEnglish)) << c.control;
-    EXPECT_TRUE(harness.link.written.empty()) << c.control;
+    EXPECT_TRUE(harness.WritesSent() == 0) << c.control;
   }
 }
 
@@ -95,11 +96,11 @@ TEST(Submit, AHiddenConfigurationGroupThatReadNothingGivesNoMode) {
   TForm1& form = harness.Start();
   // Every frame but the configuration mode.
   const QByteArray reply = CompleteReply("00");
-  form.UDPBSerUDPRead(AsParameterDatagram(reply.left(reply.size() - 17) + reply.right(12)));
-  form.btSendClick();
+  Deliver(form, AsParameterDatagram(reply.left(reply.size() - 17) + reply.right(12)));
+  ClickSubmit(form);
   ASSERT_TRUE(messages.messages.empty());
-  ASSERT_EQ(harness.link.written.size(), 1u);
-  EXPECT_EQ(harness.link.written[0].IpConfigMode, -1);
+  ASSERT_EQ(harness.WritesSent(), 1);
+  EXPECT_EQ(harness.LastWritten()->IpConfigMode, -1);
 }
 
 TEST(Submit, TheDomainAndDnsMayStayEmptyWhenTheServerIsGivenByIp) {
@@ -108,10 +109,10 @@ TEST(Submit, TheDomainAndDnsMayStayEmptyWhenTheServerIsGivenByIp) {
   TForm1& form = FilledWindow(harness);
   form.panel().edtDomain->clear();
   for (QLineEdit* edit : form.panel().edtDNS) edit->clear();
-  form.btSendClick();
+  ClickSubmit(form);
   EXPECT_TRUE(messages.messages.empty());
-  ASSERT_EQ(harness.link.written.size(), 1u);
-  EXPECT_EQ(harness.link.written[0].DnsServer, (Ipv4{0, 0, 0, 0}));
+  ASSERT_EQ(harness.WritesSent(), 1);
+  EXPECT_EQ(harness.LastWritten()->DnsServer, (Ipv4{0, 0, 0, 0}));
 }
 
 TEST(Submit, AServerGivenByDomainNeedsEveryDnsOctet) {
@@ -120,15 +121,16 @@ TEST(Submit, AServerGivenByDomainNeedsEveryDnsOctet) {
   TForm1& form = FilledWindow(harness);
   form.panel().rBtnServerDomain->setChecked(true);
   form.panel().edtDomain->clear();
-  form.btSendClick();
+  ClickSubmit(form);
   EXPECT_TRUE(messages.messages.empty()) << "an empty domain is written as zero bytes";
-  ASSERT_EQ(harness.link.written.size(), 1u);
+  ASSERT_EQ(harness.WritesSent(), 1);
+  harness.conversation.tDelayTimer();  // the buttons come back when the wait is over
 
   form.panel().edtDNS[2]->clear();
-  form.btSendClick();
+  ClickSubmit(form);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0], QString::fromLatin1(kIncompleteEnglish));
-  EXPECT_EQ(harness.link.written.size(), 1u);
+  EXPECT_EQ(harness.WritesSent(), 1);
 }
 
 TEST(Submit, ADomainOfSixtyFourCharactersGetsTheFixedMessageInEveryLanguage) {
@@ -139,14 +141,15 @@ TEST(Submit, ADomainOfSixtyFourCharactersGetsTheFixedMessageInEveryLanguage) {
     TForm1& form = FilledWindow(harness);
     form.panel().rBtnServerDomain->setChecked(true);
     form.panel().edtDomain->setText(QString(63, u'a'));
-    form.btSendClick();
+    ClickSubmit(form);
     EXPECT_TRUE(messages.messages.empty()) << locale;
+    harness.conversation.tDelayTimer();
     form.panel().edtDomain->setText(QStringLiteral("  ") + QString(64, u'a') +
                                     QStringLiteral(" "));
-    form.btSendClick();
+    ClickSubmit(form);
     ASSERT_EQ(messages.messages.size(), 1u) << locale;
     EXPECT_EQ(messages.messages[0], Utf8("服务器的域名长度不能超过64！")) << locale;
-    EXPECT_EQ(harness.link.written.size(), 1u) << locale;
+    EXPECT_EQ(harness.WritesSent(), 1) << locale;
   }
 }
 
@@ -166,12 +169,12 @@ TEST(Submit, NumbersThatDoNotFitTheirFieldAreNamedInTheMessage) {
     MessageCatcher messages;
     TForm1& form = FilledWindow(harness);
     Control<QLineEdit>(form, c.control)->setText(QString::fromLatin1(c.text));
-    form.btSendClick();
+    ClickSubmit(form);
     ASSERT_EQ(messages.messages.size(), 1u) << c.control;
     EXPECT_TRUE(messages.messages[0].contains(QString::fromLatin1(c.named)))
         << messages.messages[0].toStdString();
     EXPECT_TRUE(messages.messages[0].contains(QString::fromLatin1(c.text)));
-    EXPECT_TRUE(harness.link.written.empty()) << c.control;
+    EXPECT_TRUE(harness.WritesSent() == 0) << c.control;
   }
 }
 
@@ -181,22 +184,28 @@ TEST(Submit, ATextThatIsNoNumberIsAConversionErrorNotAnEmptyField) {
   TForm1& form = FilledWindow(harness);
   // setText passes by the digit filter, as a reply's text would.
   form.panel().edtPHeight->setText(QStringLiteral("12x"));
-  form.btSendClick();
+  ClickSubmit(form);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_TRUE(messages.messages[0].contains(QStringLiteral("not a decimal number")))
       << messages.messages[0].toStdString();
-  EXPECT_TRUE(harness.link.written.empty());
+  EXPECT_TRUE(harness.WritesSent() == 0);
 }
 
 TEST(Refresh, ClearsThePanelAndTheAcknowledgementThenQueries) {
   FormHarness harness;
+  MessageCatcher messages;
   TForm1& form = FilledWindow(harness);
-  form.state().WriteAcknowledged = true;
-  harness.link.calls.clear();
+  // A write the card confirms acknowledges it.
+  ClickSubmit(form);
+  harness.conversation.tDelayTimer();
+  Deliver(form, CompleteReply("00"));
+  ASSERT_TRUE(form.conversation().state().WriteAcknowledged);
+  const std::size_t sentBefore = harness.cards.sent().size();
   QTest::mouseClick(form.devices().btRefresh, Qt::LeftButton);
-  EXPECT_FALSE(form.state().WriteAcknowledged);
+  EXPECT_FALSE(form.conversation().state().WriteAcknowledged);
   EXPECT_TRUE(form.panel().edtIP[0]->text().isEmpty());
-  EXPECT_EQ(harness.link.calls, std::vector<std::string>{"QueryParameters"});
+  ASSERT_EQ(harness.cards.sent().size(), sentBefore + 1);
+  EXPECT_EQ(harness.SentRequests().back(), protocol::CardRequestKind::ReadByIp);
 }
 
 }  // namespace

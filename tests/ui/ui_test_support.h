@@ -20,8 +20,16 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/card_link.h"
-#include "ui/card_session.h"
+#include <QPushButton>
+#include <QTableView>
+
+#include "app/settings_store.h"
+#include "link/card_conversation.h"
+#include "net/qt_bytes.h"
+#include "protocol/classify.h"
+#include "protocol/frames.h"
+#include "support/in_process_cards.h"
+#include "ui/local_address_choice.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 
@@ -44,48 +52,38 @@ class MessageCatcher {
   MessageHandler previous_;
 };
 
-// Records what the window hands to the network side, in order.
-class RecordingLink : public CardLink {
- public:
-  void ChooseLocalAddressAndBind() override { calls.push_back("ChooseLocalAddressAndBind"); }
-  void RunSearch() override { calls.push_back("RunSearch"); }
-  void QueryParameters() override { calls.push_back("QueryParameters"); }
-  void SubmitWrite(const protocol::ParameterSet& values) override {
-    calls.push_back("SubmitWrite");
-    written.push_back(values);
-  }
-  void ChooseAdapter() override { calls.push_back("ChooseAdapter"); }
-  void DiscoveryDatagramReceived(const QByteArray& datagram) override {
-    calls.push_back("DiscoveryDatagramReceived");
-    discovery.push_back(datagram);
-  }
-  void ParameterReplyShown(const protocol::ParameterReply& reply) override {
-    calls.push_back("ParameterReplyShown");
-    replies.push_back(reply);
-  }
-  void SearchRoundTimer() override { calls.push_back("SearchRoundTimer"); }
-  void WriteWaitTimer() override { calls.push_back("WriteWaitTimer"); }
-  void ConfirmTimer() override { calls.push_back("ConfirmTimer"); }
-
-  std::vector<std::string> calls;
-  std::vector<protocol::ParameterSet> written;
-  std::vector<QByteArray> discovery;
-  std::vector<protocol::ParameterReply> replies;
-};
-
 // The machine as a test wants it: one adapter (so the host-name lookup decides), the given
 // address as the host's own, no pauses.
-inline CardSessionEnvironment FixedNetwork(const QString& localAddress) {
-  CardSessionEnvironment environment;
+inline NetworkEnvironment FixedNetwork(const QString& localAddress) {
+  NetworkEnvironment environment;
   environment.enumerateAdapters = [] {
     net::AdapterEnumeration adapters;
     adapters.Records.push_back({1, "eth0", "240.0.2.10", "02-00-00-00-00-01"});
     return adapters;
   };
   environment.lookupLocalAddress = [localAddress] { return localAddress; };
-  environment.wait = [](int) {};
+  environment.rebindPauseMs = 0;
+  environment.loopbackRetryWaitMs = 0;
   return environment;
 }
+
+// A card's datagram reaching the window's conversation, from 192.168.1.100 unless told.
+inline void Deliver(TForm1& form, const QByteArray& datagram,
+                    const Ipv4& sender = {192, 168, 1, 100}) {
+  form.conversation().UDPBSerUDPRead(net::ReceivedDatagram{ViewOf(datagram), sender, 8800});
+}
+
+// The list's click and double click, as the view reports them.
+inline void ClickList(TForm1& form) {
+  QTableView* list = form.devices().lvModList;
+  Q_EMIT list->clicked(list->currentIndex());
+}
+inline void DoubleClickList(TForm1& form) {
+  QTableView* list = form.devices().lvModList;
+  Q_EMIT list->doubleClicked(list->currentIndex());
+}
+inline void ClickSubmit(TForm1& form) { form.devices().btSend->click(); }
+inline void ClickRefresh(TForm1& form) { form.devices().btRefresh->click(); }
 
 // A main window whose settings file lives in a temporary folder.
 class FormHarness {
@@ -108,8 +106,14 @@ class FormHarness {
 
   MainWindowEnvironment Environment() const {
     MainWindowEnvironment environment;
-    environment.settingsPath = settingsPath_;
-    environment.settingsWriter = writer;
+    const QString path = settingsPath_;
+    const app::ProfileFile::Writer settingsWriter = writer;
+    environment.loadSettings = [path](const QString& currentLocalIp) {
+      return app::LoadWindowSettings(path, currentLocalIp);
+    };
+    environment.saveSettings = [path, settingsWriter](const WindowSettings& settings) {
+      return app::SaveWindowSettings(path, settings, settingsWriter);
+    };
     const QString address = hostAddress;
     environment.lookupLocalAddress = [address] { return address; };
     const std::string abbreviation = locale;
@@ -121,8 +125,7 @@ class FormHarness {
 
   // Created, not shown: the settings are not read yet.
   TForm1& Create() {
-    form_ = std::make_unique<TForm1>(Environment());
-    form_->setCardLink(&link);
+    form_ = std::make_unique<TForm1>(Environment(), conversation);
     return *form_;
   }
   // Created and shown: the start-up sequence has run.
@@ -134,11 +137,44 @@ class FormHarness {
   TForm1& form() { return *form_; }
   void Destroy() { form_.reset(); }
 
+  // A card's datagram reaching the conversation.
+  void Receive(const QByteArray& datagram, const Ipv4& sender = {192, 168, 1, 100}) {
+    conversation.UDPBSerUDPRead(net::ReceivedDatagram{ViewOf(datagram), sender, 8800});
+  }
+  // Discovery replies listed as a search lists them; the search then ends.
+  void Discover(const std::vector<QByteArray>& replies) {
+    conversation.BeginSearch(1);
+    conversation.tSendSpan()->stop();
+    for (const QByteArray& reply : replies) Receive(reply);
+    conversation.EndSearch();
+  }
+  // What the window had the conversation send, by kind, in order.
+  std::vector<protocol::CardRequestKind> SentRequests() const {
+    std::vector<protocol::CardRequestKind> kinds;
+    for (const auto& sent : cards.sent()) {
+      kinds.push_back(protocol::ClassifyCardRequest(sent.datagram).kind);
+    }
+    return kinds;
+  }
+  int WritesSent() const {
+    int writes = 0;
+    for (protocol::CardRequestKind kind : SentRequests()) {
+      writes += kind == protocol::CardRequestKind::Write ? 1 : 0;
+    }
+    return writes;
+  }
+  // The values of the last write sent.
+  const std::optional<protocol::ParameterSet>& LastWritten() const {
+    return conversation.confirmation().written();
+  }
+
   std::string locale = "ENU";
   double scale = 1.0;
   QString hostAddress = QStringLiteral("192.168.7.20");
   app::ProfileFile::Writer writer;
-  RecordingLink link;
+  // No card answers unless a test adds one; tests hand the window the cards' datagrams.
+  testsupport::InProcessCards cards{{}};
+  link::CardConversation conversation{cards};
 
  private:
   QTemporaryDir dir_;
@@ -210,7 +246,9 @@ inline QByteArray CompleteReply(const char* config = "3F") {
 // Pads a short datagram with bytes that hold no frame, so that it reaches the parameter
 // decoder (171 bytes or more).
 inline QByteArray AsParameterDatagram(QByteArray frames) {
-  while (frames.size() < TForm1::kParameterReplyMinLength) frames.append('\0');
+  while (frames.size() <= static_cast<qsizetype>(protocol::kDiscoveryReplyMaxLength)) {
+    frames.append('\0');
+  }
   return frames;
 }
 

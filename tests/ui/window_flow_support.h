@@ -22,10 +22,11 @@
 #include <vector>
 
 #include "app/program_windows.h"
-#include "ui/adapter_choice_dialog.h"
 #include "net/udp_endpoint.h"
+#include "protocol/classify.h"
+#include "ui/adapter_choice_dialog.h"
 #include "ui/assign_ip_dialog.h"
-#include "ui/card_session.h"
+#include "ui/local_address_choice.h"
 #include "ui/main_window.h"
 #include "ui/search_window.h"
 #include "ui/ui_test_support.h"
@@ -83,22 +84,25 @@ class Emulator {
   QByteArray output_;
 };
 
-// Counts what the endpoint hands to the window.
+// Counts what reaches the window's conversation, as the conversation routes it.
 class ArrivalCounter : public QObject {
  public:
-  explicit ArrivalCounter(net::UdpEndpoint& endpoint) {
-    connect(&endpoint, &net::UdpEndpoint::datagramReceived, this, [this](const QByteArray& d) {
-      ++(d.size() < TForm1::kParameterReplyMinLength ? discoveryReplies : parameterReplies);
-    });
+  explicit ArrivalCounter(link::CardConversation& conversation) {
+    connect(&conversation, &link::CardConversation::datagramArrived, this,
+            [this](const Ipv4&, quint16, const QByteArray& d) {
+              ++(protocol::Classify(ViewOf(d)) == protocol::DatagramKind::DiscoveryReply
+                     ? discoveryReplies
+                     : parameterReplies);
+            });
   }
   int discoveryReplies = 0;
   int parameterReplies = 0;
 };
 
-// The program's windows and session, over a settings file of the test's.
+// The program's windows and conversation, over a settings file of the test's.
 class ToolWindows {
  public:
-  ToolWindows(const std::string& settings, CardSessionEnvironment network) {
+  ToolWindows(const std::string& settings, NetworkEnvironment network) {
     const QString path = dir_.filePath(QStringLiteral("SysCfg.ini"));
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
@@ -106,7 +110,12 @@ class ToolWindows {
     }
     file.close();
     MainWindowEnvironment environment;
-    environment.settingsPath = path;
+    environment.loadSettings = [path](const QString& currentLocalIp) {
+      return app::LoadWindowSettings(path, currentLocalIp);
+    };
+    environment.saveSettings = [path](const WindowSettings& s) {
+      return app::SaveWindowSettings(path, s);
+    };
     environment.lookupLocalAddress = network.lookupLocalAddress;
     environment.localeAbbreviation = [] { return std::string("ENU"); };
     environment.scaleFactor = [] { return 1.0; };
@@ -114,8 +123,10 @@ class ToolWindows {
     form = &windows_->mainWindow();
     adapterDialog = &windows_->adapterDialog();
     assignIpDialog = &windows_->assignIpDialog();
-    session = &windows_->session();
-    arrivals = std::make_unique<ArrivalCounter>(*form->UDPBSer());
+    conversation = &windows_->conversation();
+    endpoint = &windows_->endpoint();
+    addressChoice = &windows_->addressChoice();
+    arrivals = std::make_unique<ArrivalCounter>(*conversation);
   }
   ~ToolWindows() {
     arrivals.reset();
@@ -123,6 +134,23 @@ class ToolWindows {
   }
 
   QString Text(const char* key) const { return form->GetLgText(11, key); }
+
+  // Shows the main window and waits until the start-up has chosen the address and bound.
+  bool ShowAndBind() {
+    form->show();
+    return QTest::qWaitFor([&] { return addressChoice->startupDone(); }, kDatagramWaitMs);
+  }
+  // The adapter menu, until the endpoint is bound again.
+  bool ChooseAdapterAgain() {
+    int bound = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(addressChoice, &LocalAddressChoice::endpointBound, [&] { ++bound; });
+    form->menus().menu_sub_network->trigger();
+    const bool done = QTest::qWaitFor([&] { return bound > 0 || adapterDialog->isVisible(); },
+                                      kDatagramWaitMs);
+    QObject::disconnect(counting);
+    return done;
+  }
 
   // The search-by-address command with the four fields typed; returns once the search window
   // is open, with the search's timers in the test's hands.
@@ -134,19 +162,19 @@ class ToolWindows {
       }
       assignIpDialog->Button1Click();
     });
-    form->menu_sub_search_device_assign_ipClick();
+    form->menus().menu_sub_search_device_assign_ip->trigger();
     return TakeOverSearch();
   }
   TForm3* Search() {
-    form->menu_sub_search_deviceClick();
+    form->menus().menu_sub_search_device->trigger();
     return TakeOverSearch();
   }
   // tSendSpan and the window's countdown stop; the test calls their handlers.
   TForm3* TakeOverSearch() {
     TForm3* window = form->state().OpenSearchWindow;
     if (window == nullptr) return nullptr;
-    searchTimerWasRunning = form->tSendSpan()->isActive();
-    form->tSendSpan()->stop();
+    searchTimerWasRunning = conversation->tSendSpan()->isActive();
+    conversation->tSendSpan()->stop();
     if (auto* countdown = window->findChild<QTimer*>(QStringLiteral("tSTime"))) {
       countdownWasRunning = countdown->isActive();
       countdown->stop();
@@ -168,19 +196,21 @@ class ToolWindows {
   }
   // Submit, then the wait's end at once; the timers stay in the test's hands.
   void SubmitAndEndTheWait() {
-    form->btSendClick();
-    delayIntervalMs = form->tDelay()->interval();
-    delayWasRunning = form->tDelay()->isActive();
-    form->tDelay()->stop();
-    form->tDelayTimer();
-    form->tMody()->stop();
+    ClickSubmit(*form);
+    delayIntervalMs = conversation->tDelay()->interval();
+    delayWasRunning = conversation->tDelay()->isActive();
+    conversation->tDelay()->stop();
+    conversation->tDelayTimer();
+    conversation->tMody()->stop();
   }
 
   MessageCatcher messages;
   TForm1* form = nullptr;
   ui::TfrmMulNetCardChoice* adapterDialog = nullptr;
   TformAssignIP* assignIpDialog = nullptr;
-  CardSession* session = nullptr;
+  link::CardConversation* conversation = nullptr;
+  net::UdpEndpoint* endpoint = nullptr;
+  LocalAddressChoice* addressChoice = nullptr;
   std::unique_ptr<ArrivalCounter> arrivals;
   bool searchTimerWasRunning = false;
   bool countdownWasRunning = false;

@@ -41,9 +41,9 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
                            QStringLiteral("53,54")}))
       << cards.Output();
   ToolWindows tool(kEnglishSettings, FixedNetwork(Block(block, 1)));
-  tool.form->show();
-  ASSERT_TRUE(tool.form->UDPBSer()->isOpen());
-  EXPECT_EQ(tool.form->UDPBSer()->localAddress(), Block(block, 1));
+  ASSERT_TRUE(tool.ShowAndBind());
+  ASSERT_TRUE(tool.endpoint->isOpen());
+  EXPECT_EQ(tool.endpoint->localAddress(), Block(block, 1));
 
   // Blanks around the typed parts go; the search, its reads and its writes go to the address.
   QStringList typed = Fields(Block(block, 2));
@@ -51,25 +51,25 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
   typed[3] += QStringLiteral(" ");
   TForm3* window = tool.SearchByAddress(typed);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(tool.form->state().TargetIP, Block(block, 2));
+  EXPECT_EQ(tool.conversation->state().TargetIP, Block(block, 2));
   EXPECT_TRUE(tool.searchTimerWasRunning);
-  EXPECT_EQ(tool.form->tSendSpan()->interval(), 1200);
+  EXPECT_EQ(tool.conversation->tSendSpan()->interval(), 1200);
   EXPECT_TRUE(tool.countdownWasRunning);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
   EXPECT_EQ(window->windowTitle(), tool.form->GetLgText(9, "item_search"));
 
   // Two rounds: every card answers both, and is listed once.
-  tool.form->tSendSpanTimer();
+  tool.conversation->tSendSpanTimer();
   ASSERT_TRUE(tool.WaitForDiscoveryReplies(3)) << cards.Output();
-  tool.form->tSendSpanTimer();
+  tool.conversation->tSendSpanTimer();
   ASSERT_TRUE(tool.WaitForDiscoveryReplies(6)) << cards.Output();
-  EXPECT_EQ(tool.form->state().SearchRound, 3);
+  EXPECT_EQ(tool.conversation->state().SearchRound, 3);
   // The last request the count allows stops the timer and starts the count again.
-  tool.form->tSendSpan()->start();
-  tool.form->tSendSpanTimer();
-  EXPECT_EQ(tool.form->state().SearchRound, 1);
-  EXPECT_FALSE(tool.form->tSendSpan()->isActive());
+  tool.conversation->tSendSpan()->start();
+  tool.conversation->tSendSpanTimer();
+  EXPECT_EQ(tool.conversation->state().SearchRound, 1);
+  EXPECT_FALSE(tool.conversation->tSendSpan()->isActive());
   ASSERT_TRUE(tool.WaitForDiscoveryReplies(9)) << cards.Output();
   EXPECT_EQ(cards.Seen(QStringLiteral("-> %1:8800: search request").arg(Block(block, 2)).toUtf8(), 3),
             3);
@@ -89,7 +89,7 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->Model, "LED-SIM");
     EXPECT_EQ(row->Ip, Block(block, card.host).toStdString());
-    const protocol::rModemInfo* record = tool.form->DeviceList().FindByMac(card.mac);
+    const protocol::rModemInfo* record = tool.conversation->DeviceList().FindByMac(card.mac);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->VersionByte, card.version);
     EXPECT_EQ(record->MaskText, "255.0.0.0");
@@ -102,7 +102,7 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
   const std::vector<protocol::DeviceRow> listed = rows;
   tool.RunCountdownOut(window);
   EXPECT_EQ(tool.form->state().OpenSearchWindow, nullptr);
-  EXPECT_FALSE(tool.form->tSendSpan()->isActive());
+  EXPECT_FALSE(tool.conversation->tSendSpan()->isActive());
   EXPECT_EQ(tool.form->devices().model->rows(), listed);
 
   // The first row is opened as by a double click: selected, and read at the typed address,
@@ -113,8 +113,8 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
   EXPECT_EQ(selected.first().row(), 0);
   const protocol::DeviceRow& first = listed.front();
   ASSERT_TRUE(tool.WaitForParameterReplies(1)) << cards.Output();
-  const bool byMac = tool.form->DeviceList().FindByMac(first.Mac)->VersionByte >= 54;
-  EXPECT_EQ(tool.form->state().UseMacAddressing, byMac);
+  const bool byMac = tool.conversation->DeviceList().FindByMac(first.Mac)->VersionByte >= 54;
+  EXPECT_EQ(tool.conversation->state().UseMacAddressing, byMac);
   EXPECT_EQ(cards.Seen(QStringLiteral("-> %1:8800: %2")
                            .arg(Block(block, 2),
                                 byMac ? QStringLiteral("read by MAC ") + QString::fromStdString(first.Mac)
@@ -128,10 +128,10 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
   EXPECT_TRUE(tool.messages.messages.empty());
 
   // A late answer, with no search running, changes nothing.
-  const std::size_t records = tool.form->DeviceList().records().size();
-  tool.form->UDPBSerUDPRead(Hex("A1 04 06 02 4C 43 00 00 09 FF  A1 05 04 7F CC 01 09 FF"));
+  const std::size_t records = tool.conversation->DeviceList().records().size();
+  Deliver(*tool.form, Hex("A1 04 06 02 4C 43 00 00 09 FF  A1 05 04 7F CC 01 09 FF"));
   EXPECT_EQ(tool.form->devices().model->rowCount(), 3);
-  EXPECT_EQ(tool.form->DeviceList().records().size(), records);
+  EXPECT_EQ(tool.conversation->DeviceList().records().size(), records);
 }
 
 // How the confirmation of a write ends, for cards that behave well and cards that do not.
@@ -155,26 +155,26 @@ TEST_P(WindowWrite, EndsWithTheVerdictTheCardEarns) {
                            QString::number(c.version)};
   ASSERT_TRUE(card.Start(arguments + c.faults)) << card.Output();
   ToolWindows tool(kEnglishSettings, FixedNetwork(Block(block, 1)));
-  tool.form->show();
+  ASSERT_TRUE(tool.ShowAndBind());
   TForm3* window = tool.SearchByAddress(Fields(Block(block, 2)));
   ASSERT_NE(window, nullptr);
-  tool.form->tSendSpanTimer();
+  tool.conversation->tSendSpanTimer();
   ASSERT_TRUE(tool.WaitForDiscoveryReplies(1)) << card.Output();
   QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btStop")), Qt::LeftButton);
   QCoreApplication::processEvents();
   ASSERT_EQ(tool.form->state().OpenSearchWindow, nullptr);
   ASSERT_TRUE(tool.WaitForParameterReplies(1)) << card.Output();
-  EXPECT_EQ(tool.form->state().UseMacAddressing, c.version >= 54);
+  EXPECT_EQ(tool.conversation->state().UseMacAddressing, c.version >= 54);
   if (c.silentAfterRead) card.Stop();
 
   const ParameterPanel& panel = tool.form->panel();
   panel.edtPLen->setText(QStringLiteral("128"));
   panel.edtDPort->setText(QStringLiteral("9100"));
   panel.edtDIP[3]->setText(QStringLiteral("77"));
-  tool.form->btSendClick();
+  ClickSubmit(*tool.form);
   ASSERT_TRUE(tool.messages.messages.empty()) << tool.messages.messages.front().toStdString();
-  EXPECT_TRUE(tool.form->tDelay()->isActive());
-  EXPECT_EQ(tool.form->tDelay()->interval(), 5000);
+  EXPECT_TRUE(tool.conversation->tDelay()->isActive());
+  EXPECT_EQ(tool.conversation->tDelay()->interval(), 5000);
   for (QPushButton* button : {tool.form->devices().btSModm, tool.form->devices().btSend,
                               tool.form->devices().btRefresh}) {
     EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
@@ -186,13 +186,13 @@ TEST_P(WindowWrite, EndsWithTheVerdictTheCardEarns) {
         << card.Output();
   }
 
-  tool.form->tDelay()->stop();
-  tool.form->tDelayTimer();
+  tool.conversation->tDelay()->stop();
+  tool.conversation->tDelayTimer();
   EXPECT_TRUE(tool.form->devices().btRefresh->isEnabled());
   EXPECT_EQ(tool.form->devices().lvModList->cursor().shape(), Qt::ArrowCursor);
-  EXPECT_TRUE(tool.form->tMody()->isActive());
-  EXPECT_EQ(tool.form->tMody()->interval(), 2000);
-  tool.form->tMody()->stop();
+  EXPECT_TRUE(tool.conversation->tMody()->isActive());
+  EXPECT_EQ(tool.conversation->tMody()->interval(), 2000);
+  tool.conversation->tMody()->stop();
 
   // Each confirming read, its answer if one comes, then the next tick.
   int reads = 1;
@@ -202,15 +202,15 @@ TEST_P(WindowWrite, EndsWithTheVerdictTheCardEarns) {
     }
     if (!tool.messages.messages.empty()) break;
     ASSERT_LT(ticks, 3) << "no verdict after three ticks";
-    tool.form->tModyTimer();
-    if (tool.messages.messages.empty()) reads = 1 + tool.form->state().ConfirmQueryCount;
+    tool.conversation->tModyTimer();
+    if (tool.messages.messages.empty()) reads = 1 + tool.conversation->state().ConfirmQueryCount;
   }
   ASSERT_EQ(tool.messages.messages.size(), 1u);
   EXPECT_EQ(tool.messages.messages.front(), tool.Text(c.verdict));
   EXPECT_EQ(reads, c.confirmingReads);
-  EXPECT_EQ(tool.form->state().WriteAcknowledged,
+  EXPECT_EQ(tool.conversation->state().WriteAcknowledged,
             std::string_view(c.verdict) == "item_update_success");
-  EXPECT_FALSE(tool.form->tMody()->isActive());
+  EXPECT_FALSE(tool.conversation->tMody()->isActive());
   if (std::string_view(c.verdict) == "item_update_success") {
     EXPECT_EQ(panel.edtPLen->text(), QStringLiteral("128"));
     EXPECT_EQ(panel.edtDPort->text(), QStringLiteral("9100"));
@@ -235,18 +235,18 @@ INSTANTIATE_TEST_SUITE_P(
 // opened on an address this host does not have) and stops the search timer.
 TEST(WindowOnLoopback, ASendThatFailsIsToldAndStopsWhatItStarted) {
   ToolWindows tool(kEnglishSettings, FixedNetwork(QStringLiteral("240.0.2.50")));
-  tool.form->show();
-  ASSERT_FALSE(tool.form->UDPBSer()->isOpen());
+  ASSERT_TRUE(tool.ShowAndBind());
+  ASSERT_FALSE(tool.endpoint->isOpen());
   const QString failed = tool.Text("item_search_device_failed");
 
   // The search: told once, the window closed, nothing listed.
   TForm3* window = tool.SearchByAddress(Fields(Block(40, 2)));
   ASSERT_NE(window, nullptr);
-  tool.form->tSendSpan()->start();
-  tool.form->tSendSpanTimer();
+  tool.conversation->tSendSpan()->start();
+  tool.conversation->tSendSpanTimer();
   QCoreApplication::processEvents();
   EXPECT_EQ(tool.messages.messages, std::vector<QString>{failed});
-  EXPECT_FALSE(tool.form->tSendSpan()->isActive());
+  EXPECT_FALSE(tool.conversation->tSendSpan()->isActive());
   EXPECT_EQ(tool.form->state().OpenSearchWindow, nullptr);
   EXPECT_EQ(tool.form->devices().model->rowCount(), 0);
 
@@ -254,19 +254,21 @@ TEST(WindowOnLoopback, ASendThatFailsIsToldAndStopsWhatItStarted) {
   tool.messages.messages.clear();
   tool.form->devices().model->appendRow({"1", "LED", "02:4C:43:00:00:01", Block(40, 2).toStdString()});
   tool.form->devices().lvModList->selectRow(0);
-  tool.form->tSendSpan()->start();
-  tool.form->lvModListDblClick();
+  tool.conversation->tSendSpan()->start();
+  DoubleClickList(*tool.form);
   EXPECT_EQ(tool.messages.messages, std::vector<QString>{failed});
-  EXPECT_FALSE(tool.form->tSendSpan()->isActive());
+  EXPECT_FALSE(tool.conversation->tSendSpan()->isActive());
 
   // A write: told; no wait starts and the buttons stay usable.
   tool.messages.messages.clear();
-  tool.form->UDPBSerUDPRead(CompleteReply());
-  tool.form->btSendClick();
+  // The reply names the card read: its MAC and its address.
+  Deliver(*tool.form, Hex("A1 04 06 02 4C 43 00 00 01 FF A1 05 04 7F CC 28 02 FF") +
+                          CompleteReply().mid(18));
+  ClickSubmit(*tool.form);
   EXPECT_EQ(tool.messages.messages, std::vector<QString>{failed});
-  EXPECT_FALSE(tool.form->tDelay()->isActive());
+  EXPECT_FALSE(tool.conversation->tDelay()->isActive());
   EXPECT_TRUE(tool.form->devices().btSend->isEnabled());
-  EXPECT_EQ(tool.session->confirmation().state(), protocol::WriteConfirmation::State::Idle);
+  EXPECT_EQ(tool.conversation->confirmation().state(), protocol::WriteConfirmation::State::Idle);
 }
 
 }  // namespace

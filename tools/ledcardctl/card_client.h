@@ -1,10 +1,10 @@
 #pragma once
-// The client's side of the wire: one UDP endpoint, and the three conversations a script needs
-// (a search, a read, a write with its confirmation), each driven by timers on the event loop.
+// The client's side of the wire: one UDP endpoint and the conversation with the cards over it,
+// the same conversation the window holds, driven by a script's commands: a search, a read, a
+// write with its confirmation.
 //
 // One conversation runs at a time. A parameter reply carries no request id, so two reads in
 // flight at once could not be told apart; the fleet commands therefore go card after card.
-#include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "link/card_conversation.h"
 #include "net/udp_endpoint.h"
 #include "protocol/bytes.h"
-#include "protocol/confirmation.h"
-#include "protocol/destination.h"
 #include "protocol/discovery.h"
 #include "protocol/parameter_reply.h"
 #include "protocol/parameter_set.h"
+#include "protocol/status.h"
+#include "protocol/write_check.h"
 
 namespace ledcard::ctl {
 
@@ -46,10 +47,13 @@ struct WriteTiming {
 struct WriteOutcome {
   enum class Verdict { Confirmed, NotConfirmed };
   Verdict verdict = Verdict::NotConfirmed;
-  protocol::ExpectedAddresses expected;
+  protocol::ParameterSet written;
   // The last reply compared with what was written; nothing when no confirming read was answered.
   std::optional<protocol::ParameterReply> lastReply;
-  std::vector<std::string> differingFields;
+  std::vector<protocol::FieldDifference> differences;
+  QString answeredAt;  // where the card answered, when it did
+  link::SilenceReason silence = link::SilenceReason::None;
+  bool foundAgain = false;  // found by a search for its MAC after the confirming reads
 };
 
 class CardClient : public QObject {
@@ -57,12 +61,12 @@ class CardClient : public QObject {
  public:
   explicit CardClient(ClientSettings settings, QObject* parent = nullptr);
 
-  // Binds the endpoint; the text says why it failed.
-  std::optional<QString> open();
+  // Binds the endpoint; the error says why it failed.
+  Status open();
 
   // Sends the search request at once and every roundMs until durationMs have passed.
   void startSearch(int durationMs, int roundMs);
-  const protocol::DeviceList& devices() const { return devices_; }
+  const protocol::DeviceList& devices() const { return conversation_.DeviceList(); }
   // Milliseconds since the search started at its first reply and at its last new row.
   std::optional<qint64> firstReplyMs() const { return firstReplyMs_; }
   std::optional<qint64> lastRowMs() const { return lastRowMs_; }
@@ -70,18 +74,15 @@ class CardClient : public QObject {
   // One read request; readFinished with the reply, or with nothing after timeoutMs.
   void startRead(const CardAddress& card, int timeoutMs);
 
-  // Sends the write request and confirms it: the wait, up to three confirming reads, the
-  // verdict (all by WriteConfirmation). A card whose IP the write changes is read at its new
-  // address. `written` is what the request carries.
-  void startWrite(const CardAddress& card, const Bytes& request,
+  // Writes `written` to the card and confirms it: the wait, up to three confirming reads, the
+  // verdict. `cardMac` is the MAC the write names the card by (its reply's). A card whose IP
+  // the write changes is read at its new address.
+  void startWrite(const CardAddress& card, const MacBytes& cardMac,
                   const protocol::ParameterSet& written, const WriteTiming& timing);
 
-  // Timer handlers, named so that a test can drive them without waiting.
-  void searchRoundDue();
+  // The conversation, whose timer handlers tests drive without waiting.
+  link::CardConversation& conversation() { return conversation_; }
   void searchOver();
-  void readTimedOut();
-  void writeDelayElapsed();
-  void confirmTick();
 
  Q_SIGNALS:
   void deviceFound(const ledcard::protocol::NewDevice& device);
@@ -90,39 +91,23 @@ class CardClient : public QObject {
   void writeFinished(const ledcard::ctl::WriteOutcome& outcome);
   // A send failed (an address that cannot be reached or resolved): the conversation is over.
   void sendFailed(const QString& error);
+  // A write refused before anything was sent.
+  void writeRefused(const ledcard::Error& error);
 
  private:
   enum class Conversation { None, Search, Read, Write };
 
-  void handleDatagram(const QByteArray& datagram);
-  void handleParameterReply(const protocol::ParameterReply& reply);
-  void finishWrite(WriteOutcome::Verdict verdict);
-  bool send(const protocol::Destination& destination, const Bytes& datagram);
-  bool sendRead(const CardAddress& card);
-  protocol::Destination destinationFor(protocol::RequestKind kind, const CardAddress& card) const;
-  void stopTimers();
+  void finishWrite(const link::WriteVerdict& verdict);
+  void traceIgnored(const QString& why);
 
   ClientSettings settings_;
   net::UdpEndpoint endpoint_;
-  Conversation conversation_ = Conversation::None;
-
-  protocol::DeviceList devices_;
+  link::CardConversation conversation_;
+  Conversation running_ = Conversation::None;
   QElapsedTimer searchClock_;
   std::optional<qint64> firstReplyMs_;
   std::optional<qint64> lastRowMs_;
-  QTimer searchRoundTimer_;
   QTimer searchEndTimer_;
-
-  QTimer readTimeoutTimer_;
-  // Once the card's MAC is known, a reply naming another card is not taken for its answer
-  // (a late answer of the card before it in a fleet write, say).
-  std::optional<MacBytes> expectedMac_;
-
-  CardAddress writeCard_;
-  protocol::WriteConfirmation confirmation_;
-  std::optional<protocol::ParameterReply> lastComparedReply_;
-  QTimer writeDelayTimer_;
-  QTimer confirmTimer_;
 };
 
 }  // namespace ledcard::ctl

@@ -35,10 +35,12 @@ ClientSettings SettingsFor(const GlobalOptions& global, const QString& localAddr
 
 std::unique_ptr<CardClient> OpenClient(const GlobalOptions& global, const QString& localAddress) {
   auto client = std::make_unique<CardClient>(SettingsFor(global, localAddress));
-  const std::optional<QString> failure = client->open();
-  if (!failure) return client;
-  QString message =
-      QStringLiteral("cannot bind %1:%2: %3").arg(localAddress).arg(global.localPort).arg(*failure);
+  const Status opened = client->open();
+  if (opened) return client;
+  QString message = QStringLiteral("cannot bind %1:%2: %3")
+                        .arg(localAddress)
+                        .arg(global.localPort)
+                        .arg(QString::fromStdString(opened.error().message));
   if (!IsAddressOfThisHost(localAddress)) {
     message += QStringLiteral(
                    "\n%1 is not an address of this host; \"ledcardctl adapters\" "

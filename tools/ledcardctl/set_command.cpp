@@ -20,6 +20,10 @@ void SetCommand::start() {
   if (!client_) return finish(kExitNetworkError);
   connect(client_.get(), &CardClient::readFinished, this, &SetCommand::readFinished);
   connect(client_.get(), &CardClient::writeFinished, this, &SetCommand::writeFinished);
+  connect(client_.get(), &CardClient::writeRefused, this, [this](const Error& error) {
+    PrintLine(QStringLiteral("%1: refused: %2").arg(card().text, QString::fromStdString(error.message)));
+    cardDone(kExitRefused);
+  });
   connect(client_.get(), &CardClient::sendFailed, this, [this](const QString& error) {
     PrintLine(QStringLiteral("%1: network error: %2").arg(card().text, error));
     ReportNetworkError(error);
@@ -54,7 +58,7 @@ void SetCommand::readFinished(const std::optional<protocol::ParameterReply>& rep
   WriteTiming timing;
   timing.delayMs = options_.delayMs;
   timing.intervalMs = options_.intervalMs;
-  client_->startWrite(AddressOf(card()), prepared->request, prepared->values, timing);
+  client_->startWrite(AddressOf(card()), prepared->values.CardMac, prepared->values, timing);
 }
 
 void SetCommand::writeFinished(const WriteOutcome& outcome) {

@@ -3,29 +3,21 @@
 #include <QByteArray>
 
 #include "link/wire_log.h"
+#include "net/qt_bytes.h"
 #include "text_output.h"
 
 namespace ledcard::ctl {
-
-namespace {
-
-QByteArray AsQByteArray(ByteView datagram) {
-  return QByteArray(reinterpret_cast<const char*>(datagram.data()),
-                    static_cast<qsizetype>(datagram.size()));
-}
-
-}  // namespace
 
 void TraceSent(const protocol::Destination& destination, ByteView datagram) {
   PrintErrorLine(QStringLiteral("-> %1:%2%3 %4")
                      .arg(QString::fromStdString(destination.host))
                      .arg(destination.port)
                      .arg(destination.broadcast ? QStringLiteral(" (broadcast)") : QString(),
-                          link::WireLogText(AsQByteArray(datagram))));
+                          link::WireLogText(ToQByteArray(datagram))));
 }
 
 void TraceReceived(ByteView datagram) {
-  PrintErrorLine(QStringLiteral("<- ") + link::WireLogText(AsQByteArray(datagram)));
+  PrintErrorLine(QStringLiteral("<- ") + link::WireLogText(ToQByteArray(datagram)));
 }
 
 void TraceIgnored(const QString& why) { PrintErrorLine(QStringLiteral("   ignored: ") + why); }

@@ -1,0 +1,312 @@
+#include "link/card_conversation.h"
+
+#include <QMetaMethod>
+
+#include "link/link_log.h"
+#include "link/wire_log.h"
+#include "net/qt_bytes.h"
+#include "protocol/classify.h"
+#include "protocol/conversions.h"
+#include "protocol/frames.h"
+
+namespace ledcard::link {
+
+namespace {
+
+void SetUp(QTimer& timer, const char* name, int intervalMs, bool singleShot,
+           Qt::TimerType type = Qt::CoarseTimer) {
+  timer.setObjectName(QString::fromLatin1(name));
+  timer.setInterval(intervalMs);
+  timer.setSingleShot(singleShot);
+  timer.setTimerType(type);
+}
+
+// The IP a card is known by; 0.0.0.0 is the selection's start value, no card's address.
+std::optional<Ipv4> DottedOrNothing(const QString& text) {
+  Ipv4 address{};
+  if (!ParseDotted(text.trimmed().toStdString(), address) || address == Ipv4{}) {
+    return std::nullopt;
+  }
+  return address;
+}
+
+std::optional<MacBytes> MacOrNothing(const QString& text) {
+  MacBytes mac{};
+  if (!ParseMacText(text.trimmed().toStdString(), mac)) return std::nullopt;
+  return mac;
+}
+
+QString HostText(const protocol::Destination& destination) {
+  return FromUtf8(destination.host) + QLatin1Char(':') + QString::number(destination.port);
+}
+
+}  // namespace
+
+CardConversation::CardConversation(net::DatagramPort& port, ConversationTiming timing,
+                                   QObject* parent)
+    : QObject(parent),
+      port_(port),
+      timing_(timing),
+      tSendSpan_(this),
+      tDelay_(this),
+      tMody_(this),
+      tAnswer_(this),
+      tRediscover_(this) {
+  SetUp(tSendSpan_, "tSendSpan", timing_.searchRoundMs, false);
+  // The waits of a write must never end early: a coarse timer may fire 5 % before its time.
+  SetUp(tDelay_, "tDelay", timing_.writeWaitMs, true, Qt::PreciseTimer);
+  SetUp(tMody_, "tMody", timing_.confirmIntervalMs, false, Qt::PreciseTimer);
+  SetUp(tAnswer_, "tAnswer", timing_.readAnswerMs, true);
+  SetUp(tRediscover_, "tRediscover", timing_.rediscoveryMs, true);
+  connect(&tSendSpan_, &QTimer::timeout, this, &CardConversation::tSendSpanTimer);
+  connect(&tDelay_, &QTimer::timeout, this, [this] {
+    // A timer that fired a moment early is given the rest of the wait.
+    if (const qint64 left = writeWaitDeadline_.remainingTime(); left > 0) {
+      tDelay_.start(static_cast<int>(left));
+      return;
+    }
+    tDelayTimer();
+  });
+  connect(&tMody_, &QTimer::timeout, this, &CardConversation::tModyTimer);
+  connect(&tAnswer_, &QTimer::timeout, this, &CardConversation::tAnswerTimer);
+  connect(&tRediscover_, &QTimer::timeout, this, &CardConversation::tRediscoverTimer);
+  port_.setReceiver([this](const net::ReceivedDatagram& datagram) { UDPBSerUDPRead(datagram); });
+}
+
+CardConversation::~CardConversation() { port_.setReceiver({}); }
+
+void CardConversation::setLocalSubnet(std::optional<Ipv4> address, std::optional<Ipv4> mask) {
+  localAddress_ = address;
+  localMask_ = mask;
+}
+
+bool CardConversation::Send(Request request, const protocol::Destination& destination,
+                            ByteView datagram) {
+  const Status sent = port_.send(destination, datagram);
+  if (!sent) {
+    qCDebug(lcLedcardLink).noquote() << "send to" << HostText(destination)
+                                     << "failed:" << FromUtf8(sent.error().message);
+    tSendSpan_.stop();
+    Q_EMIT sendFailed(request, FromUtf8(sent.error().message));
+    return false;
+  }
+  if (lcLedcardWire().isDebugEnabled()) {
+    qCDebug(lcLedcardWire).noquote() << "->" << HostText(destination) + QLatin1Char(':')
+                                     << WireLogText(ToQByteArray(datagram));
+  }
+  static const QMetaMethod sentSignal = QMetaMethod::fromSignal(&CardConversation::datagramSent);
+  if (isSignalConnected(sentSignal)) Q_EMIT datagramSent(destination, ToQByteArray(datagram));
+  return true;
+}
+
+protocol::Destination CardConversation::ReadOrWriteDestination() const {
+  protocol::Destination destination = protocol::DestinationFor(
+      protocol::RequestKind::ReadOrWrite, state_.UseMacAddressing, state_.TargetIP.toStdString(),
+      state_.SelectedDeviceIP.toStdString());
+  destination.port = cardPort_;
+  return destination;
+}
+
+protocol::Destination CardConversation::SearchDestination(std::string_view target) const {
+  protocol::Destination destination = protocol::DestinationFor(
+      protocol::RequestKind::Search, false, target, std::string_view());
+  destination.port = cardPort_;
+  return destination;
+}
+
+void CardConversation::setTiming(const ConversationTiming& timing) {
+  timing_ = timing;
+  tSendSpan_.setInterval(timing_.searchRoundMs);
+  tDelay_.setInterval(timing_.writeWaitMs);
+  tMody_.setInterval(timing_.confirmIntervalMs);
+  tAnswer_.setInterval(timing_.readAnswerMs);
+  tRediscover_.setInterval(timing_.rediscoveryMs);
+}
+
+// ---- receiving
+
+void CardConversation::UDPBSerUDPRead(const net::ReceivedDatagram& datagram) {
+  if (lcLedcardWire().isDebugEnabled()) {
+    qCDebug(lcLedcardWire).noquote()
+        << "<-" << FromUtf8(DottedText(datagram.sender)) + QLatin1Char(':') +
+                       QString::number(datagram.senderPort) + QLatin1Char(':')
+        << WireLogText(ToQByteArray(datagram.bytes));
+  }
+  static const QMetaMethod arrivedSignal =
+      QMetaMethod::fromSignal(&CardConversation::datagramArrived);
+  if (isSignalConnected(arrivedSignal)) {
+    Q_EMIT datagramArrived(datagram.sender, datagram.senderPort, ToQByteArray(datagram.bytes));
+  }
+  switch (protocol::Classify(datagram.bytes)) {
+    case protocol::DatagramKind::DiscoveryReply:
+      HandleDiscoveryReply(datagram.bytes);
+      break;
+    case protocol::DatagramKind::ParameterReply:
+      HandleParameterReply(protocol::DecodeParameterReply(datagram.bytes));
+      break;
+    case protocol::DatagramKind::Nothing:
+      Q_EMIT datagramIgnored(QStringLiteral("a long datagram without any parameter frame"));
+      break;
+  }
+}
+
+// ---- search
+
+void CardConversation::BeginSearch(int searchTimes) {
+  deviceList_.Clear();
+  state_.SearchRound = 1;
+  searchTimes_ = searchTimes;
+  searching_ = true;
+  tSendSpan_.start();
+}
+
+void CardConversation::EndSearch() {
+  tSendSpan_.stop();
+  searching_ = false;
+}
+
+void CardConversation::tSendSpanTimer() {
+  // At most SearchTimes requests; the search itself lasts until EndSearch.
+  if (state_.SearchRound < searchTimes_) {
+    ++state_.SearchRound;
+  } else {
+    state_.SearchRound = 1;
+    tSendSpan_.stop();
+  }
+  SendSearchRequest();
+}
+
+void CardConversation::SendSearchRequest() {
+  Send(Request::Search, SearchDestination(state_.TargetIP.toStdString()),
+       protocol::SearchRequest());
+}
+
+void CardConversation::HandleDiscoveryReply(ByteView datagram) {
+  if (rediscovery_ == Rediscovery::Searching) HandleRediscoveryReply(datagram);
+  // Replies outside a search (late ones, a card's own announcements) add nothing.
+  if (!searching_) return;
+  static const QMetaMethod arrivedSignal =
+      QMetaMethod::fromSignal(&CardConversation::searchReplyArrived);
+  if (isSignalConnected(arrivedSignal)) Q_EMIT searchReplyArrived();
+  if (std::optional<protocol::NewDevice> device = deviceList_.Accept(datagram)) {
+    Q_EMIT cardFound(*device);
+  }
+}
+
+// ---- selection and reads
+
+void CardConversation::SelectDevice(const QString& ipText, const QString& macText) {
+  const std::string mac = macText.trimmed().toStdString();
+  state_.SelectedDeviceIP = ipText;
+  state_.UseMacAddressing = false;
+  if (!mac.empty()) {
+    // Pairs of the form 00:1A:2B:3C:4D:5E; a shorter text leaves the missing bytes 0.
+    for (std::size_t i = 0; i < state_.SelectedDeviceMAC.size(); ++i) {
+      const std::size_t at = 3 * i;
+      const std::string pair = at < mac.size() ? mac.substr(at, 2) : std::string();
+      state_.SelectedDeviceMAC[i] = static_cast<std::uint8_t>(protocol::HexTextToInt(pair));
+    }
+    if (const protocol::rModemInfo* record = deviceList_.FindByMac(mac)) {
+      state_.UseMacAddressing = protocol::UsesMacAddressing(record->VersionByte);
+    }
+  }
+  selected_.mac = MacOrNothing(macText);
+  selected_.ip = state_.UseMacAddressing ? std::nullopt : DottedOrNothing(ipText);
+  selectedReportedIp_.reset();
+  selectedReportedIpConfigMode_.reset();
+}
+
+void CardConversation::RowClicked(const QString& ipText, const QString& macText) {
+  state_.SelectedDeviceIP = ipText;
+  // Under MAC addressing the next read still names the card read before; under IP
+  // addressing it goes to the clicked card, and its replies must name that one.
+  if (!state_.UseMacAddressing) {
+    selected_.mac = MacOrNothing(macText);
+    selected_.ip = DottedOrNothing(ipText);
+    selectedReportedIp_.reset();
+    selectedReportedIpConfigMode_.reset();
+  selectedReportedIpConfigMode_.reset();
+  }
+}
+
+void CardConversation::SelectCard(const QString& ipText, const std::optional<MacBytes>& mac,
+                                  bool byMac) {
+  // The same card named again (now with the MAC its reply gave) keeps what it reported.
+  const bool sameCard = ipText == state_.SelectedDeviceIP && byMac == state_.UseMacAddressing &&
+                        (!selected_.mac || selected_.mac == mac);
+  state_.SelectedDeviceIP = ipText;
+  state_.UseMacAddressing = byMac;
+  if (mac) state_.SelectedDeviceMAC = *mac;
+  selected_.mac = mac;
+  selected_.ip = byMac ? std::nullopt : DottedOrNothing(ipText);
+  if (!sameCard) {
+    selectedReportedIp_.reset();
+    selectedReportedIpConfigMode_.reset();
+  }
+}
+
+void CardConversation::SendRead(const protocol::Destination& destination, bool byMac,
+                                const MacBytes& mac) {
+  const Bytes request = byMac ? protocol::ReadRequestByMac(mac) : protocol::ReadRequestByIp();
+  Send(Request::Read, destination, request);
+}
+
+void CardConversation::QueryParameters() {
+  const protocol::Destination destination = ReadOrWriteDestination();
+  const Bytes request = state_.UseMacAddressing
+                            ? protocol::ReadRequestByMac(state_.SelectedDeviceMAC)
+                            : protocol::ReadRequestByIp();
+  if (Send(Request::Read, destination, request)) tAnswer_.start();
+}
+
+void CardConversation::Refresh() {
+  state_.WriteAcknowledged = false;
+  confirmation_.Refreshed();
+  QueryParameters();
+}
+
+void CardConversation::tAnswerTimer() {
+  tAnswer_.stop();
+  Q_EMIT readUnanswered(state_.SelectedDeviceIP);
+}
+
+void CardConversation::HandleParameterReply(const protocol::ParameterReply& reply) {
+  const std::optional<std::string> notSelected =
+      selected_.any() ? OtherCardNamed(reply, selected_) : std::nullopt;
+  if (!notSelected) {
+    tAnswer_.stop();
+    if (reply.CardIP) selectedReportedIp_ = reply.CardIP;
+    if (reply.Config && !reply.Config->TwoByteForm) {
+      selectedReportedIpConfigMode_ = reply.Config->IpConfigMode;
+    }
+    Q_EMIT parameterReplyReceived(reply);
+  }
+  if (!writtenCard_) {
+    if (notSelected) Q_EMIT datagramIgnored(FromUtf8(*notSelected));
+    return;
+  }
+  if (const std::optional<std::string> notWritten = OtherCardNamed(reply, written_)) {
+    if (notSelected) Q_EMIT datagramIgnored(FromUtf8(*notWritten));
+    return;
+  }
+  if (rediscovery_ == Rediscovery::Reading) {
+    CompareFoundAgain(reply);
+    return;
+  }
+  const protocol::WriteConfirmation::ReplyOutcome outcome = confirmation_.ReplyReceived(reply);
+  MirrorConfirmation();
+  if (outcome == protocol::WriteConfirmation::ReplyOutcome::NotCompared) return;
+  lastComparedReply_ = reply;
+  answeredAt_ = reply.CardIP ? FromUtf8(DottedText(*reply.CardIP))
+                             : FromUtf8(confirmDestination_.host);
+  if (outcome == protocol::WriteConfirmation::ReplyOutcome::Confirmed) {
+    FinishWrite(WriteVerdict::Outcome::Confirmed);
+  }
+}
+
+void CardConversation::MirrorConfirmation() {
+  state_.WriteAcknowledged = confirmation_.acknowledged();
+  state_.ConfirmQueryCount = confirmation_.confirmQueryCount();
+}
+
+}  // namespace ledcard::link

@@ -1,0 +1,180 @@
+#pragma once
+// The tool's conversation with the cards, without a widget: the search rounds and the device
+// list, the reads of the selected card by IP or by MAC, the write with its wait, its
+// confirming reads and its verdict. It owns the traffic of one datagram port and every rule of
+// the exchange; the window and the command-line client tell it what the operator asked for
+// and show what it reports through its signals.
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <optional>
+
+#include "link/conversation_types.h"
+#include "link/reply_identity.h"
+#include "net/datagram_port.h"
+#include "protocol/confirmation.h"
+#include "protocol/destination.h"
+#include "protocol/discovery.h"
+#include "protocol/parameter_reply.h"
+#include "protocol/parameter_set.h"
+#include "protocol/result.h"
+#include "protocol/status.h"
+
+namespace ledcard::link {
+
+class CardConversation : public QObject {
+  Q_OBJECT
+ public:
+  // Which request a failed send carried.
+  enum class Request { Search, Read, Write };
+
+  explicit CardConversation(net::DatagramPort& port, ConversationTiming timing = {},
+                            QObject* parent = nullptr);
+  ~CardConversation() override;
+
+  const ConversationState& state() const { return state_; }
+  const ConversationTiming& timing() const { return timing_; }
+  const protocol::DeviceList& DeviceList() const { return deviceList_; }
+  const protocol::WriteConfirmation& confirmation() const { return confirmation_; }
+
+  // The typed search address; when set, searches, reads and writes go to it. Empty: none.
+  void setTargetIp(const QString& target) { state_.TargetIP = target; }
+  // The cards' UDP port: 8800, another for emulators that leave 8800 free.
+  void setCardPort(quint16 port) { cardPort_ = port; }
+  // New intervals for the timers (from the next time each starts).
+  void setTiming(const ConversationTiming& timing);
+  // The subnet of the bound address, to tell why a card moved by a write falls silent.
+  void setLocalSubnet(std::optional<Ipv4> address, std::optional<Ipv4> mask);
+
+  // ---- search
+  // Empties the device list and starts the rounds: tSendSpan sends at most `searchTimes`
+  // requests; discovery replies are listed until EndSearch.
+  void BeginSearch(int searchTimes);
+  // The search window closed (or the client's search time is over): no more requests, no more
+  // rows.
+  void EndSearch();
+  bool searching() const { return searching_; }
+  // One request at once, outside the rounds (the client's first).
+  void SendSearchRequest();
+
+  // ---- selection and reads
+  // A double click on a row (and the end of a search): the row's IP and MAC texts become the
+  // card being edited, addressed by MAC when its search reply said version 54 or more.
+  void SelectDevice(const QString& ipText, const QString& macText);
+  // A single click on a row: its IP becomes SelectedDeviceIP; the MAC and the addressing stay.
+  void RowClicked(const QString& ipText, const QString& macText);
+  // A card named outright (the client's --ip or --mac): read and written by MAC or by IP as
+  // given; `mac` is what a write names the card by, and what its replies must carry.
+  void SelectCard(const QString& ipText, const std::optional<MacBytes>& mac, bool byMac);
+  // The read request of the selected card.
+  void QueryParameters();
+  // A refresh: the acknowledgement is cleared, the card read again; a running confirmation
+  // goes on.
+  void Refresh();
+
+  // ---- write
+  // Builds the write request for the selected card and sends it; then waits and confirms.
+  // Refused values come back as the error; a failed send is reported by sendFailed.
+  Status SubmitWrite(const protocol::ParameterSet& values);
+  bool writePending() const { return writtenCard_.has_value(); }
+
+  // ---- timers: the handlers tests call
+  QTimer* tSendSpan() { return &tSendSpan_; }
+  QTimer* tDelay() { return &tDelay_; }
+  QTimer* tMody() { return &tMody_; }
+  QTimer* tAnswer() { return &tAnswer_; }
+  QTimer* tRediscover() { return &tRediscover_; }
+  void tSendSpanTimer();
+  void tDelayTimer();
+  void tModyTimer();
+  void tAnswerTimer();
+  void tRediscoverTimer();
+
+  // Every datagram the port receives: routed once by protocol::Classify.
+  void UDPBSerUDPRead(const net::ReceivedDatagram& datagram);
+
+ Q_SIGNALS:
+  // A new row of the running search.
+  void cardFound(const ledcard::protocol::NewDevice& device);
+  // A parameter reply of the card being edited: show it.
+  void parameterReplyReceived(const ledcard::protocol::ParameterReply& reply);
+  // The card being edited did not answer a read within readAnswerMs.
+  void readUnanswered(const QString& address);
+  // The write request went out; the wait before the first confirming read has begun.
+  void writeSent(const QString& address, int waitMs);
+  // The wait is over; a card whose IP the write changed is now asked at its new address.
+  void writeWaitOver(const QString& oldIp, const QString& newIp);
+  // A confirming read went out: `number` of `of`.
+  void confirmingReadSent(int number, int of);
+  // The write's outcome.
+  void writeConfirmed(const ledcard::link::WriteVerdict& verdict);
+  void writeNotConfirmed(const ledcard::link::WriteVerdict& verdict);
+  // A send failed; the search timer has been stopped.
+  void sendFailed(ledcard::link::CardConversation::Request request, const QString& reason);
+  // A datagram that reached the port but is no answer for this conversation, and why.
+  void datagramIgnored(const QString& why);
+  // A discovery datagram arrived while a search runs (repeats included).
+  void searchReplyArrived();
+  // The wire: every datagram out and in (connect only where they are shown).
+  void datagramSent(const ledcard::protocol::Destination& destination, const QByteArray& bytes);
+  void datagramArrived(const ledcard::Ipv4& sender, quint16 senderPort, const QByteArray& bytes);
+
+ private:
+  bool Send(Request request, const protocol::Destination& destination, ByteView datagram);
+  protocol::Destination ReadOrWriteDestination() const;
+  protocol::Destination SearchDestination(std::string_view target) const;
+  void SendRead(const protocol::Destination& destination, bool byMac, const MacBytes& mac);
+  void HandleDiscoveryReply(ByteView datagram);
+  void HandleRediscoveryReply(ByteView datagram);
+  void HandleParameterReply(const protocol::ParameterReply& reply);
+  void CompareFoundAgain(const protocol::ParameterReply& reply);
+  void SendConfirmingRead();
+  void FinishWrite(WriteVerdict::Outcome outcome);
+  void StartRediscovery();
+  SilenceReason WhySilent() const;
+  void MirrorConfirmation();
+  void StopWriteTimers();
+
+  net::DatagramPort& port_;
+  ConversationTiming timing_;
+  ConversationState state_;
+  protocol::DeviceList deviceList_;
+  protocol::WriteConfirmation confirmation_;
+  int searchTimes_ = 0;
+  quint16 cardPort_ = 8800;
+  bool searching_ = false;
+
+  // The card being edited as its replies name it: nothing until a card is selected.
+  CardIdentity selected_;
+  // The card IP its last reply carried, since it was selected.
+  std::optional<Ipv4> selectedReportedIp_;
+  std::optional<int> selectedReportedIpConfigMode_;
+
+  // After the confirming reads went unanswered: one search for the written card's MAC, then
+  // one read where it answered.
+  enum class Rediscovery { None, Searching, Reading };
+
+  // The write being confirmed, from its send to its verdict.
+  std::optional<WrittenCard> writtenCard_;
+  CardIdentity written_;
+  protocol::Destination confirmDestination_;
+  QDeadlineTimer writeWaitDeadline_;
+  QString answeredAt_;
+  std::optional<protocol::ParameterReply> lastComparedReply_;
+  std::vector<protocol::FieldDifference> foundAgainDifferences_;
+  Rediscovery rediscovery_ = Rediscovery::None;
+  bool foundAgain_ = false;
+
+  std::optional<Ipv4> localAddress_;
+  std::optional<Ipv4> localMask_;
+
+  QTimer tSendSpan_;
+  QTimer tDelay_;
+  QTimer tMody_;
+  QTimer tAnswer_;
+  QTimer tRediscover_;
+};
+
+}  // namespace ledcard::link

@@ -1,0 +1,17 @@
+#include "link/reply_identity.h"
+
+namespace ledcard::link {
+
+std::optional<std::string> OtherCardNamed(const protocol::ParameterReply& reply,
+                                          const CardIdentity& card) {
+  if (card.mac && reply.CardMac && *reply.CardMac != *card.mac) {
+    return "the reply names the card " + MacText(*reply.CardMac) + ", not " + MacText(*card.mac);
+  }
+  if (card.ip && reply.CardIP && *reply.CardIP != *card.ip) {
+    return "the reply names the address " + DottedText(*reply.CardIP) + ", not " +
+           DottedText(*card.ip);
+  }
+  return std::nullopt;
+}
+
+}  // namespace ledcard::link

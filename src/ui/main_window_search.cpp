@@ -1,0 +1,67 @@
+// The search as the operator sees it: a search window that counts down and lists the cards
+// as the conversation finds them; its closing ends the search, hands the rows to the main list
+// and opens the first card.
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include "ui/device_list_model.h"
+#include "ui/main_window.h"
+#include "ui/search_window.h"
+
+namespace ledcard::ui {
+
+namespace {
+
+SearchWindowTexts TextsOf(const TForm1& form) {
+  SearchWindowTexts texts;
+  texts.Caption = form.GetLgText(9, "item_search");
+  texts.Searching = form.GetLgText(9, "item_search_network_device");
+  texts.Remaining = form.GetLgText(9, "item_remaining_search_time");
+  texts.Second = form.GetLgText(9, "item_second");
+  texts.SearchFor = form.GetLgText(9, "item_search_for");
+  texts.Devices = form.GetLgText(9, "item_devices");
+  texts.Stop = form.GetLgText(9, "item_stop");
+  return texts;
+}
+
+}  // namespace
+
+void TForm1::RunSearch() {
+  // While the search window is open the main window takes no commands; a call made anyway
+  // (a script, a second timer) must not start a second search over the first.
+  if (state_.OpenSearchWindow != nullptr) return;
+
+  devices_.model->clear();
+  conversation_.BeginSearch(settings_.SearchTimes);
+  ClearParameterPanel();
+
+  auto* window = new TForm3(this);
+  state_.OpenSearchWindow = window;
+  state_.SearchSeconds = settings_.SearchTimes;
+  window->setSearchSeconds(state_.SearchSeconds);
+  window->setTexts(TextsOf(*this));
+  window->setColumnCaptions(languages_.ColumnCaptions(DeviceListModel::ColumnCount));
+  connect(window, &TForm3::closing, this, [this, window] { SearchWindowClosing(window); });
+  connect(window, &QDialog::finished, this, [this, window] { SearchWindowFinished(window); });
+  // Modal without a nested event loop: the search runs on the main loop, and its end runs
+  // when the window has closed.
+  window->setWindowModality(Qt::ApplicationModal);
+  window->show();
+}
+
+void TForm1::SearchWindowClosing(TForm3* window) {
+  conversation_.EndSearch();
+  devices_.model->appendRows(window->rows());
+}
+
+void TForm1::SearchWindowFinished(TForm3* window) {
+  if (state_.OpenSearchWindow == window) state_.OpenSearchWindow = nullptr;
+  window->deleteLater();
+
+  if (devices_.model->rowCount() == 0) return;
+  devices_.lvModList->selectionModel()->setCurrentIndex(
+      devices_.model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  lvModListDblClick();
+}
+
+}  // namespace ledcard::ui

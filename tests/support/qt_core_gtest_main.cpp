@@ -1,0 +1,10 @@
+// Runs GoogleTest inside a QCoreApplication: the conversation's tests need timers and an event
+// loop, and no GUI library.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
