@@ -21,21 +21,6 @@ void SetUp(QTimer& timer, const char* name, int intervalMs, bool singleShot,
   timer.setTimerType(type);
 }
 
-// The IP a card is known by; 0.0.0.0 is the selection's start value, no card's address.
-std::optional<Ipv4> DottedOrNothing(const QString& text) {
-  Ipv4 address{};
-  if (!ParseDotted(text.trimmed().toStdString(), address) || address == Ipv4{}) {
-    return std::nullopt;
-  }
-  return address;
-}
-
-std::optional<MacBytes> MacOrNothing(const QString& text) {
-  MacBytes mac{};
-  if (!ParseMacText(text.trimmed().toStdString(), mac)) return std::nullopt;
-  return mac;
-}
-
 QString HostText(const protocol::Destination& destination) {
   return FromUtf8(destination.host) + QLatin1Char(':') + QString::number(destination.port);
 }
@@ -210,8 +195,8 @@ void CardConversation::SelectDevice(const QString& ipText, const QString& macTex
       state_.UseMacAddressing = protocol::UsesMacAddressing(record->VersionByte);
     }
   }
-  selected_.mac = MacOrNothing(macText);
-  selected_.ip = state_.UseMacAddressing ? std::nullopt : DottedOrNothing(ipText);
+  selected_.mac = KnownMac(macText);
+  selected_.ip = state_.UseMacAddressing ? std::nullopt : KnownIp(ipText);
   selectedReportedIp_.reset();
   selectedReportedIpConfigMode_.reset();
 }
@@ -221,8 +206,8 @@ void CardConversation::RowClicked(const QString& ipText, const QString& macText)
   // Under MAC addressing the next read still names the card read before; under IP
   // addressing it goes to the clicked card, and its replies must name that one.
   if (!state_.UseMacAddressing) {
-    selected_.mac = MacOrNothing(macText);
-    selected_.ip = DottedOrNothing(ipText);
+    selected_.mac = KnownMac(macText);
+    selected_.ip = KnownIp(ipText);
     selectedReportedIp_.reset();
     selectedReportedIpConfigMode_.reset();
   selectedReportedIpConfigMode_.reset();
@@ -238,7 +223,7 @@ void CardConversation::SelectCard(const QString& ipText, const std::optional<Mac
   state_.UseMacAddressing = byMac;
   if (mac) state_.SelectedDeviceMAC = *mac;
   selected_.mac = mac;
-  selected_.ip = byMac ? std::nullopt : DottedOrNothing(ipText);
+  selected_.ip = byMac ? std::nullopt : KnownIp(ipText);
   if (!sameCard) {
     selectedReportedIp_.reset();
     selectedReportedIpConfigMode_.reset();

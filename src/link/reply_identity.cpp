@@ -2,6 +2,20 @@
 
 namespace ledcard::link {
 
+std::optional<Ipv4> KnownIp(const QString& text) {
+  Ipv4 address{};
+  if (!ParseDotted(text.trimmed().toStdString(), address) || address == Ipv4{}) {
+    return std::nullopt;
+  }
+  return address;
+}
+
+std::optional<MacBytes> KnownMac(const QString& text) {
+  MacBytes mac{};
+  if (!ParseMacText(text.trimmed().toStdString(), mac)) return std::nullopt;
+  return mac;
+}
+
 std::optional<std::string> OtherCardNamed(const protocol::ParameterReply& reply,
                                           const CardIdentity& card) {
   if (card.mac && reply.CardMac && *reply.CardMac != *card.mac) {

@@ -2,6 +2,7 @@
 // Which card a parameter reply comes from. A reply carries no request id, so a reply is taken
 // for the card asked only when the frames that name a card name that one: its MAC frame, once
 // the card's MAC is known, and its card-IP frame, for a card read at its IP.
+#include <QString>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,11 @@ struct CardIdentity {
   std::optional<Ipv4> ip;       // the card's own IP, when it is read by IP
   bool any() const { return mac || ip; }
 };
+
+// The address and the MAC a card is known by, from the texts of its list row; nothing for a
+// text that is none, and for 0.0.0.0, the selection's start value, which no card has.
+std::optional<Ipv4> KnownIp(const QString& text);
+std::optional<MacBytes> KnownMac(const QString& text);
 
 // Nothing when the reply may be the card's; otherwise why it is not ("names 02:4C:43:00:00:09").
 // A frame the reply lacks cannot speak against it.

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "net/qt_bytes.h"
 #include "protocol/bytes.h"
 #include "protocol/classify.h"
 #include "protocol/discovery.h"
@@ -152,8 +153,7 @@ QString DecodingLine(ByteView datagram) {
 }  // namespace
 
 QString WireLogText(const QByteArray& datagram) {
-  const ByteView bytes(reinterpret_cast<const std::uint8_t*>(datagram.constData()),
-                       static_cast<std::size_t>(datagram.size()));
+  const ByteView bytes = ViewOf(datagram);
   QStringList lines = HexLines(bytes);
   lines.prepend(DecodingLine(bytes));
   return lines.join(QLatin1Char('\n'));

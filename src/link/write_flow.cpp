@@ -16,15 +16,6 @@ namespace {
 
 constexpr int kDhcpConfiguration = 1;
 
-// The IP a card is known by; 0.0.0.0 is the selection's start value, no card's address.
-std::optional<Ipv4> DottedOrNothing(const QString& text) {
-  Ipv4 address{};
-  if (!ParseDotted(text.trimmed().toStdString(), address) || address == Ipv4{}) {
-    return std::nullopt;
-  }
-  return address;
-}
-
 bool SameSubnet(const Ipv4& a, const Ipv4& b, const Ipv4& mask) {
   for (std::size_t i = 0; i < mask.size(); ++i) {
     if ((a[i] & mask[i]) != (b[i] & mask[i])) return false;
@@ -53,7 +44,7 @@ Status CardConversation::SubmitWrite(const protocol::ParameterSet& values) {
   card.reportedIp = selectedReportedIp_;
   card.reportedIpConfigMode = selectedReportedIpConfigMode_;
   writtenCard_ = card;
-  written_ = CardIdentity{card.knownMac, card.byMac ? std::nullopt : DottedOrNothing(card.ip)};
+  written_ = CardIdentity{card.knownMac, card.byMac ? std::nullopt : KnownIp(card.ip)};
   confirmDestination_ = destination;
   answeredAt_.clear();
   lastComparedReply_.reset();
@@ -89,15 +80,15 @@ void CardConversation::tDelayTimer() {
   QString newIp = oldIp;
   const std::optional<Ipv4> written = confirmation_.expectedCardIp();
   const std::optional<Ipv4> before =
-      writtenCard_->reportedIp ? writtenCard_->reportedIp : DottedOrNothing(oldIp);
+      writtenCard_->reportedIp ? writtenCard_->reportedIp : KnownIp(oldIp);
   if (written && written != before) {
     newIp = FromUtf8(DottedText(*written));
     const bool broadcastByMac = writtenCard_->byMac && writtenCard_->target.isEmpty();
     if (!broadcastByMac) confirmDestination_.host = newIp.toStdString();
-    if (!writtenCard_->byMac) written_.ip = DottedOrNothing(newIp);
+    if (!writtenCard_->byMac) written_.ip = KnownIp(newIp);
     if (state_.SelectedDeviceIP == oldIp) {
       state_.SelectedDeviceIP = newIp;
-      if (selected_.ip) selected_.ip = DottedOrNothing(newIp);
+      if (selected_.ip) selected_.ip = KnownIp(newIp);
     }
   }
   Q_EMIT writeWaitOver(oldIp, newIp);
@@ -144,7 +135,7 @@ SilenceReason CardConversation::WhySilent() const {
       card.reportedIpConfigMode != kDhcpConfiguration) {
     return SilenceReason::SwitchedToDhcp;
   }
-  const std::optional<Ipv4> before = card.reportedIp ? card.reportedIp : DottedOrNothing(card.ip);
+  const std::optional<Ipv4> before = card.reportedIp ? card.reportedIp : KnownIp(card.ip);
   const bool moved = written->CardIP != before;
   if (moved && localAddress_ && localMask_ &&
       !SameSubnet(written->CardIP, *localAddress_, *localMask_)) {

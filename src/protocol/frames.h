@@ -74,8 +74,9 @@ struct FoundFrame {
   bool bytesAt(std::size_t offset, std::span<std::uint8_t> out) const;
 };
 
-// True exactly when p + 2 < S, D[p] = 0xA1, D[p+1] = code, and with n = D[p+2],
-// p + 3 + n < S and D[p+3+n] = 0xFF.
+// True exactly when a whole frame of `code` starts at `position`: the start mark, the code and
+// the length byte lie inside the datagram, and so does the end mark after the payload. The
+// payload's bytes are not looked at.
 bool IsFrameAt(ByteView datagram, std::size_t position, std::uint8_t code);
 
 // Walks the datagram once, front to back, never going back. At each position not inside a

@@ -58,7 +58,8 @@ void CaptionMainMenu(const ui::MainMenus& menus, const LanguageState& languages)
   }
 }
 
-// Step 7: the rows of a caption column from the entries of a group, in position order.
+// The rows of a caption column from the entries of a group, in position order; entries past
+// the list's rows are not rows.
 void CaptionRows(ui::CaptionColumn* column, const TLanguage& table, int group) {
   int row = 0;
   for (const rLgMap& entry : table.Group(group)) {
@@ -74,8 +75,8 @@ struct ChoiceFill {
   bool emptyFirst;
 };
 
-// Step 8 for one box: the texts of group 12 from `from` to `to`; the scan-mode position builds
-// the catalogue instead, the brightest-level position brings the six bare levels after it.
+// One choice box from group 12, positions `from` to `to`: the scan-mode position builds the
+// catalogue instead, and the brightest-level position brings the six bare levels after it.
 void FillChoiceBox(ui::TForm1& form, const ChoiceFill& fill, const LanguageState& languages) {
   if (fill.emptyFirst) fill.box->clear();
   for (int position = fill.from; position <= fill.to; ++position) {
@@ -97,7 +98,6 @@ void FillChoiceBox(ui::TForm1& form, const ChoiceFill& fill, const LanguageState
 }  // namespace
 
 void ApplyLanguage(ui::TForm1& form, int language) {
-  // 1 and 2.
   LanguageState& languages = form.languages();
   const TLanguage& table = languages.Install(language);
   const ui::MainMenus& menus = form.menus();
@@ -108,7 +108,7 @@ void ApplyLanguage(ui::TForm1& form, int language) {
   const ui::ParameterPanel& p = form.panel();
   const ui::DevicePane& d = form.devices();
 
-  // 3. Section captions, by position.
+  // Section captions are taken by position; their keys are not consulted.
   ui::CaptionPanel* const panels[] = {p.pnSizeSet,      p.pnCommInterface,   p.pnIPInfo,
                                       d.pnInternalCode, d.pnSoftwearVersion, d.pnMacAddr,
                                       p.pnServerCfg,    p.pnDnsServer,       p.pnServerPort};
@@ -116,23 +116,20 @@ void ApplyLanguage(ui::TForm1& form, int language) {
     panels[position]->setCaption(kPanelIndent + languages.TextAt(kPanelGroup, position));
   }
 
-  // 4 and 5.
   CaptionMainMenu(menus, languages);
   menus.pmiSModm->setText(languages.MenuText("menu_sub_search_device"));
   menus.pmiClearList->setText(languages.MenuText("menu_sub_clear_device_list"));
   menus.pmiExit->setText(languages.MenuText("menu_sub_exit"));
 
-  // 6.
   d.btSModm->setText(kButtonIndent + languages.TextAt(kButtonGroup, 0));
   d.btSend->setText(kButtonIndent + languages.TextAt(kButtonGroup, 1));
   d.btRefresh->setText(kButtonIndent + languages.TextAt(kButtonGroup, 2));
 
-  // 7.
   CaptionRows(p.lvSizeSet, table, 3);
   CaptionRows(p.lvCommInterface, table, 4);
   CaptionRows(p.lvIPInfo, table, 5);
 
-  // 8. Entry positions are the same in every language, so the codec's indexes keep their
+  // Entry positions are the same in every language, so the codec's indexes keep their
   // meaning; every box is left without a selection until the next reply.
   const bool threeColours = form.settings().CardColor == kCardColorWithThreeColours;
   const ChoiceFill fills[] = {
@@ -153,22 +150,19 @@ void ApplyLanguage(ui::TForm1& form, int language) {
   };
   for (const ChoiceFill& fill : fills) FillChoiceBox(form, fill, languages);
 
-  // 9.
   SetColumnCaptions(*d.model, languages);
 
-  // 10.
   form.setWindowTitle(languages.GetLgText(11, "softwear_title") + u' ' +
                       form.state().AppVersionText);
 
-  // 11.
   p.rBtnServerIP->setText(languages.GetLgText(15, "item_service_IP"));
   p.rBtnServerDomain->setText(languages.GetLgText(15, "item_service_domain"));
 
-  // 12. Texts replaced in place: the chosen entry stays chosen.
+  // Texts replaced in place: the chosen entry stays chosen.
   p.rGCfg->setItems({languages.TextAt(kConfigModeGroup, 0), languages.TextAt(kConfigModeGroup, 1),
                      languages.TextAt(kConfigModeGroup, 2)});
 
-  // 13. The tick is not changed.
+  // The caption follows the tick; the tick itself is not changed.
   p.cbDNSAddr->setText(
       languages.GetLgText(12, p.cbDNSAddr->isChecked() ? "item_dns_set" : "item_auto_get"));
 }

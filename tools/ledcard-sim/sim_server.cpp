@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "link/wire_log.h"
+#include "net/qt_bytes.h"
 #include "protocol/frames.h"
 
 namespace ledcard::sim {
@@ -29,16 +30,6 @@ QString Endpoint(const QHostAddress& address, quint16 port) {
 QString Dotted(const Ipv4& address) { return QString::fromStdString(DottedText(address)); }
 
 QHostAddress HostAddress(const Ipv4& address) { return QHostAddress(ToNumber(address)); }
-
-QByteArray ToQByteArray(const Bytes& bytes) {
-  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                    static_cast<qsizetype>(bytes.size()));
-}
-
-ByteView View(const QByteArray& bytes) {
-  return ByteView(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                  static_cast<std::size_t>(bytes.size()));
-}
 
 // The decoding on the first line, the hex lines indented under it.
 QString Indented(const QString& head, const QByteArray& datagram) {
@@ -175,7 +166,7 @@ void SimServer::HandleDatagram(QUdpSocket* socket, const QNetworkDatagram& datag
                  data));
   }
 
-  const Handled handled = responder_.Handle(View(data), FromNumber(destination.toIPv4Address()));
+  const Handled handled = responder_.Handle(ViewOf(data), FromNumber(destination.toIPv4Address()));
   // Before the log says where a card now is, it must already be listening there.
   if (handled.Outcome == Verdict::WriteStored) ListenAtNewAddresses(handled.Written);
   if (options_.Verbose) {

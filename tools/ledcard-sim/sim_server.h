@@ -57,7 +57,6 @@ class SimServer : public QObject {
   void Drain(QUdpSocket* socket);
   void HandleDatagram(QUdpSocket* socket, const QNetworkDatagram& datagram);
   void ListenAtNewAddresses(const std::vector<std::size_t>& written);
-  void Enqueue(Outgoing outgoing);
   void ScheduleSend();
   void SendDue();
   QUdpSocket* SocketForCard(std::size_t card, QUdpSocket* received) const;
