@@ -7,7 +7,7 @@
 namespace ledcard::i18n {
 namespace {
 
-constexpr std::array kRows{
+constexpr std::array kOwnRows{
     // The status line under the panel and the list: what the tool is doing, how it ended.
     OwnTextRow{"item_status_searching", "正在搜索… %1 个设备", "正在搜索… %1 個設備", "Searching… %1 cards"},
     OwnTextRow{"item_status_search_found", "搜索结束：找到 %1 个设备", "搜索結束：找到 %1 個設備", "Search ended: %1 cards found"},
@@ -91,6 +91,6 @@ constexpr std::array kRows{
 
 }  // namespace
 
-std::span<const OwnTextRow> OwnTextRows() { return kRows; }
+std::span<const OwnTextRow> OwnTextRows() { return kOwnRows; }
 
 }  // namespace ledcard::i18n
