@@ -4,7 +4,7 @@
 set -euo pipefail
 what=${1:-build}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-          fonts-wqy-microhei)
+          fonts-wqy-microhei fonts-liberation)
 case "$what" in
   test) packages+=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev iproute2) ;;
   run)  ;;

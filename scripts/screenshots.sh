@@ -1,79 +1,212 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/screenshots: the main window in English, Simplified and
-# Traditional Chinese at 96 and at 120 dots per inch, the About window, and a search of an
-# emulated fleet (the search window half-way, then the main window with the fleet listed and
-# the first card read into the panel). Each picture is of the real program, started under Xvfb
-# from a temporary folder that holds a copy of the binary and a prepared SysCfg.ini; the
-# program decides its language from that file and the locale, as it does on an operator's
-# machine. The search runs inside a network namespace of the script's own (root only), where
+# Traditional Chinese at 96 and at 120 dots per inch, the About window, and searches of an
+# emulated fleet: the search window half-way, then in each language the main window with the
+# fleet listed, the first card selected and read into the panel, and the scan-mode list open.
+# Each picture is of the real program, started under Xvfb (a display of its own, found by
+# xvfb-run) from a temporary folder that holds a copy of the binary and a prepared SysCfg.ini;
+# the program decides its language from that file and the locale, as it does on an operator's
+# machine. The searches run inside a network namespace of the script's own (root only), where
 # the program and the emulator see nothing but that namespace: nothing is sent on any network.
 #
 # Usage: scripts/screenshots.sh [path/to/ledcard-config [path/to/ledcard-sim]]
 #        (default: builds both in build/screenshots)
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/docs/screenshots
-mkdir -p "$out"
+search_seconds=6
 
-scripts/deps.sh screenshots
-if ! command -v xdotool >/dev/null; then
-  if [ "$(id -u)" -eq 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xdotool
-  else
-    echo "xdotool is missing. Run as root: apt-get install -y xdotool" >&2
-    exit 1
+# --- Under X: one display at one dpi (run by xvfb-run, below) --------------------------------
+
+app_pid=
+sim_pid=
+
+# start_program <locale> <LgType> <tag>: a fresh folder, binary and settings; waits for the
+# main window and sets $window.
+start_program() {
+  local locale=$1 lgtype=$2 tag=$3
+  local run=$SHOTS_WORK/run-$tag
+  rm -rf "$run"
+  mkdir -p "$run/home" "$run/runtime"
+  chmod 700 "$run/runtime"
+  cp "$SHOTS_PROGRAM" "$run/ledcard-config"
+  # Every block shown (DHCP=1); the namespace's own address, without the adapter dialog.
+  printf '%s\r\n' '[LgType]' "LgType=$lgtype" '[Params]' 'DeviceType=' 'CardColor=3' 'DHCP=1' \
+    "SearchTimes=$search_seconds" '[IsShowMulNetCard]' 'IsShowMulNetCard=0' '[ServerIP]' \
+    "ServerIP=$SHOTS_TOOL_ADDRESS" >"$run/SysCfg.ini"
+  # Qt takes the desktop's font dpi as its logical dpi; Xvfb alone has none to give.
+  local font_dpi=()
+  [ "$SHOTS_DPI" != 96 ] && font_dpi=(QT_FONT_DPI="$SHOTS_DPI")
+  local inside=()
+  [ -n "$SHOTS_NETNS" ] && inside=(ip netns exec "$SHOTS_NETNS")
+  (cd "$run" && exec "${inside[@]}" env -i PATH="$PATH" HOME="$run/home" \
+     XDG_RUNTIME_DIR="$run/runtime" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
+     LANG="$locale" LC_ALL="$locale" \
+     "${font_dpi[@]}" ./ledcard-config >"$run/program.log" 2>&1) &
+  app_pid=$!
+  window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$app_pid" \
+    --name 'V3\.70' | head -n1)
+  sleep 1  # let the first paint finish
+}
+
+stop_program() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
+  app_pid=
+}
+
+start_fleet() {
+  ip netns exec "$SHOTS_NETNS" "$SHOTS_SIM" --bind 127.0.77.2 --cards 40 --version 53,54 \
+    >"$SHOTS_WORK/sim.log" 2>&1 &
+  sim_pid=$!
+  for _ in $(seq 100); do
+    grep -q "listening on" "$SHOTS_WORK/sim.log" && return 0
+    sleep 0.1
+  done
+  echo "the emulator did not start" >&2
+  exit 1
+}
+
+stop_fleet() {
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  [ -n "$sim_pid" ] && wait "$sim_pid" 2>/dev/null || true
+  sim_pid=
+}
+
+shoot() {  # window file
+  import -window "$1" "$2"
+  echo "wrote ${2#"$root"/}"
+}
+
+# What the screen shows over the window too: a popup list is a window of its own.
+shoot_screen() {  # window file
+  import -screen -window "$1" "$2"
+  echo "wrote ${2#"$root"/}"
+}
+
+# Configuration, then search devices by IP, by their menu access keys (the same in every
+# language); the emulated fleet's address typed into the dialog.
+search_fleet() {
+  xdotool windowfocus --sync "$window" key --clearmodifiers alt+c
+  sleep 0.5
+  xdotool key a
+  # "Search devices by IP", "指定IP地址搜索设备": xdotool matches only the ASCII part of a
+  # title, and ignores case.
+  local assign=
+  for _ in $(seq 100); do
+    assign=$(xdotool search --all --onlyvisible --pid "$app_pid" --name 'IP' |
+      grep -vx "$window" | head -n1 || true)
+    [ -n "$assign" ] && break
+    sleep 0.1
+  done
+  xdotool windowfocus --sync "$assign"
+  sleep 0.3
+  # The first field has the focus; each part replaces a field's text, Tab goes on.
+  for part in 127 0 77 2; do
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type "$part"
+    xdotool key Tab
+  done
+  xdotool key space
+}
+
+# The scan-mode box: the fourth row of the basic parameters, below the menu bar (19 designed
+# pixels under Xvfb) and the block's header (22); its rows are 18 high, its controls start at 131.
+open_scan_modes() {
+  local factor=$(( SHOTS_DPI * 100 / 96 ))
+  local x=$(( 215 * factor / 100 )) y=$(( (19 + 22 + 3 * 18 + 9) * factor / 100 ))
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  sleep 0.7
+}
+
+under_x() {
+  trap 'stop_program; stop_fleet' EXIT
+  local shot name locale lgtype
+  for shot in "en en_US.UTF-8 2" "zh-hans zh_CN.UTF-8 0" "zh-hant zh_TW.UTF-8 1"; do
+    read -r name locale lgtype <<<"$shot"
+    start_program "$locale" "$lgtype" "$name-$SHOTS_DPI"
+    shoot "$window" "$out/main-$name-$SHOTS_DPI.png"
+    if [ "$name" = en ] && [ "$SHOTS_DPI" = 96 ]; then
+      # Help, then About..., by their menu access keys.
+      xdotool windowfocus --sync "$window" key --clearmodifiers alt+h
+      sleep 0.5
+      xdotool key a
+      about=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$app_pid" \
+        --name '^About\.\.\.$' | head -n1)
+      sleep 1
+      shoot "$about" "$out/about-en.png"
+    fi
+    stop_program
+  done
+
+  if [ -z "$SHOTS_NETNS" ]; then
+    echo "the search pictures need root (a network namespace for the program and the emulator); left out" >&2
+    return 0
   fi
+  # A search by address of the emulated fleet on the namespace's loopback. When it ends the
+  # first card is selected and read; then the scan-mode list is opened over the panel.
+  start_fleet
+  for shot in "en en_US.UTF-8 2" "zh-hans zh_CN.UTF-8 0" "zh-hant zh_TW.UTF-8 1"; do
+    read -r name locale lgtype <<<"$shot"
+    [ "$SHOTS_DPI" = 120 ] && [ "$name" != en ] && continue
+    start_program "$locale" "$lgtype" "$name-search-$SHOTS_DPI"
+    search_fleet
+    if [ "$name" = en ] && [ "$SHOTS_DPI" = 96 ]; then
+      search=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$app_pid" \
+        --name '^Search\.\.\.$' | head -n1)
+      # Two search requests (at 1.2 s and 2.4 s) have been answered; the countdown is at 3.
+      sleep 2.7
+      shoot "$search" "$out/search-en-96.png"
+      sleep $((search_seconds - 2))
+    else
+      sleep $((search_seconds + 1))
+    fi
+    if [ "$SHOTS_DPI" = 96 ]; then
+      shoot "$window" "$out/selected-row-$name-96.png"
+    fi
+    open_scan_modes
+    shoot_screen "$window" "$out/scan-modes-$name-$SHOTS_DPI.png"
+    xdotool key Escape
+    stop_program
+  done
+  stop_fleet
+}
+
+if [ "${1:-}" = --under-x ]; then
+  under_x
+  exit 0
 fi
 
-program=${1:-}
-sim=${2:-}
+# --- Preparation, then one display per dpi --------------------------------------------------
+
+mkdir -p "$out"
+scripts/deps.sh screenshots
+
+self=$root/scripts/screenshots.sh
+program=${1:+$(cd "$caller" && realpath "$1")}
+sim=${2:+$(cd "$caller" && realpath "$2")}
 if [ -z "$program" ] || [ -z "$sim" ]; then
   cmake -S . -B build/screenshots -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDCARD_TESTS=OFF \
     -DLEDCARD_BENCH=OFF >/dev/null
-  cmake --build build/screenshots --target ledcard-config ledcard-sim >/dev/null
+  cmake --build build/screenshots -j 4 --target ledcard-config ledcard-sim >/dev/null
   program=${program:-$root/build/screenshots/ledcard-config}
   sim=${sim:-$root/build/screenshots/tools/ledcard-sim}
 fi
 
 work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-sim_pid=
 netns=
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   [ -n "$netns" ] && ip netns delete "$netns" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-display=:$((90 + RANDOM % 100))
-
-start_x() {  # dpi
-  Xvfb "$display" -screen 0 1280x1024x24 -dpi "$1" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  echo "Xvfb did not start" >&2
-  exit 1
-}
-
-stop_x() {
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
-}
-
 # A network namespace for the programs (root only): loopback for the emulated fleet and one
 # made-up adapter with two addresses, of which the settings name the first, so the program
 # binds there without asking. Without root the program runs beside everything else, bound to
 # what the host gives it, and the search pictures are left out; it sends nothing either way.
-search_seconds=6
 tool_address=127.0.0.1
 if [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null; then
   netns=lcshots-$$
@@ -88,111 +221,8 @@ if [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null; then
   tool_address=10.77.0.1
 fi
 
-# start_program <locale> <LgType> <dpi> [tag]: a fresh folder, binary and settings; waits for
-# the main window and sets $window.
-start_program() {
-  local locale=$1 lgtype=$2 dpi=$3 tag=${4:-}
-  local run=$work/run-$locale-$dpi$tag
-  rm -rf "$run"
-  mkdir -p "$run/home" "$run/runtime"
-  chmod 700 "$run/runtime"
-  cp "$program" "$run/ledcard-config"
-  # Every block shown (DHCP=1); the namespace's own address, without the adapter dialog.
-  printf '%s\r\n' '[LgType]' "LgType=$lgtype" '[Params]' 'DeviceType=' 'CardColor=3' 'DHCP=1' \
-    "SearchTimes=$search_seconds" '[IsShowMulNetCard]' 'IsShowMulNetCard=0' '[ServerIP]' \
-    "ServerIP=$tool_address" >"$run/SysCfg.ini"
-  # Qt takes the desktop's font dpi as its logical dpi; Xvfb alone has none to give.
-  local font_dpi=()
-  [ "$dpi" != 96 ] && font_dpi=(QT_FONT_DPI="$dpi")
-  local inside=()
-  [ -n "$netns" ] && inside=(ip netns exec "$netns")
-  (cd "$run" && exec "${inside[@]}" env -i PATH="$PATH" HOME="$run/home" \
-     XDG_RUNTIME_DIR="$run/runtime" DISPLAY="$display" LANG="$locale" LC_ALL="$locale" \
-     "${font_dpi[@]}" ./ledcard-config >"$run/program.log" 2>&1) &
-  app_pid=$!
-  window=$(DISPLAY=$display timeout 20 xdotool search --all --sync --onlyvisible --pid "$app_pid" \
-    --name 'V3\.70' | head -n1)
-  sleep 1  # let the first paint finish
-}
-
-stop_program() {
-  kill "$app_pid" 2>/dev/null || true
-  wait "$app_pid" 2>/dev/null || true
-  app_pid=
-}
-
-shoot() {  # window file
-  DISPLAY=$display import -window "$1" "$2"
-  echo "wrote ${2#"$root"/}"
-}
-
 for dpi in 96 120; do
-  start_x "$dpi"
-  for shot in "en en_US.UTF-8 2" "zh-hans zh_CN.UTF-8 0" "zh-hant zh_TW.UTF-8 1"; do
-    read -r name locale lgtype <<<"$shot"
-    start_program "$locale" "$lgtype" "$dpi"
-    shoot "$window" "$out/main-$name-$dpi.png"
-    if [ "$name" = en ] && [ "$dpi" = 96 ]; then
-      # Help, then About..., by their menu accelerators.
-      DISPLAY=$display xdotool windowfocus --sync "$window" key --clearmodifiers alt+h
-      sleep 0.5
-      DISPLAY=$display xdotool key a
-      about=$(DISPLAY=$display timeout 20 xdotool search --all --sync --onlyvisible \
-        --pid "$app_pid" --name '^About\.\.\.$' | head -n1)
-      sleep 1
-      shoot "$about" "$out/about-en.png"
-    fi
-    stop_program
-  done
-  stop_x
+  SHOTS_WORK=$work SHOTS_NETNS=$netns SHOTS_PROGRAM=$program SHOTS_SIM=$sim \
+    SHOTS_TOOL_ADDRESS=$tool_address SHOTS_DPI=$dpi \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -dpi $dpi -nolisten tcp" "$self" --under-x
 done
-
-# A search by address of an emulated fleet on the namespace's loopback, in English at 96 dpi:
-# the search window half-way through, then the main window with the fleet listed and the first
-# card read into the panel.
-if [ -n "$netns" ]; then
-  start_x 96
-  ip netns exec "$netns" "$sim" --bind 127.0.77.2 --cards 40 --version 53,54 \
-    >"$work/sim.log" 2>&1 &
-  sim_pid=$!
-  for _ in $(seq 100); do
-    grep -q "listening on" "$work/sim.log" && break
-    sleep 0.1
-  done
-  start_program en_US.UTF-8 2 96 -search
-  # Configuration, then search devices by IP, by their menu accelerators.
-  DISPLAY=$display xdotool windowfocus --sync "$window" key --clearmodifiers alt+c
-  sleep 0.5
-  DISPLAY=$display xdotool key a
-  # "指定IP地址搜索设备"; xdotool matches only the ASCII part of a title, and ignores case.
-  assign=
-  for _ in $(seq 100); do
-    assign=$(DISPLAY=$display xdotool search --all --onlyvisible --pid "$app_pid" --name 'IP' |
-      grep -vx "$window" | head -n1 || true)
-    [ -n "$assign" ] && break
-    sleep 0.1
-  done
-  DISPLAY=$display xdotool windowfocus --sync "$assign"
-  sleep 0.3
-  # The first field has the focus; each part replaces a field's text, Tab goes on.
-  for part in 127 0 77 2; do
-    DISPLAY=$display xdotool key --clearmodifiers ctrl+a
-    DISPLAY=$display xdotool type "$part"
-    DISPLAY=$display xdotool key Tab
-  done
-  DISPLAY=$display xdotool key space
-  search=$(DISPLAY=$display timeout 20 xdotool search --all --sync --onlyvisible \
-    --pid "$app_pid" --name '^Search\.\.\.$' | head -n1)
-  # Two search requests (at 1.2 s and 2.4 s) have been answered; the countdown is at 3.
-  sleep 2.7
-  shoot "$search" "$out/search-en-96.png"
-  sleep $((search_seconds - 2))
-  shoot "$window" "$out/fleet-en-96.png"
-  stop_program
-  kill "$sim_pid" 2>/dev/null || true
-  wait "$sim_pid" 2>/dev/null || true
-  sim_pid=
-  stop_x
-else
-  echo "the search pictures need root (a network namespace for the program and the emulator); left out" >&2
-fi

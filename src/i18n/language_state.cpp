@@ -1,5 +1,8 @@
 #include "i18n/language_state.h"
 
+#include "i18n/core/field_captions.h"
+#include "i18n/core/own_texts.h"
+
 namespace ledcard::i18n {
 
 namespace {
@@ -40,6 +43,14 @@ QStringList LanguageState::ColumnCaptions(int count) const {
   QStringList captions;
   for (int i = 0; i < count; ++i) captions << TextAt(kColumnGroup, i);
   return captions;
+}
+
+QString LanguageState::OwnText(std::string_view key) const {
+  return FromUtf8(i18n::OwnText(lgType_, key));
+}
+
+QString LanguageState::FieldCaption(std::string_view field) const {
+  return FromUtf8(FieldCaptionText(lgType_, field));
 }
 
 }  // namespace ledcard::i18n

@@ -29,6 +29,12 @@ class LanguageState {
   // Group 8, the columns of a device list: the first `count` positions.
   QStringList ColumnCaptions(int count) const;
 
+  // This program's own texts in the language in force (i18n/core/own_texts.h); empty for a
+  // key that is none of them.
+  QString OwnText(std::string_view key) const;
+  // The caption of a ParameterSet field ("PixelHeight") in the language in force.
+  QString FieldCaption(std::string_view field) const;
+
  private:
   int lgType_ = SimplifiedChinese;
   std::array<std::unique_ptr<TLanguage>, 3> slots_;

@@ -25,9 +25,9 @@ class DesignScale {
 
 // The families the windows are designed with.
 QStringList SansSerifFamilies();  // "MS Sans Serif"
+// "微软雅黑", with a CJK fallback that Linux distributions ship.
 QStringList YaHeiFamilies();
 // "MS Sans Serif" where it exists, else a face no wider than it.
-QStringList
-NarrowSansSerifFamilies();  // "微软雅黑", with a CJK fallback that Linux distributions ship
+QStringList NarrowSansSerifFamilies();
 
 }  // namespace ledcard::ui

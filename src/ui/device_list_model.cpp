@@ -57,6 +57,7 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
   const protocol::DeviceRow& row = rows_[static_cast<std::size_t>(index.row())];
   switch (role) {
     case Qt::DisplayRole:
+    case Qt::ToolTipRole:  // the whole text of a cell too narrow for it
       switch (index.column()) {
         case ColumnNumber: return QString::fromStdString(row.Number);
         case ColumnModel: return QString::fromStdString(row.Model);
@@ -72,7 +73,10 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant DeviceListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  // The tooltip gives the whole caption of a column too narrow for it.
+  if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
+    return {};
+  }
   if (section < 0 || section >= ColumnCount) return {};
   return captions_[section];
 }

@@ -1,7 +1,6 @@
 #include "ui/device_pane.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -10,7 +9,7 @@
 #include "ui/caption_panel.h"
 #include "ui/design_scale.h"
 #include "ui/device_list_model.h"
-#include "ui/device_row_delegate.h"
+#include "ui/device_list_view.h"
 #include "ui/panel_colors.h"
 #include "ui/toolbar_glyphs.h"
 
@@ -86,32 +85,10 @@ DevicePane BuildDevicePane(QWidget* parent, const DesignScale& scale) {
   d.model = new DeviceListModel(d.Panel2);
   d.lvModList = new QTableView(d.Panel2);
   d.lvModList->setObjectName(QStringLiteral("lvModList"));
-  d.lvModList->setModel(d.model);
-  d.lvModList->setItemDelegate(new DeviceRowDelegate(d.lvModList));
-  d.lvModList->setShowGrid(true);
-  d.lvModList->setSelectionBehavior(QAbstractItemView::SelectRows);
-  d.lvModList->setSelectionMode(QAbstractItemView::SingleSelection);
-  d.lvModList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetUpDeviceList(d.lvModList, d.model, scale,
+                  {DevicePane::kNumberColumnWidth, DevicePane::kModelColumnWidth,
+                   DevicePane::kMacColumnWidth, DevicePane::kIpColumnWidth});
   d.lvModList->setContextMenuPolicy(Qt::CustomContextMenu);
-  d.lvModList->verticalHeader()->hide();
-  d.lvModList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  d.lvModList->verticalHeader()->setMinimumSectionSize(1);
-  d.lvModList->verticalHeader()->setDefaultSectionSize(scale.px(18));
-  d.lvModList->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  d.lvModList->horizontalHeader()->setHighlightSections(false);
-  d.lvModList->setFont(scale.font(YaHeiFamilies(), 12));
-  {
-    QPalette colours = d.lvModList->palette();
-    colours.setColor(QPalette::Text, colors::Blue());
-    colours.setColor(QPalette::Base, colors::White());
-    d.lvModList->setPalette(colours);
-  }
-  d.lvModList->setColumnWidth(DeviceListModel::ColumnNumber,
-                              scale.px(DevicePane::kNumberColumnWidth));
-  d.lvModList->setColumnWidth(DeviceListModel::ColumnModel,
-                              scale.px(DevicePane::kModelColumnWidth));
-  d.lvModList->setColumnWidth(DeviceListModel::ColumnMac, scale.px(DevicePane::kMacColumnWidth));
-  d.lvModList->setColumnWidth(DeviceListModel::ColumnIp, scale.px(DevicePane::kIpColumnWidth));
 
   d.pnInternalCode = IdentityPanel(d.Panel2, "pnInternalCode", 55, scale);
   d.edtInnerCode_Hex =

@@ -1,7 +1,10 @@
 #pragma once
-// Paints the rows of a device list in their own text colour (fuchsia for the first, third,
-// fifth ... row, blue for the others), the selected row on the menu-highlight colour.
+// Paints the rows of a device list: rows that are not selected in their own text colour
+// (fuchsia for the first, third, fifth ... row, the list's blue for the others) on the list's
+// white; the selected row in the highlight text colour on the highlight, whether the list has
+// the focus or not, so that it reads the same in an active and an inactive window.
 #include <QColor>
+#include <QPalette>
 #include <QStyledItemDelegate>
 
 namespace ledcard::ui {
@@ -12,9 +15,9 @@ struct RowColors {
   bool operator==(const RowColors&) const = default;
 };
 
-// `listText` is the list's own text colour, `listBackground` its own background.
-RowColors DeviceRowColors(int row, bool selected, const QColor& listText,
-                          const QColor& listBackground, const QColor& menuHighlight);
+// The colours of one row of a list whose own palette is `list`. The highlight is darkened (or
+// lightened) where the platform's pair would not reach a readable contrast.
+RowColors DeviceRowColors(int row, bool selected, const QPalette& list);
 
 class DeviceRowDelegate : public QStyledItemDelegate {
   Q_OBJECT

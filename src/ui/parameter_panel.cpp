@@ -10,6 +10,7 @@
 #include "ui/caption_panel.h"
 #include "ui/design_scale.h"
 #include "ui/digit_filter.h"
+#include "ui/drop_down_list.h"
 #include "ui/panel_colors.h"
 #include "ui/radio_group.h"
 
@@ -62,6 +63,7 @@ class Builder {
     auto* box = new QComboBox(parent);
     box->setObjectName(Name(name));
     box->setEditable(false);
+    MakeDropDownList(box, scale_);
     box->setGeometry(
         scale_.rect(ParameterPanel::kControlColumnX, row * kRowPitch, kControlWidth, kRowPitch));
     panel_.choiceBoxes.push_back(box);
@@ -230,6 +232,7 @@ void SetDnsEditsEnabled(const OctetEdits& edits, bool enabled) {
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
       colours.setColor(group, QPalette::Base, background);
     }
+    colours.setColor(QPalette::Disabled, QPalette::Text, colors::DisabledTextOnSilver());
     edit->setPalette(colours);
   }
 }

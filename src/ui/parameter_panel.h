@@ -83,7 +83,8 @@ struct ParameterPanel {
 // Builds the column inside `parent` at the given scale.
 ParameterPanel BuildParameterPanel(QWidget* parent, const DesignScale& scale);
 
-// The DNS edits' look for their state: white and enabled, or silver and disabled.
+// The DNS edits' look for their state: white and enabled, or silver and disabled with a dark
+// grey text that stays readable on the silver.
 void SetDnsEditsEnabled(const OctetEdits& edits, bool enabled);
 
 }  // namespace ledcard::ui

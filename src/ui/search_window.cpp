@@ -1,7 +1,6 @@
 #include "ui/search_window.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,9 +9,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
+#include <array>
 
+#include "ui/design_scale.h"
 #include "ui/device_list_model.h"
+#include "ui/device_list_view.h"
 #include "ui/scale_factor.h"
 
 namespace ledcard::ui {
@@ -20,6 +21,7 @@ namespace {
 
 constexpr QSize kDesignedClientSize(440, 378);
 constexpr int kProgressStep = 10;  // bar units per second
+constexpr std::array<int, 4> kColumnWidths = {60, 100, 120, 110};  // designed pixels
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
@@ -38,7 +40,7 @@ void MakeBoldInColour(QLabel* label, const QColor& colour) {
 
 }  // namespace
 
-TForm3::TForm3(QWidget* parent)
+TForm3::TForm3(QWidget* parent, double factor)
     : QDialog(parent),
       lbSearch_(MakeLabel(this, "lbSearch", QString::fromUtf8("正在搜索网络中的设备"))),
       SpBar_(new QProgressBar(this)),
@@ -64,18 +66,7 @@ TForm3::TForm3(QWidget* parent)
   MakeBoldInColour(lbSModm_, QColor(0, 0, 255));
 
   lvModList_->setObjectName(QStringLiteral("lvModList"));
-  lvModList_->setModel(model_);
-  lvModList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lvModList_->setSelectionMode(QAbstractItemView::SingleSelection);
-  lvModList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvModList_->setShowGrid(true);
-  lvModList_->verticalHeader()->hide();
-  lvModList_->horizontalHeader()->setStretchLastSection(false);
-  const double factor = ScaleFactor();
-  const int widths[] = {60, 100, 120, 110};
-  for (int column = 0; column < DeviceListModel::ColumnCount; ++column) {
-    lvModList_->setColumnWidth(column, static_cast<int>(std::lround(widths[column] * factor)));
-  }
+  SetUpDeviceList(lvModList_, model_, DesignScale(factor), kColumnWidths);
   setColumnCaptions({QString::fromUtf8("序号"), QString::fromUtf8("设备型号"),
                      QString::fromUtf8("MAC地址"), QString::fromUtf8("IP地址")});
 

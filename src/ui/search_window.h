@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "protocol/discovery.h"
+#include "ui/scale_factor.h"
 
 class QLabel;
 class QProgressBar;
@@ -34,7 +35,8 @@ class TForm3 : public QDialog {
  public:
   static constexpr int kTickMs = 1000;
 
-  explicit TForm3(QWidget* parent = nullptr);
+  // `factor`: the screen's scale factor, which every designed size is multiplied by.
+  explicit TForm3(QWidget* parent = nullptr, double factor = ScaleFactor());
 
   // The designed texts until these are set; the caller sets them from the language.
   void setTexts(const SearchWindowTexts& texts);

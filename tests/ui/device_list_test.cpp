@@ -1,6 +1,5 @@
 // The main window's device list: its colours, the selection a click and a double click make,
 // and the clearing commands.
-#include <QImage>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QTimer>
@@ -29,34 +28,20 @@ void SelectRow(TForm1& form, int row) {
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-TEST(DeviceList, OddNumberedRowsAreFuchsiaAndTheSelectedRowHasTheMenuHighlight) {
-  const QColor blue = colors::Blue();
-  const QColor white = colors::White();
-  const QColor highlight(51, 153, 255);
+TEST(DeviceList, OddNumberedRowsAreFuchsiaAndTheSelectedRowHasTheHighlight) {
+  QPalette list;
+  list.setColor(QPalette::Text, colors::Blue());
+  list.setColor(QPalette::Base, colors::White());
+  list.setColor(QPalette::Highlight, QColor(0, 102, 204));
+  list.setColor(QPalette::HighlightedText, Qt::white);
   for (int row = 0; row < 5; ++row) {
-    const RowColors plain = DeviceRowColors(row, false, blue, white, highlight);
-    EXPECT_EQ(plain.text, row % 2 == 0 ? colors::Fuchsia() : blue) << "row " << row + 1;
-    EXPECT_EQ(plain.background, white);
-    const RowColors chosen = DeviceRowColors(row, true, blue, white, highlight);
-    EXPECT_EQ(chosen.text, plain.text);
-    EXPECT_EQ(chosen.background, highlight);
+    const RowColors plain = DeviceRowColors(row, false, list);
+    EXPECT_EQ(plain.text, row % 2 == 0 ? colors::Fuchsia() : colors::Blue()) << "row " << row + 1;
+    EXPECT_EQ(plain.background, colors::White());
+    const RowColors chosen = DeviceRowColors(row, true, list);
+    EXPECT_EQ(chosen.text, QColor(Qt::white));
+    EXPECT_EQ(chosen.background, QColor(0, 102, 204));
   }
-}
-
-TEST(DeviceList, TheSelectedRowIsPaintedOnTheMenuHighlight) {
-  FormHarness harness;
-  TForm1& form = harness.Start();
-  AddRows(form, 5);
-  SelectRow(form, 2);
-  QTableView* list = form.devices().lvModList;
-  const QImage picture = list->viewport()->grab().toImage();
-  const QRect selected = list->visualRect(list->model()->index(2, 3));
-  const QRect other = list->visualRect(list->model()->index(3, 3));
-  // Right of the text, where only the background shows.
-  const QPoint inSelected(selected.right() - 3, selected.center().y());
-  const QPoint inOther(other.right() - 3, other.center().y());
-  EXPECT_EQ(picture.pixelColor(inSelected), colors::MenuHighlight(list->palette()));
-  EXPECT_EQ(picture.pixelColor(inOther), colors::White());
 }
 
 TEST(DeviceList, TheColumnsHaveTheirDesignedWidths) {

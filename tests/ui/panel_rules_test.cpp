@@ -7,7 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "painted_colours.h"
 #include "ui/caption_panel.h"
+#include "ui/color_contrast.h"
 #include "ui/comma_text.h"
 #include "ui/device_list_model.h"
 #include "ui/panel_colors.h"
@@ -68,7 +70,33 @@ void ExpectDnsEdits(TForm1& form, bool enabled) {
   for (QLineEdit* edit : form.panel().edtDNS) {
     EXPECT_EQ(edit->isEnabled(), enabled) << edit->objectName().toStdString();
     EXPECT_EQ(edit->palette().color(QPalette::Base), background);
+    if (!enabled) {
+      EXPECT_GE(ContrastRatio(edit->palette().color(QPalette::Disabled, QPalette::Text),
+                              edit->palette().color(QPalette::Disabled, QPalette::Base)),
+                kReadableContrast)
+          << edit->objectName().toStdString();
+    }
   }
+}
+
+// What the screen shows of a disabled DNS edit, not only its palette: the text, drawn large so
+// that its colour can be read off the picture, stands out from the silver.
+TEST(ConfigurationMode, DisabledDnsEditsShowTheirTextReadablyOnSilver) {
+  FormHarness harness;
+  TForm1& form = harness.Start();
+  form.panel().cbDNSAddr->setChecked(false);
+  QLineEdit* edit = form.panel().edtDNS[0];
+  ASSERT_FALSE(edit->isEnabled());
+  edit->setText(QStringLiteral("88"));
+  QFont large = edit->font();
+  large.setPixelSize(48);
+  large.setBold(true);
+  edit->setFont(large);
+  edit->resize(160, 64);
+  const PaintedColours painted = MostCommonColours(edit->grab().toImage());
+  EXPECT_EQ(painted.background, colors::Silver());
+  EXPECT_EQ(painted.text, colors::DisabledTextOnSilver());
+  EXPECT_GE(ContrastRatio(painted.text, painted.background), kReadableContrast);
 }
 
 TEST(ConfigurationMode, DhcpUnticksTheDnsBoxAndOtherModesTickIt) {

@@ -1,0 +1,96 @@
+// Texts are UTF-8. Menu captions carry their access key as "(&X)" like the menus' other items;
+// the adapter hint names the menu path in each language's own menu captions.
+#include "i18n/core/own_text_rows.h"
+
+#include <array>
+
+namespace ledcard::i18n {
+namespace {
+
+constexpr std::array kOwnRows{
+    // The status line under the panel and the list: what the tool is doing, how it ended.
+    OwnTextRow{"item_status_searching", "正在搜索… %1 个设备", "正在搜索… %1 個設備", "Searching… %1 cards"},
+    OwnTextRow{"item_status_search_found", "搜索结束：找到 %1 个设备", "搜索結束：找到 %1 個設備", "Search ended: %1 cards found"},
+    OwnTextRow{"item_status_search_none", "搜索结束：没有设备应答", "搜索結束：沒有設備應答", "Search ended: no card answered"},
+    OwnTextRow{"item_status_reading", "正在读取 %1…", "正在讀取 %1…", "Reading %1…"},
+    OwnTextRow{"item_status_read", "已读取 %1", "已讀取 %1", "Read %1"},
+    OwnTextRow{"item_status_no_answer", "%1 没有应答", "%1 沒有應答", "No answer from %1"},
+    OwnTextRow{"item_status_write_sent", "已向 %1 发送写入，等待 %2 秒", "已向 %1 發送寫入，等待 %2 秒", "Write sent to %1, waiting %2 s"},
+    OwnTextRow{"item_status_confirming", "正在确认（第 %1 次读取，共 %2 次）…", "正在確認（第 %1 次讀取，共 %2 次）…", "Confirming (read %1 of %2)…"},
+    OwnTextRow{"item_status_confirmed", "已确认", "已確認", "Confirmed"},
+    // One field that differs, then several (their captions joined by item_list_separator).
+    OwnTextRow{"item_status_not_confirmed", "未确认：%1 不一致", "未確認：%1 不一致", "Not confirmed: %1 differs"},
+    OwnTextRow{"item_status_not_confirmed_fields", "未确认：%1 不一致", "未確認：%1 不一致", "Not confirmed: %1 differ"},
+    OwnTextRow{"item_status_not_confirmed_no_answer", "未确认：%1 没有应答", "未確認：%1 沒有應答", "Not confirmed: no answer from %1"},
+    // %1: one of the reasons below.
+    OwnTextRow{"item_status_not_confirmed_because", "未确认：%1", "未確認：%1", "Not confirmed: %1"},
+    // %1 the bound adapter's address, %2 a count, %3 and %4 the other adapter's address and name.
+    OwnTextRow{"item_status_adapter_hint",
+               "%1 上没有设备应答；%2 个设备在 %3（%4）上应答：请在“配置 → 网卡选择”中选择该网卡",
+               "%1 上沒有設備應答；%2 個設備在 %3（%4）上應答：請在「設定 → 網卡選擇」中選擇該網卡",
+               "No card answered on %1; %2 cards answered on %3 (%4): choose that adapter in "
+               "Configuration → Choice network"},
+    OwnTextRow{"item_list_separator", "、", "、", ", "},
+
+    // Templates and the network log.
+    OwnTextRow{"menu_sub_save_parameters", "保存参数到文件…(&P)", "保存參數到文件…(&P)", "Save parameters to file…(&P)"},
+    OwnTextRow{"menu_sub_load_parameters", "从文件载入参数…(&O)", "從文件載入參數…(&O)", "Load parameters from file…(&O)"},
+    OwnTextRow{"item_parameter_files", "参数文件 (*.json)", "參數文件 (*.json)", "Parameter files (*.json)"},
+    OwnTextRow{"menu_sub_network_log", "网络日志…(&L)", "網絡日誌…(&L)", "Network log…(&L)"},
+    OwnTextRow{"item_network_log", "网络日志", "網絡日誌", "Network log"},
+    OwnTextRow{"btn_copy", "复制", "複製", "Copy"},
+    OwnTextRow{"btn_clear", "清空", "清空", "Clear"},
+
+    // Writing the panel to several cards: the question, the status column, the summary.
+    OwnTextRow{"item_write_many_question", "将这些设置写入 %1 个设备吗？每个设备保留自己的IP地址。",
+               "將這些設定寫入 %1 個設備嗎？每個設備保留自己的IP地址。",
+               "Write these settings to %1 cards? Each card keeps its own IP address."},
+    OwnTextRow{"item_column_status", "状态", "狀態", "Status"},
+    OwnTextRow{"item_row_writing", "正在写入…", "正在寫入…", "writing…"},
+    OwnTextRow{"item_row_confirmed", "已确认", "已確認", "confirmed"},
+    OwnTextRow{"item_row_differs", "不一致：%1", "不一致：%1", "differs: %1"},
+    OwnTextRow{"item_row_no_answer", "无应答", "無應答", "no answer"},
+    OwnTextRow{"item_row_not_written", "未写入", "未寫入", "not written"},
+    OwnTextRow{"item_status_write_many_card", "第 %1 个设备（共 %2 个）：%3", "第 %1 個設備（共 %2 個）：%3", "Card %1 of %2: %3"},
+    OwnTextRow{"item_status_write_many_summary", "已写入 %1 个设备：%2 个已确认，%3 个不一致，%4 个无应答",
+               "已寫入 %1 個設備：%2 個已確認，%3 個不一致，%4 個無應答",
+               "Written to %1 cards: %2 confirmed, %3 differ, %4 no answer"},
+    OwnTextRow{"item_status_write_many_stopped", "已停止：已处理 %1 个设备（共 %2 个）", "已停止：已處理 %1 個設備（共 %2 個）",
+               "Stopped after %1 of %2 cards"},
+
+    // A parameter file that cannot be used (%1 the file; %2 the caption of its first bad field).
+    OwnTextRow{"item_template_invalid", "%1：%2 无效", "%1：%2 無效", "%1: %2 is not valid"},
+    OwnTextRow{"item_template_not_parameters", "%1 不是参数文件", "%1 不是參數文件", "%1 is not a parameter file"},
+    OwnTextRow{"item_template_unreadable", "无法读取 %1", "無法讀取 %1", "%1 cannot be read"},
+    OwnTextRow{"item_template_unwritable", "无法写入 %1", "無法寫入 %1", "%1 cannot be written"},
+    // The settings file (%1 its path).
+    OwnTextRow{"item_settings_unreadable", "无法读取设置文件 %1", "無法讀取設定文件 %1", "The settings file %1 cannot be read"},
+    OwnTextRow{"item_settings_unwritable", "无法写入设置文件 %1", "無法寫入設定文件 %1", "The settings file %1 cannot be written"},
+
+    // Numbers and texts the panel refuses (%1 the field's caption).
+    OwnTextRow{"item_number_out_of_range", "%1 必须是 %2 到 %3 之间的数字", "%1 必須是 %2 到 %3 之間的數字",
+               "%1 must be a number from %2 to %3"},
+    OwnTextRow{"item_not_a_number", "%1 不是十进制数字", "%1 不是十進制數字", "%1 is not a decimal number"},
+    OwnTextRow{"item_domain_not_ascii", "%1 只能包含ASCII字符", "%1 只能包含ASCII字符", "%1 may hold only ASCII characters"},
+
+    // What a verdict says of a field, and why a write could not be confirmed.
+    OwnTextRow{"item_written_reported", "写入 %1，报告 %2", "寫入 %1，報告 %2", "written %1, reported %2"},
+    OwnTextRow{"item_not_reported", "未报告", "未報告", "not reported"},
+    OwnTextRow{"item_reason_dhcp", "设备现在通过DHCP获取地址：请重新搜索以找到它", "設備現在通過DHCP獲取地址：請重新搜索以找到它",
+               "the card now takes its address by DHCP: search again to find it"},
+    OwnTextRow{"item_reason_other_subnet", "新地址 %1 不在本网卡的网段 %2 上：请选择其他网卡或按IP地址搜索",
+               "新地址 %1 不在本網卡的網段 %2 上：請選擇其他網卡或按IP地址搜索",
+               "the new address %1 is not on this adapter's subnet %2: choose another adapter or "
+               "search by address"},
+
+    // Captions of fields whose controls have none of their own in the tables.
+    OwnTextRow{"item_ip_config_mode", "配置方式", "設定方式", "Configuration Mode"},
+    OwnTextRow{"item_dns_mode", "DNS方式", "DNS方式", "DNS Mode"},
+    OwnTextRow{"item_server_choice", "服务器IP或域名", "服務器IP或域名", "Server IP or Domain"},
+};
+
+}  // namespace
+
+std::span<const OwnTextRow> OwnTextRows() { return kOwnRows; }
+
+}  // namespace ledcard::i18n

@@ -1,0 +1,53 @@
+#include "ui/drop_down_list.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListView>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyledItemDelegate>
+
+#include "ui/design_scale.h"
+
+namespace ledcard::ui {
+
+namespace {
+
+// The application's style in every respect but one: a box without free text opens a list.
+class ListPopupStyle : public QProxyStyle {
+ public:
+  // The proxy owns its base, so it gets a style of its own of the application's kind.
+  ListPopupStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+class FixedHeightItems : public QStyledItemDelegate {
+ public:
+  FixedHeightItems(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+  }
+
+ private:
+  int height_;
+};
+
+}  // namespace
+
+void MakeDropDownList(QComboBox* box, const DesignScale& scale) {
+  auto* style = new ListPopupStyle;
+  style->setParent(box);
+  box->setStyle(style);
+  if (auto* list = qobject_cast<QListView*>(box->view())) list->setUniformItemSizes(true);
+  // After the style: a change of style puts the style's own delegate back.
+  box->setItemDelegate(new FixedHeightItems(scale.px(DropDownList::kItemHeight), box));
+  box->setMaxVisibleItems(DropDownList::kVisibleItems);
+}
+
+}  // namespace ledcard::ui

@@ -1,0 +1,87 @@
+// The panel's choice boxes open as lists below themselves: entries 15 pixels high times the
+// scale factor, at most 20 at once with a scroll bar for the rest, never the style's menu.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QListView>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
+
+#include <cmath>
+
+#include "ui_test_support.h"
+
+namespace ledcard::ui::testing {
+namespace {
+
+bool OpensAsMenu(QComboBox* box) {
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = box->isEditable();
+  return box->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, box) != 0;
+}
+
+TEST(DropDownList, EveryChoiceBoxOfThePanelOpensAListOfFifteenPixelItems) {
+  for (const double scale : {1.0, 1.25}) {
+    FormHarness harness;
+    harness.scale = scale;
+    TForm1& form = harness.Start();
+    const int itemHeight = static_cast<int>(std::lround(15 * scale));
+    ASSERT_EQ(form.panel().choiceBoxes.size(), 15u);
+    for (QComboBox* box : form.panel().choiceBoxes) {
+      const std::string name = box->objectName().toStdString();
+      ASSERT_GT(box->count(), 0) << name;
+      EXPECT_FALSE(OpensAsMenu(box)) << name;
+      EXPECT_NE(qobject_cast<QListView*>(box->view()), nullptr) << name;
+      EXPECT_EQ(box->maxVisibleItems(), 20) << name;
+      EXPECT_EQ(box->view()->sizeHintForRow(0), itemHeight) << name << " at " << scale;
+    }
+  }
+}
+
+struct PopupCase {
+  const char* box;
+  int entries;
+  int visible;
+  bool scrolls;
+};
+
+TEST(DropDownList, TheOpenListShowsTwentyEntriesAtMostAndScrollsTheRest) {
+  const PopupCase cases[] = {
+      {"cmdScan", 95, 20, true},
+      {"cmd485Addr", 99, 20, true},
+      {"cmdDLamp", 8, 8, false},
+      {"cmdCF", 3, 3, false},
+  };
+  for (const double scale : {1.0, 1.25}) {
+    FormHarness harness;
+    harness.scale = scale;
+    TForm1& form = harness.Start();
+    form.move(0, 0);
+    const int itemHeight = static_cast<int>(std::lround(15 * scale));
+    for (const PopupCase& c : cases) {
+      QComboBox* box = Control<QComboBox>(form, c.box);
+      ASSERT_NE(box, nullptr);
+      ASSERT_EQ(box->count(), c.entries) << c.box;
+      box->showPopup();
+      QAbstractItemView* list = box->view();
+      ASSERT_TRUE(list->isVisible()) << c.box;
+      EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(), itemHeight) << c.box;
+      EXPECT_EQ(list->viewport()->height() / itemHeight, c.visible) << c.box << " at " << scale;
+      EXPECT_EQ(list->verticalScrollBar()->isVisible(), c.scrolls) << c.box;
+      if (c.scrolls) {
+        EXPECT_EQ(list->verticalScrollBar()->maximum(), c.entries - c.visible) << c.box;
+      }
+      // Below the box, or above it where the screen has no room below; never over it as a
+      // menu opens.
+      const QRect opened(list->mapToGlobal(QPoint(0, 0)), list->size());
+      const QRect closed(box->mapToGlobal(QPoint(0, 0)), box->size());
+      EXPECT_TRUE(opened.top() > closed.bottom() || opened.bottom() < closed.top())
+          << c.box << ": list " << opened.top() << ".." << opened.bottom() << ", box "
+          << closed.top() << ".." << closed.bottom();
+      box->hidePopup();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ledcard::ui::testing
