@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# How far a "confirmed" can be trusted: writes of one card under each of the emulator's faults,
+# each verdict checked against what the card really holds afterwards. A false confirm is a
+# write reported as confirmed that the card does not hold; a false failure is a write reported
+# as not confirmed that the card does hold (harmless: the operator writes again).
+#
+# Runs on loopback inside a network namespace of its own (unshare -n), so nothing leaves the
+# machine and nothing clashes with other programs' ports.
+#
+# Usage: bench/confirmation_faults.sh [BUILD_DIR] [WRITES_PER_FAULT]   (build/test, 100)
+set -euo pipefail
+build=${1:-build/test}
+writes=${2:-100}
+sim=$build/tools/ledcard-sim
+ctl=$build/tools/ledcardctl
+[ -x "$sim" ] && [ -x "$ctl" ] || { echo "build $sim and $ctl first" >&2; exit 2; }
+
+if [ "${LEDCARD_BENCH_INSIDE:-}" != 1 ]; then
+  exec unshare -n env LEDCARD_BENCH_INSIDE=1 bash "$0" "$@"
+fi
+ip link set lo up
+
+tool=127.0.71.1
+card=127.0.71.2
+port=18871
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+
+# The card's width as it holds it: the last of `reads` answered reads (a card answering late
+# gives its old values to the first ones), each tried again while it is lost.
+held_width() {
+  local reads=$1 width=unknown
+  for _ in $(seq "$reads"); do
+    width=unknown
+    for _ in $(seq 20); do
+      if "$ctl" --local "$tool" --target "$card" --port "$port" --timeout-ms 100 \
+           get --ip "$card" --json 2>/dev/null >"$work/get.json"; then
+        width=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["PixelWidth"])' \
+                  "$work/get.json")
+        break
+      fi
+    done
+  done
+  echo "$width"
+}
+
+# run_fault NAME READS-TO-TRUTH [EMULATOR OPTIONS...]
+run_fault() {
+  local name=$1 truth_reads=$2; shift 2
+  "$sim" --bind "$card" --port "$port" --seed 7 "$@" >"$work/sim-$name.log" 2>&1 &
+  local sim_pid=$!
+  for _ in $(seq 100); do grep -q "listening on" "$work/sim-$name.log" && break; sleep 0.05; done
+  local confirmed=0 refused=0 false_confirms=0 false_failures=0 unknown=0
+  for i in $(seq "$writes"); do
+    local width=$((64 + i))
+    local line
+    line=$("$ctl" --local "$tool" --target "$card" --port "$port" --timeout-ms 100 \
+             set --ip "$card" --delay-ms 20 --interval-ms 40 "PixelWidth=$width" 2>/dev/null | head -n1 || true)
+    local held
+    held=$(held_width "$truth_reads")
+    if [ "$held" = unknown ]; then unknown=$((unknown + 1)); continue; fi
+    case "$line" in
+      *": confirmed"*)
+        confirmed=$((confirmed + 1))
+        [ "$held" = "$width" ] || false_confirms=$((false_confirms + 1)) ;;
+      *)
+        refused=$((refused + 1))
+        [ "$held" = "$width" ] && false_failures=$((false_failures + 1)) ;;
+    esac
+  done
+  kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null || true
+  printf '%-16s writes=%d confirmed=%d not-confirmed=%d false-confirms=%d false-failures=%d unverifiable=%d\n' \
+    "$name" "$writes" "$confirmed" "$refused" "$false_confirms" "$false_failures" "$unknown"
+}
+
+run_fault none 1
+run_fault ignore-writes 1 --ignore-writes
+run_fault drop-0.5 1 --drop 0.5
+run_fault stale-2 3 --stale 2
+run_fault garbage 1 --garbage
