@@ -13,7 +13,7 @@ struct MainWindowEnvironment {
   // The settings file, read at the first showing and written at destruction.
   QString settingsPath;
   // Stores the whole settings file; empty: replace it atomically on disk.
-  app::ProfileFile::Writer settingsWriter;
+  app::SettingsWriter settingsWriter;
   // The host's own address, taken at creation as LocalIP.
   std::function<QString()> lookupLocalAddress;
   // The user's three-letter language abbreviation, such as "CHS".

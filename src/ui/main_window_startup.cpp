@@ -18,8 +18,8 @@ namespace ledcard::ui {
 
 void TForm1::FormShow() {
   // 1. The settings; LocalIP defaults to the address the host-name lookup gave at creation.
-  const app::ProfileFile file(environment_.settingsPath.toStdString());
-  settings_ = app::LoadSettings(file, state_.LocalIP.toStdString());
+  settings_ = app::LoadSettingsFile(environment_.settingsPath.toStdString(),
+                                    state_.LocalIP.toStdString());
   state_.LocalIP = QString::fromStdString(settings_.ServerIP);
   settingsLoaded_ = true;
 
@@ -79,12 +79,9 @@ void TForm1::FormDestroy() {
   const QString path = environment_.settingsPath;
   // The user's configuration folder may not exist yet; the program's own folder always does.
   QDir().mkpath(QFileInfo(path).absolutePath());
-  app::ProfileFile file = environment_.settingsWriter
-                              ? app::ProfileFile(path.toStdString(), environment_.settingsWriter)
-                              : app::ProfileFile(path.toStdString());
-  if (std::optional<std::string> failure = app::SaveSettings(file, settings_)) {
-    ShowMessage(nullptr, QString::fromStdString(*failure));
-  }
+  const app::SettingsFileAccess access{{}, environment_.settingsWriter};
+  const Status saved = app::SaveSettingsFile(path.toStdString(), settings_, access);
+  if (!saved) ShowMessage(nullptr, QString::fromStdString(saved.error().message));
 }
 
 }  // namespace ledcard::ui

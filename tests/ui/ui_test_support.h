@@ -137,7 +137,7 @@ class FormHarness {
   std::string locale = "ENU";
   double scale = 1.0;
   QString hostAddress = QStringLiteral("192.168.7.20");
-  app::ProfileFile::Writer writer;
+  app::SettingsWriter writer;
   RecordingLink link;
 
  private:
