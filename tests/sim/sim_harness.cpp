@@ -1,6 +1,7 @@
 #include "sim/sim_harness.h"
 
 #include <sys/prctl.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QNetworkDatagram>
@@ -33,14 +34,22 @@ QString SimProcess::Output() const { return QString::fromUtf8(out_ + err_); }
 QString SimProcess::ErrorOutput() const { return QString::fromUtf8(err_); }
 
 // An emulator never outlives the test process, even one that dies on a failed assertion.
-std::unique_ptr<QProcess> NewEmulatorProcess() {
+std::unique_ptr<QProcess> NewEmulatorProcess(
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> openFiles) {
   auto process = std::make_unique<QProcess>();
-  process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  process->setChildProcessModifier([openFiles] {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (openFiles) {
+      const rlimit limit{static_cast<rlim_t>(openFiles->first),
+                         static_cast<rlim_t>(openFiles->second)};
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+  });
   return process;
 }
 
 bool SimProcess::Start(const QStringList& arguments) {
-  process_ = NewEmulatorProcess();
+  process_ = NewEmulatorProcess(openFiles_);
   QObject::connect(process_.get(), &QProcess::readyReadStandardOutput, [this] { Collect(); });
   QObject::connect(process_.get(), &QProcess::readyReadStandardError, [this] { Collect(); });
   process_->start(QStringLiteral(LEDCARD_SIM_PATH), arguments);
@@ -74,7 +83,7 @@ std::optional<int> SimProcess::Stop(int signalNumber) {
 }
 
 std::optional<int> SimProcess::RunToExit(const QStringList& arguments) {
-  process_ = NewEmulatorProcess();
+  process_ = NewEmulatorProcess(openFiles_);
   process_->start(QStringLiteral(LEDCARD_SIM_PATH), arguments);
   const bool finished = process_->waitForFinished(kWaitMs);
   Collect();
