@@ -211,7 +211,7 @@ TEST(SimOpenFiles, TooLowALimitIsNamedWithHowToRaiseIt) {
   EXPECT_EQ(*code, 2);
   const QString error = sim.ErrorOutput();
   for (const char* part :
-       {"of the 100 this fleet needs", "the open-file limit of this process is 48",
+       {"this fleet needs 100 sockets", "the open-file limit of this process is 48",
         "hard limit 48", "ulimit -n 164", "--bind 0.0.0.0"}) {
     EXPECT_TRUE(error.contains(QString::fromUtf8(part))) << part << " in " << error.toStdString();
   }

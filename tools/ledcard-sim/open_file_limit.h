@@ -18,6 +18,11 @@ struct OpenFileLimit {
 std::optional<OpenFileLimit> RaiseOpenFileLimit();
 std::optional<OpenFileLimit> CurrentOpenFileLimit();
 
+// A refusal before any socket is opened, when the limit in force cannot hold `needed` sockets
+// and the descriptors the emulator needs besides: the limit and how to raise it.
+std::optional<QString> SocketsPastTheLimit(std::size_t needed,
+                                           const std::optional<OpenFileLimit>& limit);
+
 // Why the socket numbered `opening` (from 1) of the `needed` could not be opened once the
 // system said it is out of resources: the limit that stopped it and how to raise it.
 QString OutOfSocketsMessage(std::size_t opening, std::size_t needed,

@@ -112,6 +112,12 @@ std::size_t SimServer::SocketsNeeded() const {
 }
 
 std::optional<QString> SimServer::Start() {
+  // Refused before the first socket: running into the limit would leave the emulator without a
+  // descriptor to spare for anything else.
+  if (auto refusal = SocketsPastTheLimit(SocketsNeeded(), CurrentOpenFileLimit())) {
+    return QStringLiteral("cannot listen on %1: %2")
+        .arg(Endpoint(options_.Bind, options_.Port), *refusal);
+  }
   if (auto error = Listen(options_.Bind, false)) return error;
   if (!PerAddress()) return std::nullopt;
   for (const EmulatedCard& card : cards_) {
