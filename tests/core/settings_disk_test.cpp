@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,9 +42,15 @@ Settings Defaults(const std::string& localIp) {
 class SettingsOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ledcard-settings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
+    // A new directory of the test's own: a random name that did not exist.
+    std::random_device random;
+    for (int attempt = 0; attempt < 16 && directory_.empty(); ++attempt) {
+      const fs::path candidate =
+          fs::temp_directory_path() / ("ledcard-settings-" + std::to_string(random()));
+      std::error_code error;
+      if (fs::create_directory(candidate, error)) directory_ = candidate;
+    }
+    ASSERT_FALSE(directory_.empty()) << "no temporary directory";
     path_ = (directory_ / kSettingsFileName).string();
   }
   void TearDown() override {
@@ -138,6 +148,9 @@ TEST_F(SettingsOnDisk, TheSaveKeepsLinesWrittenToTheFileDuringTheRun) {
 }
 
 TEST_F(SettingsOnDisk, AWriteKeepsTheFilePermissions) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps no permission bits, only the read-only attribute";
+#endif
   Store(path_, "[A]\r\nx=1\r\n");
   fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   Result<ProfileFile> file = ProfileFile::Open(path_);
@@ -147,6 +160,9 @@ TEST_F(SettingsOnDisk, AWriteKeepsTheFilePermissions) {
   EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+
+constexpr const char* kNotWritable =
+    "Permission denied; the file and its folder must be writable by this user";
 
 // A failed save reports one error that names the file, leaves the file as it was and writes
 // none of the keys after the failing one.
@@ -167,18 +183,20 @@ TEST_F(SettingsOnDisk, AReadOnlyFileIsNotReplaced) {
   Store(path_, before);
   fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(LoadSettingsFile(path_, "").LgType, 1) << "a read-only file is read as usual";
-  ExpectRefusedSave(path_, "Permission denied; the file and its folder must be writable by this user",
-                    before);
+  ExpectRefusedSave(path_, kNotWritable, before);
   EXPECT_TRUE(Strays().empty());
 }
 
 TEST_F(SettingsOnDisk, AReadOnlyDirectoryRefusesTheWrite) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows lets anyone create files in a folder marked read-only";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+#endif
   const std::string before = "[LgType]\r\nLgType=1\r\n";
   Store(path_, before);
   fs::permissions(directory_, fs::perms::owner_read | fs::perms::owner_exec);
-  ExpectRefusedSave(path_, "Permission denied; the file and its folder must be writable by this user",
-                    before);
+  ExpectRefusedSave(path_, kNotWritable, before);
   fs::permissions(directory_, fs::perms::owner_all);
   EXPECT_TRUE(Strays().empty());
 }
@@ -186,8 +204,13 @@ TEST_F(SettingsOnDisk, AReadOnlyDirectoryRefusesTheWrite) {
 TEST_F(SettingsOnDisk, APathBelowARegularFileRefusesTheWrite) {
   const std::string notADirectory = (directory_ / "plain").string();
   Store(notADirectory, "x");
-  ExpectRefusedSave(notADirectory + "/SysCfg.ini",
-                    "Not a directory; a part of its folder path is a file, not a folder", "");
+#ifdef _WIN32
+  // Windows finds no such folder.
+  const char* reason = "No such file or directory; its folder must exist";
+#else
+  const char* reason = "Not a directory; a part of its folder path is a file, not a folder";
+#endif
+  ExpectRefusedSave(notADirectory + "/SysCfg.ini", reason, "");
   EXPECT_EQ(Contents(notADirectory), "x");
 }
 
@@ -224,34 +247,48 @@ TEST_P(UnreadableSettings, LoadAsDefaultsAndTheSaveLeavesThemAlone) {
   EXPECT_TRUE(Strays().empty()) << "no temporary file is left";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Obstacles, UnreadableSettings,
-    ::testing::Values(
-        Unreadable{"Directory", [](const fs::path& p) { fs::create_directory(p); },
-                   ErrorKind::SettingsPathNotAFile, "is a directory, not a file"},
-        Unreadable{"DirectoryWithFiles",
-                   [](const fs::path& p) {
-                     fs::create_directory(p);
-                     Store((p / "inside").string(), "x");
-                   },
-                   ErrorKind::SettingsPathNotAFile, "is a directory"},
-        Unreadable{"NamedPipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); },
-                   ErrorKind::SettingsPathNotAFile, "is a named pipe"},
-        Unreadable{"LinkToADevice",
-                   [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
-                   ErrorKind::SettingsPathNotAFile, "is a device"},
-        Unreadable{"LinkLoop",
-                   [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
-                   ErrorKind::SettingsFileUnreadable, "Too many levels of symbolic links"},
-        // A regular file whose read fails with an I/O error, even for root: the first page of
-        // the process's own memory is never mapped.
-        Unreadable{"InputOutputError",
-                   [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); },
-                   ErrorKind::SettingsFileUnreadable, "Input/output error"}),
-    [](const ::testing::TestParamInfo<Unreadable>& info) { return info.param.name; });
+std::vector<Unreadable> Obstacles() {
+  std::vector<Unreadable> obstacles{
+      {"Directory", [](const fs::path& p) { fs::create_directory(p); },
+       ErrorKind::SettingsPathNotAFile, "is a directory, not a file"},
+      {"DirectoryWithFiles",
+       [](const fs::path& p) {
+         fs::create_directory(p);
+         Store((p / "inside").string(), "x");
+       },
+       ErrorKind::SettingsPathNotAFile, "is a directory"},
+  };
+#ifndef _WIN32
+  obstacles.push_back({"NamedPipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); },
+                       ErrorKind::SettingsPathNotAFile, "is a named pipe"});
+  obstacles.push_back({"LinkToADevice",
+                       [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+                       ErrorKind::SettingsPathNotAFile, "is a device"});
+  obstacles.push_back({"LinkLoop",
+                       [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+                       ErrorKind::SettingsFileUnreadable, "Too many levels of symbolic links"});
+#endif
+#ifdef __linux__
+  // A regular file whose read fails with an I/O error, even for root: the first page of the
+  // process's own memory is never mapped.
+  obstacles.push_back({"InputOutputError",
+                       [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); },
+                       ErrorKind::SettingsFileUnreadable, "Input/output error"});
+#endif
+  return obstacles;
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, UnreadableSettings, ::testing::ValuesIn(Obstacles()),
+                         [](const ::testing::TestParamInfo<Unreadable>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(SettingsOnDisk, AFileWithoutReadPermissionIsNotReplaced) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps no read permission bit";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its mode";
+#endif
   Store(path_, "[Params]\r\nDeviceType=kept\r\n");
   fs::permissions(path_, fs::perms::owner_write);
   EXPECT_EQ(LoadSettingsFile(path_, ""), Defaults(""));
@@ -289,6 +326,9 @@ TEST(SaveSettingsFile, AFileThatCannotBeReadIsNeverWritten) {
 class LinkedSettings : public SettingsOnDisk {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links on Windows need a privilege the tests do not have";
+#endif
     SettingsOnDisk::SetUp();
     elsewhere_ = directory_ / "elsewhere";
     fs::create_directory(elsewhere_);
@@ -360,15 +400,15 @@ TEST(SaveSettings, StopsAtTheFirstFailingWrite) {
     int writes = 0;
     ProfileFile file = ProfileFile::FromText(
         "/cfg/SysCfg.ini", disk, [&](const std::string& path, std::string_view content) {
-          if (++writes == failing) return Status(SettingsUnwritableError(path, EDQUOT));
+          if (++writes == failing) return Status(SettingsUnwritableError(path, ENOSPC));
           disk = content;
           return Status::Done();
         });
     const Status saved = SaveSettings(file, Settings{});
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().message,
-              "cannot write settings file /cfg/SysCfg.ini: Disk quota exceeded; free some space "
-              "on its disk");
+              "cannot write settings file /cfg/SysCfg.ini: No space left on device; free some "
+              "space on its disk");
     EXPECT_EQ(writes, failing);
     const ProfileFile stored = ProfileFile::FromText("/cfg/SysCfg.ini", disk);
     for (int i = 0; i < 7; ++i) {

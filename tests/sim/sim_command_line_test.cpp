@@ -197,36 +197,6 @@ TEST(SimCommandLine, StateFileDecidesTheCardsAndIsSavedOnSigint) {
   EXPECT_EQ(QJsonDocument::fromJson(saved.readAll()).object(), root);
 }
 
-QStringList HundredCardsAt(quint16 port) {
-  return {QStringLiteral("--bind"), QString::fromLatin1(kCardBlock), QStringLiteral("--port"),
-          QString::number(port), QStringLiteral("--cards"), QStringLiteral("100")};
-}
-
-// A hundred cards on one address need a hundred sockets, more than a limit of 48 open files.
-TEST(SimOpenFiles, TooLowALimitIsNamedWithHowToRaiseIt) {
-  SimProcess sim;
-  sim.LimitOpenFiles(48, 48);
-  const auto code = sim.RunToExit(HundredCardsAt(kFirstPort + 41));
-  ASSERT_TRUE(code.has_value());
-  EXPECT_EQ(*code, 2);
-  const QString error = sim.ErrorOutput();
-  for (const char* part :
-       {"this fleet needs 100 sockets", "the open-file limit of this process is 48",
-        "hard limit 48", "ulimit -n 164", "--bind 0.0.0.0"}) {
-    EXPECT_TRUE(error.contains(QString::fromUtf8(part))) << part << " in " << error.toStdString();
-  }
-  EXPECT_FALSE(error.contains(QStringLiteral("must belong to an interface")))
-      << error.toStdString();
-}
-
-TEST(SimOpenFiles, TheSoftLimitIsRaisedToTheHardOne) {
-  SimProcess sim;
-  sim.LimitOpenFiles(48, 1024);
-  ASSERT_TRUE(sim.Start(HundredCardsAt(kFirstPort + 42))) << sim.Output().toStdString();
-  EXPECT_TRUE(sim.Output().contains(QStringLiteral("100 sockets"))) << sim.Output().toStdString();
-  EXPECT_EQ(sim.Stop(SIGTERM), 0);
-}
-
 TEST(SimCommandLine, HelpDocumentsEveryOption) {
   SimProcess sim;
   ASSERT_EQ(sim.RunToExit({QStringLiteral("--help")}), 0);

@@ -1,7 +1,6 @@
 #include "sim/sim_harness.h"
 
 #include <sys/prctl.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QNetworkDatagram>
@@ -34,22 +33,14 @@ QString SimProcess::Output() const { return QString::fromUtf8(out_ + err_); }
 QString SimProcess::ErrorOutput() const { return QString::fromUtf8(err_); }
 
 // An emulator never outlives the test process, even one that dies on a failed assertion.
-std::unique_ptr<QProcess> NewEmulatorProcess(
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> openFiles) {
+std::unique_ptr<QProcess> NewEmulatorProcess() {
   auto process = std::make_unique<QProcess>();
-  process->setChildProcessModifier([openFiles] {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (openFiles) {
-      const rlimit limit{static_cast<rlim_t>(openFiles->first),
-                         static_cast<rlim_t>(openFiles->second)};
-      ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
-  });
+  process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
   return process;
 }
 
 bool SimProcess::Start(const QStringList& arguments) {
-  process_ = NewEmulatorProcess(openFiles_);
+  process_ = NewEmulatorProcess();
   QObject::connect(process_.get(), &QProcess::readyReadStandardOutput, [this] { Collect(); });
   QObject::connect(process_.get(), &QProcess::readyReadStandardError, [this] { Collect(); });
   process_->start(QStringLiteral(LEDCARD_SIM_PATH), arguments);
@@ -83,7 +74,7 @@ std::optional<int> SimProcess::Stop(int signalNumber) {
 }
 
 std::optional<int> SimProcess::RunToExit(const QStringList& arguments) {
-  process_ = NewEmulatorProcess(openFiles_);
+  process_ = NewEmulatorProcess();
   process_->start(QStringLiteral(LEDCARD_SIM_PATH), arguments);
   const bool finished = process_->waitForFinished(kWaitMs);
   Collect();

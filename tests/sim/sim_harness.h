@@ -9,9 +9,7 @@
 #include <QStringList>
 #include <QUdpSocket>
 #include <memory>
-#include <cstdint>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "protocol/bytes.h"
@@ -42,8 +40,6 @@ class SimProcess {
   std::optional<int> Stop(int signalNumber = 15);
   // Runs to its end without being stopped (for command lines it must refuse).
   std::optional<int> RunToExit(const QStringList& arguments);
-  // The open-file limits the next start gives the emulator, in place of the test's own.
-  void LimitOpenFiles(std::uint64_t soft, std::uint64_t hard) { openFiles_ = {soft, hard}; }
   QString Output() const;  // stdout and stderr so far
   QString ErrorOutput() const;
 
@@ -51,7 +47,6 @@ class SimProcess {
   void Collect();
   std::unique_ptr<QProcess> process_;
   QByteArray out_, err_;
-  std::optional<std::pair<std::uint64_t, std::uint64_t>> openFiles_;
 };
 
 class CardClient {

@@ -190,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(BothAddressings, SimWrite, ::testing::Bool(),
                            return info.param ? std::string("ByMac") : std::string("ByIp");
                          });
 
+#ifndef _WIN32
 // The state of a write is on the disk shortly after it, so an emulator killed without warning
 // starts again with what it was told.
 TEST(SimWrite, AWriteSurvivesKillNine) {
@@ -233,6 +234,7 @@ TEST(SimWrite, AWriteSurvivesKillNine) {
   EXPECT_EQ(ReadByIp(client, CardAddress(2)), written);
   EXPECT_EQ(again.Stop(SIGTERM), 0);
 }
+#endif
 
 TEST(SimWrite, NewCardIpMovesTheCard) {
   const quint16 port = kFirstPort + 6;

@@ -68,8 +68,10 @@ Status WriteAndReplace(const WriteTarget& where, std::string_view content) {
   const std::filesystem::path target(where.target);
   const std::filesystem::path temporary(TemporaryNameBeside(where.target));
   {
+    errno = 0;
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return where.Failure(EACCES);
+    // The C runtime's reason: a folder that is missing or is a file is not a refusal.
+    if (!out) return where.Failure(errno != 0 ? errno : EACCES);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.flush();
     if (!out) {
