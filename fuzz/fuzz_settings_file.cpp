@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view key = pieces.size() > 2 ? pieces[2] : "SearchTimes";
   const std::string_view value = pieces.size() > 3 ? pieces[3] : "0x1E";
   const std::string before = file.Render();
-  if (file.Update(section, key, value)) {
+  if (!file.Update(section, key, value)) {
     Require(file.Render() == before);
     return 0;
   }

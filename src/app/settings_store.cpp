@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/core/settings_file.h"
+
 namespace ledcard::app {
 
 namespace {
@@ -19,20 +21,16 @@ Settings FromWindow(const ui::WindowSettings& s) {
 
 }  // namespace
 
-ui::WindowSettings LoadWindowSettings(const QString& path, const QString& currentLocalIp) {
-  const ProfileFile file(path.toStdString());
-  return ToWindow(LoadSettings(file, currentLocalIp.toStdString()));
+ui::WindowSettings LoadWindowSettings(const QString& path, const QString& currentLocalIp,
+                                      const SettingsFileAccess& access) {
+  return ToWindow(LoadSettingsFile(path.toStdString(), currentLocalIp.toStdString(), access));
 }
 
 Status SaveWindowSettings(const QString& path, const ui::WindowSettings& settings,
-                          const ProfileFile::Writer& writer) {
+                          const SettingsFileAccess& access) {
   // The user's configuration folder may not exist yet; the program's own folder always does.
   QDir().mkpath(QFileInfo(path).absolutePath());
-  ProfileFile file = writer ? ProfileFile(path.toStdString(), writer) : ProfileFile(path.toStdString());
-  if (std::optional<std::string> failure = SaveSettings(file, FromWindow(settings))) {
-    return Error{ErrorKind::Other, path.toStdString(), *failure};
-  }
-  return Status::Done();
+  return SaveSettingsFile(path.toStdString(), FromWindow(settings), access);
 }
 
 }  // namespace ledcard::app

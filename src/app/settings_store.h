@@ -3,15 +3,15 @@
 // end of the run, through the profile-file codec.
 #include <QString>
 
-#include "app/core/settings_file.h"
+#include "app/core/settings_disk.h"
 #include "protocol/status.h"
 #include "ui/window_settings.h"
 
 namespace ledcard::app {
 
-ui::WindowSettings LoadWindowSettings(const QString& path, const QString& currentLocalIp);
-// `writer` stores the file's new content; empty: replace it atomically on disk.
+ui::WindowSettings LoadWindowSettings(const QString& path, const QString& currentLocalIp,
+                                      const SettingsFileAccess& access = {});
 Status SaveWindowSettings(const QString& path, const ui::WindowSettings& settings,
-                          const ProfileFile::Writer& writer = {});
+                          const SettingsFileAccess& access = {});
 
 }  // namespace ledcard::app

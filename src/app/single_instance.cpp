@@ -2,16 +2,19 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "app/single_instance_folder.h"
 #endif
 
 namespace ledcard::app {
@@ -46,24 +49,51 @@ void SingleInstanceGuard::Release() {
 
 namespace {
 
-QString LockFolder(const QString& requested) {
-  if (!requested.isEmpty()) return requested;
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  return folder;
+// A lock file of this user alone: opened without following a link, and checked once open.
+int OpenLockFile(const QString& location, QString& refusal) {
+  const QByteArray path = QFile::encodeName(location);
+  const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    refusal = QStringLiteral("the lock %1 cannot be opened: %2")
+                  .arg(location, QString::fromLocal8Bit(std::strerror(errno)));
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    ::close(fd);
+    refusal = QStringLiteral("the lock %1 is not a file of this user").arg(location);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
 
-SingleInstanceGuard::SingleInstanceGuard(QString name, QString lockFolder)
-    : location_(QDir(LockFolder(lockFolder)).filePath(name + QStringLiteral(".lock"))) {
-  const QByteArray path = QFile::encodeName(location_);
-  // Opening an existing file without O_CREAT first: a lock file another user left in a
-  // shared folder may not be opened with O_CREAT where protected_regular is set.
-  fd_ = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-  if (fd_ < 0 && errno == ENOENT)
-    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) fd_ = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+SingleInstanceGuard::SingleInstanceGuard(QString name, QString lockFolder) {
+  const QString lockName = name + QStringLiteral(".lock");
+  LockFolderChoice choice;
+  if (lockFolder.isEmpty()) {
+    choice = ChoosePrivateLockFolder(LockFolderPlacesFromEnvironment());
+  } else if (const QString refusal = PrivateFolderRefusal(lockFolder); refusal.isEmpty()) {
+    choice.folder = lockFolder;
+  } else {
+    choice.refused << refusal;
+  }
+
+  if (choice.folder.isEmpty()) {
+    location_ = lockName;
+    unguardedReason_ = QStringLiteral("no folder of this user alone holds the lock (%1)")
+                           .arg(choice.refused.join(QStringLiteral("; ")));
+  } else {
+    location_ = QDir(choice.folder).filePath(lockName);
+    fd_ = OpenLockFile(location_, unguardedReason_);
+  }
+  if (!unguardedReason_.isEmpty()) {
+    qWarning("ledcard: running without the one-copy guard: %s", qUtf8Printable(unguardedReason_));
+  } else if (!choice.refused.isEmpty()) {
+    qWarning("ledcard: the one-copy guard's lock is %s; passed over: %s",
+             qUtf8Printable(location_), qUtf8Printable(choice.refused.join(QStringLiteral("; "))));
+  }
 }
 
 SingleInstanceGuard::~SingleInstanceGuard() {
@@ -80,8 +110,10 @@ bool SingleInstanceGuard::TryTake() {
   } while (result != 0 && errno == EINTR);
   if (result == 0) return taken_ = true;
   // Only a hold by another process refuses the start; any other failure lets it run.
-  taken_ = errno != EWOULDBLOCK;
-  return taken_;
+  if (errno == EWOULDBLOCK) return taken_ = false;
+  unguardedReason_ = QStringLiteral("the lock %1 cannot be held: %2")
+                         .arg(location_, QString::fromLocal8Bit(std::strerror(errno)));
+  return taken_ = true;
 }
 
 void SingleInstanceGuard::Release() {

@@ -12,14 +12,24 @@ enum class ErrorKind {
   OutOfRange,      // a number or choice that does not fit its field
   DomainTooLong,   // the server domain has 64 characters or more
   DomainNotAscii,  // the server domain holds a character that is not ASCII
-  Network,        // a datagram could not be sent, or the endpoint not opened
+  Network,         // a datagram could not be sent, or the endpoint not opened
+  // The settings file: `path` names it.
+  SettingsPathNotAFile,    // a directory or a device stands where the file belongs
+  SettingsFileUnreadable,  // the file is there but cannot be read (permission, I/O error)
+  SettingsFileUnwritable,  // the new content cannot be stored (permission, full disk, ...)
+  SettingsEntryRefused,    // a section, key or value that cannot stand in the file
   Other,
 };
 
 struct Error {
+  Error() = default;
+  Error(ErrorKind kind, std::string field, std::string message, std::string path = {})
+      : kind(kind), field(std::move(field)), message(std::move(message)), path(std::move(path)) {}
+
   ErrorKind kind = ErrorKind::Other;
   std::string field;    // the ParameterSet field or control concerned; empty when none
   std::string message;  // what was wrong and what would be right, in English
+  std::string path;     // the file concerned; empty when none
 };
 
 template <class T>

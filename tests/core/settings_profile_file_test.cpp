@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/core/settings_errors.h"
 #include "app/core/settings_file.h"
 
 namespace ledcard::app {
@@ -15,8 +17,8 @@ ProfileFile Parsed(std::string_view text) { return ProfileFile::FromText("/x/Sys
 std::string Updated(std::string_view text, std::string_view section, std::string_view key,
                     std::string_view value) {
   ProfileFile file = Parsed(text);
-  const auto error = file.Update(section, key, value);
-  EXPECT_FALSE(error) << *error;
+  const Status updated = file.Update(section, key, value);
+  EXPECT_TRUE(updated) << updated.error().message;
   return file.Render();
 }
 
@@ -120,12 +122,48 @@ INSTANTIATE_TEST_SUITE_P(
         Edit{"[A]\nx=1\n; end of A\n[B]\n", "A", "y", "2", "[A]\nx=1\n; end of A\ny=2\n[B]\n",
              "a comment line is a line of the section"},
         Edit{"[A]\r\nx=1\n[B]\r\n", "B", "y", "2", "[A]\r\nx=1\n[B]\r\ny=2\r\n",
-             "mixed line ends: new lines take the first one"},
+             "mixed line ends: new lines take the one most lines have"},
         Edit{"[A]\nx=1\n[A]\nx=5\n", "A", "x", "2", "[A]\nx=2\n[A]\nx=5\n",
              "only the first section of a name counts"},
         Edit{"[A]\nx= 1 \n", "A", "x", "", "[A]\nx= \n", "an empty value"},
         Edit{"\xEF\xBB\xBF[A]\nx=1\n", "A", "x", "2", "\xEF\xBB\xBF[A]\nx=2\n",
              "a byte order mark stays in front"}));
+
+struct LineEndCase {
+  std::string text;
+  std::string expected;
+  const char* why;
+};
+
+class LineEndOfNewLines : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEndOfNewLines, FollowTheBreakMostLinesUse) {
+  const LineEndCase& c = GetParam();
+  ProfileFile file = Parsed(c.text);
+  EXPECT_EQ(file.lineEnd(), c.expected) << c.why;
+  ASSERT_TRUE(file.Update("New", "k", "v"));
+  const std::string added = "[New]" + c.expected + "k=v" + c.expected;
+  const std::string rendered = file.Render();
+  ASSERT_GE(rendered.size(), added.size());
+  EXPECT_EQ(rendered.substr(rendered.size() - added.size()), added) << c.why;
+  EXPECT_EQ(rendered.substr(0, c.text.size()), c.text) << "the old lines stay as they were";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mixes, LineEndOfNewLines,
+    ::testing::Values(
+        LineEndCase{"", "\r\n", "a new file"},
+        LineEndCase{"[A]", "\r\n", "a file without any line break"},
+        LineEndCase{"[A]\nx=1\n", "\n", "LF only"},
+        LineEndCase{"[A]\rx=1\r", "\r", "CR only"},
+        LineEndCase{"[A]\r\nx=1\ny=2\nz=3\n", "\n", "LF on most lines after a first CRLF"},
+        LineEndCase{"\x01\xFE garbage\r[A]\nx=1\n", "\n",
+                    "a lone CR in garbage in front does not decide"},
+        LineEndCase{"\x01\r\x02\r\n[A]\r\nx=1\r\n", "\r\n", "CRLF on most lines"},
+        LineEndCase{"[A]\r\nx=1\n", "\r\n", "a tie with CRLF goes to CRLF"},
+        LineEndCase{"[A]\rx=1\n", "\n", "a tie of LF and CR goes to LF"},
+        LineEndCase{"\r\r\n\n", "\r\n", "one of each"},
+        LineEndCase{"[A]\rx=1\ry=2\n", "\r", "CR on most lines"}));
 
 TEST(ProfileFile, RefusesNamesAndValuesThatWouldBreakTheLayout) {
   const std::string text = "[A]\nx=1\n";
@@ -134,9 +172,12 @@ TEST(ProfileFile, RefusesNamesAndValuesThatWouldBreakTheLayout) {
            {"A]", "x", "1"}, {"A\n", "x", "1"}, {"A", "", "1"}, {"A", "  ", "1"},
            {"A", "x=y", "1"}, {"A", "[x", "1"}, {"A", "x\r", "1"}, {"A", "x", "1\n[B]"}}) {
     ProfileFile file = Parsed(text);
-    const auto error = file.Update(section, key, value);
-    ASSERT_TRUE(error) << "[" << section << "] " << key << "=" << value;
-    EXPECT_TRUE(error->starts_with("cannot write settings file /x/SysCfg.ini: ")) << *error;
+    const Status refused = file.Update(section, key, value);
+    ASSERT_FALSE(refused) << "[" << section << "] " << key << "=" << value;
+    EXPECT_EQ(refused.error().kind, ErrorKind::SettingsEntryRefused);
+    EXPECT_EQ(refused.error().path, "/x/SysCfg.ini");
+    EXPECT_TRUE(refused.error().message.starts_with("cannot write settings file /x/SysCfg.ini: "))
+        << refused.error().message;
     EXPECT_EQ(file.Render(), text);
   }
 }
@@ -145,20 +186,23 @@ TEST(ProfileFile, WriteHandsTheWholeFileToTheWriterAndKeepsMemoryOnFailure) {
   std::vector<std::string> written;
   bool fail = false;
   ProfileFile file = ProfileFile::FromText(
-      "/x/SysCfg.ini", "[A]\nx=1\n",
-      [&](const std::string& path, std::string_view content) -> std::optional<std::string> {
+      "/x/SysCfg.ini", "[A]\nx=1\n", [&](const std::string& path, std::string_view content) {
         EXPECT_EQ(path, "/x/SysCfg.ini");
-        if (fail) return "cannot write settings file /x/SysCfg.ini: No space left on device";
+        if (fail) return Status(SettingsUnwritableError(path, ENOSPC));
         written.emplace_back(content);
-        return std::nullopt;
+        return Status::Done();
       });
-  EXPECT_FALSE(file.WriteInteger("A", "x", -7));
-  EXPECT_FALSE(file.WriteBool("A", "on", true));
+  EXPECT_TRUE(file.WriteInteger("A", "x", -7));
+  EXPECT_TRUE(file.WriteBool("A", "on", true));
   EXPECT_EQ(written, (std::vector<std::string>{"[A]\nx=-7\n", "[A]\nx=-7\non=1\n"}));
 
   fail = true;
-  EXPECT_EQ(file.WriteString("B", "y", "2"),
-            "cannot write settings file /x/SysCfg.ini: No space left on device");
+  const Status refused = file.WriteString("B", "y", "2");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().kind, ErrorKind::SettingsFileUnwritable);
+  EXPECT_EQ(refused.error().message,
+            "cannot write settings file /x/SysCfg.ini: No space left on device; free some space "
+            "on its disk");
   EXPECT_EQ(file.Render(), "[A]\nx=-7\non=1\n");
   EXPECT_EQ(file.ReadString("B", "y"), std::nullopt);
 }

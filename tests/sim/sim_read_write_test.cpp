@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
 #include <algorithm>
 #include <set>
 
@@ -187,6 +189,52 @@ INSTANTIATE_TEST_SUITE_P(BothAddressings, SimWrite, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? std::string("ByMac") : std::string("ByIp");
                          });
+
+#ifndef _WIN32
+// The state of a write is on the disk shortly after it, so an emulator killed without warning
+// starts again with what it was told.
+TEST(SimWrite, AWriteSurvivesKillNine) {
+  const quint16 port = kFirstPort + 40;
+  QTemporaryDir dir;
+  const QString statePath = dir.filePath(QStringLiteral("cards.json"));
+  ParameterSet written;
+  {
+    SimProcess sim;
+    ASSERT_TRUE(sim.Start(FleetArguments(port, 2) << QStringLiteral("--state") << statePath))
+        << sim.Output().toStdString();
+    CardClient client(port);
+    const auto before = ReadByIp(client, CardAddress(2));
+    ASSERT_TRUE(before.has_value());
+    written = Edited(*before);
+    const Result<Bytes> request = protocol::BuildWriteRequest(written, false, CardMac(2));
+    ASSERT_TRUE(request.ok()) << request.error().message;
+    client.Send(*request, CardAddress(2));
+    ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("card 2 stored the write")));
+    const QJsonObject expected = tools::ParameterSetToJson(written);
+    const bool saved = QTest::qWaitFor(
+        [&] {
+          QFile file(statePath);
+          if (!file.open(QIODevice::ReadOnly)) return false;
+          const QJsonArray cards = QJsonDocument::fromJson(file.readAll())
+                                       .object()
+                                       .value(QStringLiteral("cards"))
+                                       .toArray();
+          return cards.size() == 2 &&
+                 cards[1].toObject().value(QStringLiteral("Parameters")).toObject() == expected;
+        },
+        kWaitMs);
+    ASSERT_TRUE(saved) << "the write reaches the state file without a shutdown";
+    EXPECT_FALSE(sim.Stop(SIGKILL).has_value()) << "killed, not ended";
+  }
+
+  SimProcess again;
+  ASSERT_TRUE(again.Start(FleetArguments(port, 2) << QStringLiteral("--state") << statePath))
+      << again.Output().toStdString();
+  CardClient client(port);
+  EXPECT_EQ(ReadByIp(client, CardAddress(2)), written);
+  EXPECT_EQ(again.Stop(SIGTERM), 0);
+}
+#endif
 
 TEST(SimWrite, NewCardIpMovesTheCard) {
   const quint16 port = kFirstPort + 6;

@@ -1,10 +1,14 @@
 // The main window's life: its start values, the start-up sequence run by its first showing,
 // and the settings written back at its destruction.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
+#include <cerrno>
 
 #include <QTest>
 
+#include "app/core/settings_errors.h"
 #include "net/udp_endpoint.h"
 #include "ui/adapter_choice_dialog.h"
 #include "ui/caption_panel.h"
@@ -204,7 +208,7 @@ TEST(FormDestroy, AFailedWriteIsShownOnceNamingTheFile) {
   int writes = 0;
   harness.writer = [&writes](const std::string& path, std::string_view) {
     ++writes;
-    return std::optional<std::string>("cannot write settings file " + path + ": disk full");
+    return Status(app::SettingsUnwritableError(path, ENOSPC));
   };
   harness.Start();
   harness.Destroy();
@@ -225,6 +229,26 @@ TEST(FormDestroy, AReadOnlySettingsFileGivesOneMessageAndStaysAsItWas) {
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_TRUE(messages.messages[0].contains(harness.settingsPath()));
   EXPECT_EQ(harness.SettingsBytes(), QByteArray("[LgType]\nLgType=2\n"));
+}
+
+// A folder where the settings file belongs: the window starts on the defaults, and the end
+// names the file once and leaves the folder as it was.
+TEST(FormDestroy, ASettingsPathThatIsAFolderStartsOnTheDefaultsAndIsReportedOnce) {
+  FormHarness harness;
+  MessageCatcher messages;
+  ASSERT_TRUE(QDir().mkdir(harness.settingsPath()));
+  harness.locale = "CHS";
+  TForm1& form = harness.Start();
+  EXPECT_EQ(form.languages().LgType(), 0);
+  EXPECT_EQ(form.settings().SearchTimes, 60);
+  EXPECT_EQ(form.settings().CardColor, 3);
+  EXPECT_TRUE(messages.messages.empty()) << "loading reports nothing";
+  harness.Destroy();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_TRUE(messages.messages[0].contains(harness.settingsPath()))
+      << messages.messages[0].toStdString();
+  EXPECT_TRUE(QFileInfo(harness.settingsPath()).isDir());
+  EXPECT_TRUE(QDir(harness.settingsPath()).isEmpty());
 }
 
 }  // namespace

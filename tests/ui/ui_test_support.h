@@ -107,12 +107,12 @@ class FormHarness {
   MainWindowEnvironment Environment() const {
     MainWindowEnvironment environment;
     const QString path = settingsPath_;
-    const app::ProfileFile::Writer settingsWriter = writer;
+    const app::SettingsWriter settingsWriter = writer;
     environment.loadSettings = [path](const QString& currentLocalIp) {
       return app::LoadWindowSettings(path, currentLocalIp);
     };
     environment.saveSettings = [path, settingsWriter](const WindowSettings& settings) {
-      return app::SaveWindowSettings(path, settings, settingsWriter);
+      return app::SaveWindowSettings(path, settings, app::SettingsFileAccess{{}, settingsWriter});
     };
     const QString address = hostAddress;
     environment.lookupLocalAddress = [address] { return address; };
@@ -171,7 +171,7 @@ class FormHarness {
   std::string locale = "ENU";
   double scale = 1.0;
   QString hostAddress = QStringLiteral("192.168.7.20");
-  app::ProfileFile::Writer writer;
+  app::SettingsWriter writer;
   // No card answers unless a test adds one; tests hand the window the cards' datagrams.
   testsupport::InProcessCards cards{{}};
   link::CardConversation conversation{cards};

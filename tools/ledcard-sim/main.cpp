@@ -3,15 +3,15 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
+#include <memory>
 
 #include "card_addresses.h"
 #include "card_fleet.h"
+#include "open_file_limit.h"
 #include "shutdown_signals.h"
 #include "sim_options.h"
 #include "sim_server.h"
+#include "state_saver.h"
 
 namespace {
 
@@ -26,17 +26,6 @@ void Print(std::FILE* stream, const QString& text) {
 int Fail(const QString& message) {
   Print(stderr, QStringLiteral("ledcard-sim: ") + message);
   return kExitError;
-}
-
-// A fleet bound to one address has a socket per card.
-void AllowManySockets() {
-#ifdef Q_OS_UNIX
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-    limit.rlim_cur = limit.rlim_max;
-    ::setrlimit(RLIMIT_NOFILE, &limit);
-  }
-#endif
 }
 
 ledcard::sim::FleetOrError Cards(const ledcard::sim::SimOptions& options) {
@@ -72,16 +61,24 @@ int main(int argc, char** argv) {
   FleetOrError fleet = Cards(options);
   if (!fleet.Error.isEmpty()) return Fail(fleet.Error);
 
-  AllowManySockets();
+  // A fleet bound to one address has a socket per card.
+  RaiseOpenFileLimit();
   SimServer server(options, std::move(fleet.Cards));
   if (auto error = server.Start()) return Fail(*error);
+
+  std::unique_ptr<StateSaver> saver;
+  if (!options.StatePath.isEmpty()) {
+    saver = std::make_unique<StateSaver>(options.StatePath, server.cards(),
+                                         [](const QString& message) { Fail(message); });
+    QObject::connect(&server, &SimServer::writeStored, saver.get(), &StateSaver::CardsChanged);
+  }
 
   ShutdownSignals signals;
   if (auto error = signals.Install()) return Fail(*error);
   QObject::connect(&signals, &ShutdownSignals::shutdownRequested, &app, [&](int) {
     Print(stdout, server.SummaryText());
-    if (!options.StatePath.isEmpty()) {
-      if (auto error = SaveFleet(options.StatePath, server.cards())) {
+    if (saver) {
+      if (auto error = saver->SaveNow()) {
         Fail(*error);
         QCoreApplication::exit(kExitError);
         return;

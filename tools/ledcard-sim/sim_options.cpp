@@ -117,8 +117,8 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
   const QCommandLineOption state(
       QStringLiteral("state"),
       QStringLiteral("JSON file of the cards: loaded at start when it exists (it then decides "
-                     "the cards, over --cards, --first-ip, --version and --model), saved on "
-                     "SIGINT and SIGTERM."),
+                     "the cards, over --cards, --first-ip, --version and --model), saved shortly "
+                     "after each stored write and on SIGINT and SIGTERM."),
       QStringLiteral("FILE"));
   const QCommandLineOption seed(QStringLiteral("seed"),
                                 QStringLiteral("Seed of the faults' random choices (default 1)."),

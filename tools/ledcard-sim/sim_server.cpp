@@ -5,9 +5,11 @@
 #include <QVariant>
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 #include "link/wire_log.h"
 #include "net/qt_bytes.h"
+#include "open_file_limit.h"
 #include "protocol/frames.h"
 
 namespace ledcard::sim {
@@ -63,6 +65,14 @@ std::optional<QString> SimServer::Listen(const QHostAddress& address, bool broad
   const auto mode = broadcastReceiver ? (QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)
                                       : QUdpSocket::DontShareAddress;
   if (!socket->bind(address, options_.Port, mode)) {
+    if (socket->error() == QAbstractSocket::SocketResourceError) {
+      // A card moved by a write may need one socket more than the start did.
+      const std::size_t opening = sockets_.size() + 1;
+      return QStringLiteral("cannot listen on %1: %2")
+          .arg(Endpoint(address, options_.Port),
+               OutOfSocketsMessage(opening, std::max(SocketsNeeded(), opening),
+                                   CurrentOpenFileLimit()));
+    }
     const bool inUse = socket->error() == QAbstractSocket::AddressInUseError;
     return QStringLiteral("cannot listen on %1: %2")
         .arg(Endpoint(address, options_.Port),
@@ -85,7 +95,20 @@ std::optional<QString> SimServer::Listen(const QHostAddress& address, bool broad
   return std::nullopt;
 }
 
+std::size_t SimServer::SocketsNeeded() const {
+  if (!PerAddress()) return 1;
+  std::unordered_set<quint32> addresses{options_.Bind.toIPv4Address()};
+  for (const EmulatedCard& card : cards_) addresses.insert(ToNumber(card.Values.CardIP));
+  return addresses.size() + (options_.Bind.isLoopback() ? 0 : 1);
+}
+
 std::optional<QString> SimServer::Start() {
+  // Refused before the first socket: running into the limit would leave the emulator without a
+  // descriptor to spare for anything else.
+  if (auto refusal = SocketsPastTheLimit(SocketsNeeded(), CurrentOpenFileLimit())) {
+    return QStringLiteral("cannot listen on %1: %2")
+        .arg(Endpoint(options_.Bind, options_.Port), *refusal);
+  }
   if (auto error = Listen(options_.Bind, false)) return error;
   if (!PerAddress()) return std::nullopt;
   for (const EmulatedCard& card : cards_) {
@@ -168,7 +191,10 @@ void SimServer::HandleDatagram(QUdpSocket* socket, const QNetworkDatagram& datag
 
   const Handled handled = responder_.Handle(ViewOf(data), FromNumber(destination.toIPv4Address()));
   // Before the log says where a card now is, it must already be listening there.
-  if (handled.Outcome == Verdict::WriteStored) ListenAtNewAddresses(handled.Written);
+  if (handled.Outcome == Verdict::WriteStored) {
+    ListenAtNewAddresses(handled.Written);
+    Q_EMIT writeStored();
+  }
   if (options_.Verbose) {
     switch (handled.Outcome) {
       case Verdict::Malformed:

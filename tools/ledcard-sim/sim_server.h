@@ -34,14 +34,21 @@ class SimServer : public QObject {
   ~SimServer() override;
 
   // Opens every socket: on all addresses, or on the bound address and on each card's IP (and,
-  // off loopback, on 255.255.255.255 for broadcasts). An error text when one cannot be opened.
+  // off loopback, on 255.255.255.255 for broadcasts). An error text when one cannot be opened;
+  // when the system ran out of sockets, it names the limit and how to raise it.
   std::optional<QString> Start();
+  // How many sockets Start opens.
+  std::size_t SocketsNeeded() const;
 
   // "listening on 127.0.31.1:18801, 3 cards (127.0.31.1 to 127.0.31.3), ..."
   QString ListeningText() const;
   // "summary: datagrams=... malformed=..." (key=value pairs for scripts).
   QString SummaryText() const;
   const std::vector<EmulatedCard>& cards() const { return cards_; }
+
+ Q_SIGNALS:
+  // A card stored a write: the state file is behind.
+  void writeStored();
 
  private:
   struct Outgoing {

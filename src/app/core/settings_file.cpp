@@ -6,12 +6,12 @@
 // a write changes exactly one line or adds lines and leaves the rest of the file byte for byte.
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <utility>
 
 #include "app/core/settings_file.h"
+
+#include "app/core/settings_errors.h"
 
 namespace ledcard::app {
 namespace {
@@ -101,59 +101,75 @@ int ParseProfileInteger(std::string_view text, int defaultValue) {
 
 namespace {
 
-ProfileFile::Writer WriterOrDefault(ProfileFile::Writer writer) {
-  return writer ? std::move(writer) : ProfileFile::Writer(WriteFileAtomically);
+SettingsWriter WriterOrDefault(SettingsWriter writer) {
+  return writer ? std::move(writer) : SettingsWriter(WriteFileAtomically);
 }
 
-std::string WholeFileOrNothing(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return in.bad() ? std::string() : text;
-}
+// How often each line end occurs; the most common one is the file's own.
+struct LineEndCount {
+  std::size_t crlf = 0;
+  std::size_t lf = 0;
+  std::size_t cr = 0;
+
+  void Add(std::string_view end) {
+    if (end == "\r\n") {
+      ++crlf;
+    } else if (end == "\n") {
+      ++lf;
+    } else if (end == "\r") {
+      ++cr;
+    }
+  }
+  // Windows' own line end wins a tie, and stands for a file without any.
+  std::string_view Usual() const {
+    if (lf > crlf && lf >= cr) return "\n";
+    if (cr > crlf && cr > lf) return "\r";
+    return "\r\n";
+  }
+};
 
 }  // namespace
 
-ProfileFile::ProfileFile(std::string path) : ProfileFile(std::move(path), Writer{}) {}
+ProfileFile::ProfileFile(std::string path, SettingsWriter writer)
+    : path_(std::move(path)), writer_(WriterOrDefault(std::move(writer))) {}
 
-ProfileFile::ProfileFile(std::string path, Writer writer)
-    : path_(std::move(path)), writer_(WriterOrDefault(std::move(writer))) {
-  Parse(WholeFileOrNothing(path_));
-}
-
-ProfileFile::ProfileFile(std::string path, Writer writer, std::string_view text)
+ProfileFile::ProfileFile(std::string path, SettingsWriter writer, std::string_view text)
     : path_(std::move(path)), writer_(WriterOrDefault(std::move(writer))) {
   Parse(text);
 }
 
-ProfileFile ProfileFile::FromText(std::string path, std::string_view text, Writer writer) {
+ProfileFile ProfileFile::FromText(std::string path, std::string_view text, SettingsWriter writer) {
   return ProfileFile(std::move(path), std::move(writer), text);
+}
+
+Result<ProfileFile> ProfileFile::Open(std::string path, const SettingsFileAccess& access) {
+  Result<std::string> text = access.read ? access.read(path) : ReadSettingsFile(path);
+  if (!text) return text.error();
+  return ProfileFile(std::move(path), access.write, text.value());
 }
 
 void ProfileFile::Parse(std::string_view text) {
   byteOrderMark_.clear();
   lines_.clear();
-  lineEnd_ = "\r\n";
   if (text.starts_with(kUtf8ByteOrderMark)) {
     byteOrderMark_ = kUtf8ByteOrderMark;
     text.remove_prefix(kUtf8ByteOrderMark.size());
   }
-  bool lineEndSeen = false;
+  LineEndCount ends;
   while (!text.empty()) {
     const std::size_t breakAt = text.find_first_of("\r\n");
-    Line line;
-    line.text = text.substr(0, breakAt);
+    Line line{std::string(text.substr(0, breakAt)), {}};
     if (breakAt != text.npos) {
       const std::size_t endLength = text.compare(breakAt, 2, "\r\n") == 0 ? 2 : 1;
-      line.end = text.substr(breakAt, endLength);
+      line.end = std::string(text.substr(breakAt, endLength));
       text.remove_prefix(breakAt + endLength);
-      if (!lineEndSeen) lineEnd_ = line.end;
-      lineEndSeen = true;
+      ends.Add(line.end);
     } else {
       text = {};
     }
     lines_.push_back(std::move(line));
   }
+  lineEnd_ = std::string(ends.Usual());
 }
 
 std::string ProfileFile::Render() const {
@@ -215,35 +231,36 @@ void ProfileFile::InsertLine(std::size_t position, std::string text) {
                 Line{std::move(text), lineEnd_});
 }
 
-std::string ProfileFile::Failure(std::string_view reason) const {
-  return "cannot write settings file " + path_ + ": " + std::string(reason);
-}
-
-std::optional<std::string> ProfileFile::Update(std::string_view section, std::string_view key,
-                                               std::string_view value) {
+Status ProfileFile::Update(std::string_view section, std::string_view key,
+                           std::string_view value) {
   section = Trimmed(section);
   key = Trimmed(key);
   if (HasLineBreak(section) || section.find(']') != section.npos) {
-    return Failure("the section name \"" + std::string(section) + "\" cannot stand in a file");
+    return SettingsEntryRefusedError(
+        path_, "the section name \"" + std::string(section) + "\" cannot stand in a file");
   }
   if (key.empty() || HasLineBreak(key) || key.find('=') != key.npos || key.front() == '[') {
-    return Failure("the key name \"" + std::string(key) + "\" cannot stand in a file");
+    return SettingsEntryRefusedError(
+        path_, "the key name \"" + std::string(key) + "\" cannot stand in a file");
   }
   if (HasLineBreak(value)) {
-    return Failure("the value of " + std::string(key) + " holds a line break");
+    return SettingsEntryRefusedError(path_,
+                                     "the value of " + std::string(key) + " holds a line break");
   }
 
   const std::string keyLine = std::string(key) + "=" + std::string(value);
   const auto range = FindSection(section);
   if (!range) {
-    InsertLine(lines_.size(), "[" + std::string(section) + "]");
+    std::string header(1, '[');
+    header.append(section).push_back(']');
+    InsertLine(lines_.size(), std::move(header));
     InsertLine(lines_.size(), keyLine);
-    return std::nullopt;
+    return Status::Done();
   }
   if (const auto index = FindKey(*range, key)) {
     std::string& line = lines_[*index].text;
     line.replace(ParseKeyLine(line)->valueStart, line.npos, value);
-    return std::nullopt;
+    return Status::Done();
   }
   // Behind the section's last non-blank line, so blank lines that part it from the next
   // section stay where they are.
@@ -252,27 +269,25 @@ std::optional<std::string> ProfileFile::Update(std::string_view section, std::st
     if (!Trimmed(lines_[i].text).empty()) position = i + 1;
   }
   InsertLine(position, keyLine);
-  return std::nullopt;
+  return Status::Done();
 }
 
-std::optional<std::string> ProfileFile::WriteString(std::string_view section,
-                                                    std::string_view key, std::string_view value) {
+Status ProfileFile::WriteString(std::string_view section, std::string_view key,
+                                std::string_view value) {
   std::vector<Line> before = lines_;
-  if (auto error = Update(section, key, value)) return error;
-  if (auto error = writer_(path_, Render())) {
+  if (Status updated = Update(section, key, value); !updated) return updated;
+  if (Status written = writer_(path_, Render()); !written) {
     lines_ = std::move(before);
-    return error;
+    return written;
   }
-  return std::nullopt;
+  return Status::Done();
 }
 
-std::optional<std::string> ProfileFile::WriteInteger(std::string_view section,
-                                                     std::string_view key, int value) {
+Status ProfileFile::WriteInteger(std::string_view section, std::string_view key, int value) {
   return WriteString(section, key, std::to_string(value));
 }
 
-std::optional<std::string> ProfileFile::WriteBool(std::string_view section, std::string_view key,
-                                                  bool value) {
+Status ProfileFile::WriteBool(std::string_view section, std::string_view key, bool value) {
   return WriteString(section, key, value ? "1" : "0");
 }
 

@@ -1,26 +1,27 @@
 #pragma once
 // A Windows-style profile file: [Section] lines and key=value lines, names matched without
 // regard to case. Reading never fails (defaults); every write replaces the file atomically.
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/core/settings_disk.h"
+#include "protocol/result.h"
+#include "protocol/status.h"
+
 namespace ledcard::app {
 
 class ProfileFile {
  public:
-  // Stores the whole new content of the file at `path`; nothing on success, otherwise a message
-  // that names the file. The default replaces the file atomically (WriteFileAtomically).
-  using Writer =
-      std::function<std::optional<std::string>(const std::string& path, std::string_view content)>;
-
-  // Reads the file if it exists; a missing or unreadable file is an empty profile.
-  explicit ProfileFile(std::string path);
-  ProfileFile(std::string path, Writer writer);
+  // An empty profile for the file at `path`, stored by `writer` (empty: WriteFileAtomically).
+  explicit ProfileFile(std::string path, SettingsWriter writer = {});
   // A profile parsed from `text` as if it had been read from `path`.
-  static ProfileFile FromText(std::string path, std::string_view text, Writer writer = {});
+  static ProfileFile FromText(std::string path, std::string_view text, SettingsWriter writer = {});
+  // The file as it is on disk now (read through `access.read`), written through
+  // `access.write`. A missing file is an empty profile; an error when the file is there and
+  // cannot be read.
+  static Result<ProfileFile> Open(std::string path, const SettingsFileAccess& access = {});
 
   const std::string& path() const { return path_; }
 
@@ -34,23 +35,23 @@ class ProfileFile {
   bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
   // Replaces the value in place, appends a missing key at the end of its section and a missing
-  // section at the end of the file; every other line stays byte for byte. Writes the whole file
-  // beside the target and renames it over, so a crash never leaves half a file. On failure
-  // returns a message that names the file, and the file is unchanged.
-  std::optional<std::string> WriteString(std::string_view section, std::string_view key,
-                                         std::string_view value);
-  std::optional<std::string> WriteInteger(std::string_view section, std::string_view key,
-                                          int value);
-  std::optional<std::string> WriteBool(std::string_view section, std::string_view key,
-                                       bool value);
+  // section at the end of the file; every other line stays byte for byte. Hands the whole file
+  // to the writer. On failure the profile in memory is as it was before, and the error
+  // names the file.
+  Status WriteString(std::string_view section, std::string_view key, std::string_view value);
+  Status WriteInteger(std::string_view section, std::string_view key, int value);
+  Status WriteBool(std::string_view section, std::string_view key, bool value);
 
-  // The change a write makes, in memory only. Fails, changing nothing, for a section name with a
-  // "]" or a key with "=", a key that is empty or begins with "[", or any line break.
-  std::optional<std::string> Update(std::string_view section, std::string_view key,
-                                    std::string_view value);
+  // The change a write makes, in memory only. Refuses (SettingsEntryRefused), changing
+  // nothing, a section name with a "]" or a key with "=", a key that is empty or begins with
+  // "[", or any line break.
+  Status Update(std::string_view section, std::string_view key, std::string_view value);
   // The file's content as it stands in memory: every line that was read, byte for byte and with
   // its own line end, plus the changes made.
   std::string Render() const;
+  // The line end that added lines get: the one most lines of the file end with ("\r\n" on a
+  // tie with it), and "\r\n" for a file without any.
+  const std::string& lineEnd() const { return lineEnd_; }
 
  private:
   struct Line {
@@ -62,25 +63,18 @@ class ProfileFile {
     std::size_t end;  // one past its last line
   };
 
-  ProfileFile(std::string path, Writer writer, std::string_view text);
+  ProfileFile(std::string path, SettingsWriter writer, std::string_view text);
   void Parse(std::string_view text);
   std::optional<SectionRange> FindSection(std::string_view section) const;
   std::optional<std::size_t> FindKey(const SectionRange& range, std::string_view key) const;
   void InsertLine(std::size_t position, std::string text);
-  std::string Failure(std::string_view reason) const;
 
   std::string path_;
-  Writer writer_;
+  SettingsWriter writer_;
   std::string byteOrderMark_;      // a UTF-8 mark before the first line, kept as it was
   std::vector<Line> lines_;
-  std::string lineEnd_ = "\r\n";   // for new lines: the file's first line end, if it had one
+  std::string lineEnd_ = "\r\n";
 };
-
-// Writes `content` to a new file beside `path`, flushes it to disk and renames it over `path`,
-// so the file holds either its old or its new content. A file without write permission is
-// refused like on Windows, where a read-only file cannot be replaced. On failure the file is
-// untouched and the message names it: "cannot write settings file <path>: <reason>".
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view content);
 
 // Reading a profile integer by the rules above; exposed for tests.
 int ParseProfileInteger(std::string_view text, int defaultValue);
@@ -101,8 +95,18 @@ struct Settings {
 // IsShowMulNetCard, DHCP.
 Settings LoadSettings(const ProfileFile& file, std::string_view currentLocalIp);
 // Writes LgType, DeviceType, CardColor, DHCP, SearchTimes, IsShowMulNetCard, ServerIP in this
-// order, each as its own update; stops at the first failure and returns its message.
-std::optional<std::string> SaveSettings(ProfileFile& file, const Settings& settings);
+// order, each as its own update; stops at the first failure and returns it.
+Status SaveSettings(ProfileFile& file, const Settings& settings);
+
+// The settings of the file at `path`: the defaults for what it lacks, and all of them for a
+// file that is missing or cannot be read. Loading never fails and never throws.
+Settings LoadSettingsFile(const std::string& path, std::string_view currentLocalIp,
+                          const SettingsFileAccess& access = {});
+// Reads the file again, so that lines written to it during the run stay, then saves the
+// settings into it (SaveSettings). A file that cannot be read is not written at all:
+// replacing it would lose what it holds. Either way one error, naming the file.
+Status SaveSettingsFile(const std::string& path, const Settings& settings,
+                        const SettingsFileAccess& access = {});
 
 inline constexpr std::string_view kSettingsFileName = "SysCfg.ini";
 

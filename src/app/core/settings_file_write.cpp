@@ -6,7 +6,8 @@
 #include <random>
 #include <system_error>
 
-#include "app/core/settings_file.h"
+#include "app/core/settings_disk.h"
+#include "app/core/settings_errors.h"
 
 #ifdef _WIN32
 #include <fstream>
@@ -23,11 +24,14 @@
 namespace ledcard::app {
 namespace {
 
-std::string FailureFor(const std::string& path, const std::string& reason) {
-  return "cannot write settings file " + path + ": " + reason;
-}
-
-std::string ErrnoText(int error) { return std::generic_category().message(error); }
+// Where the write lands (`target`) and the name the operator knows (`path`), for the message.
+struct WriteTarget {
+  const std::string& path;
+  const std::string& target;
+  Error Failure(int errorNumber) const {
+    return SettingsUnwritableError(path, errorNumber, target);
+  }
+};
 
 std::string TemporaryNameBeside(const std::string& path) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -39,19 +43,19 @@ std::string TemporaryNameBeside(const std::string& path) {
 
 // Windows refuses to replace a read-only file; a rename would replace it silently here, so an
 // existing file without write permission is refused up front.
-std::optional<std::string> RefuseReadOnlyTarget(const std::string& path) {
+Status RefuseReadOnlyTarget(const WriteTarget& where) {
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::exists(status)) return std::nullopt;
+  const auto status = std::filesystem::status(where.target, error);
+  if (error || !std::filesystem::exists(status)) return Status::Done();
   using std::filesystem::perms;
   const bool writable =
       (status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) !=
       perms::none;
 #ifndef _WIN32
-  if (writable && ::access(path.c_str(), W_OK) != 0) return FailureFor(path, ErrnoText(errno));
+  if (writable && ::access(where.target.c_str(), W_OK) != 0) return where.Failure(errno);
 #endif
-  if (!writable) return FailureFor(path, ErrnoText(EACCES));
-  return std::nullopt;
+  if (!writable) return where.Failure(EACCES);
+  return Status::Done();
 }
 
 #ifdef _WIN32
@@ -60,18 +64,21 @@ std::string LastErrorText() {
   return std::system_category().message(static_cast<int>(GetLastError()));
 }
 
-std::optional<std::string> WriteAndReplace(const std::string& path, std::string_view content) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path temporary(TemporaryNameBeside(path));
+Status WriteAndReplace(const WriteTarget& where, std::string_view content) {
+  const std::filesystem::path target(where.target);
+  const std::filesystem::path temporary(TemporaryNameBeside(where.target));
   {
+    errno = 0;
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return FailureFor(path, ErrnoText(EACCES));
+    // The C runtime's reason: a folder that is missing or is a file is not a refusal.
+    if (!out) return where.Failure(errno != 0 ? errno : EACCES);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.flush();
     if (!out) {
       out.close();
-      std::filesystem::remove(temporary);
-      return FailureFor(path, ErrnoText(EIO));
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return where.Failure(EIO);
     }
   }
   if (!MoveFileExW(temporary.c_str(), target.c_str(),
@@ -79,9 +86,9 @@ std::optional<std::string> WriteAndReplace(const std::string& path, std::string_
     const std::string reason = LastErrorText();
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    return FailureFor(path, reason);
+    return SettingsUnwritableError(where.path, reason, where.target);
   }
-  return std::nullopt;
+  return Status::Done();
 }
 
 #else
@@ -100,15 +107,16 @@ bool WriteAll(int fd, std::string_view content) {
 
 // The rename is only durable once the directory entry itself reaches the disk.
 void SyncDirectoryOf(const std::string& path) {
-  std::string directory = std::filesystem::path(path).parent_path().string();
-  if (directory.empty()) directory = ".";
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::filesystem::path directory = parent.empty() ? std::filesystem::path(".") : parent;
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
-std::optional<std::string> WriteAndReplace(const std::string& path, std::string_view content) {
+Status WriteAndReplace(const WriteTarget& where, std::string_view content) {
+  const std::string& path = where.target;
   struct stat existing {};
   const bool targetExists = ::stat(path.c_str(), &existing) == 0;
 
@@ -119,12 +127,12 @@ std::optional<std::string> WriteAndReplace(const std::string& path, std::string_
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return FailureFor(path, ErrnoText(errno));
+  if (fd < 0) return where.Failure(errno);
 
   const auto fail = [&](int error) {
     ::close(fd);
     ::unlink(temporary.c_str());
-    return FailureFor(path, ErrnoText(error));
+    return where.Failure(error);
   };
   // The new file takes over the old one's permissions; a first file gets the umask's.
   if (targetExists && ::fchmod(fd, existing.st_mode & 07777) != 0) return fail(errno);
@@ -133,24 +141,27 @@ std::optional<std::string> WriteAndReplace(const std::string& path, std::string_
   if (::close(fd) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
-    return FailureFor(path, ErrnoText(error));
+    return where.Failure(error);
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
-    return FailureFor(path, ErrnoText(error));
+    return where.Failure(error);
   }
   SyncDirectoryOf(path);
-  return std::nullopt;
+  return Status::Done();
 }
 
 #endif
 
 }  // namespace
 
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view content) {
-  if (auto refusal = RefuseReadOnlyTarget(path)) return refusal;
-  return WriteAndReplace(path, content);
+Status WriteFileAtomically(const std::string& path, std::string_view content) {
+  const Result<std::string> target = FollowLinks(path);
+  if (!target) return target.error();
+  const WriteTarget where{path, target.value()};
+  if (Status refusal = RefuseReadOnlyTarget(where); !refusal) return refusal;
+  return WriteAndReplace(where, content);
 }
 
 }  // namespace ledcard::app

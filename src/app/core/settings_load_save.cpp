@@ -1,3 +1,6 @@
+#include <utility>
+
+#include "app/core/settings_errors.h"
 #include "app/core/settings_file.h"
 
 namespace ledcard::app {
@@ -24,16 +27,31 @@ Settings LoadSettings(const ProfileFile& file, std::string_view currentLocalIp) 
 
 // The order decides the layout of a first file: [LgType], [Params], [IsShowMulNetCard],
 // [ServerIP].
-std::optional<std::string> SaveSettings(ProfileFile& file, const Settings& settings) {
-  if (auto error = file.WriteInteger(kLgType, "LgType", settings.LgType)) return error;
-  if (auto error = file.WriteString(kParams, "DeviceType", settings.DeviceType)) return error;
-  if (auto error = file.WriteInteger(kParams, "CardColor", settings.CardColor)) return error;
-  if (auto error = file.WriteInteger(kParams, "DHCP", settings.DHCP)) return error;
-  if (auto error = file.WriteInteger(kParams, "SearchTimes", settings.SearchTimes)) return error;
-  if (auto error = file.WriteBool(kIsShowMulNetCard, "IsShowMulNetCard", settings.IsShowMulNetCard)) {
-    return error;
+Status SaveSettings(ProfileFile& file, const Settings& settings) {
+  if (Status s = file.WriteInteger(kLgType, "LgType", settings.LgType); !s) return s;
+  if (Status s = file.WriteString(kParams, "DeviceType", settings.DeviceType); !s) return s;
+  if (Status s = file.WriteInteger(kParams, "CardColor", settings.CardColor); !s) return s;
+  if (Status s = file.WriteInteger(kParams, "DHCP", settings.DHCP); !s) return s;
+  if (Status s = file.WriteInteger(kParams, "SearchTimes", settings.SearchTimes); !s) return s;
+  if (Status s = file.WriteBool(kIsShowMulNetCard, "IsShowMulNetCard", settings.IsShowMulNetCard);
+      !s) {
+    return s;
   }
   return file.WriteString(kServerIP, "ServerIP", settings.ServerIP);
+}
+
+Settings LoadSettingsFile(const std::string& path, std::string_view currentLocalIp,
+                          const SettingsFileAccess& access) {
+  const Result<ProfileFile> file = ProfileFile::Open(path, access);
+  return file ? LoadSettings(file.value(), currentLocalIp)
+              : LoadSettings(ProfileFile(path), currentLocalIp);
+}
+
+Status SaveSettingsFile(const std::string& path, const Settings& settings,
+                        const SettingsFileAccess& access) {
+  Result<ProfileFile> file = ProfileFile::Open(path, access);
+  if (!file) return SettingsNotSavedError(file.error());
+  return SaveSettings(file.value(), settings);
 }
 
 }  // namespace ledcard::app
