@@ -6,11 +6,12 @@ namespace {
 constexpr int kConfirmingReads = 3;  // the first at the end of the wait, then two on ticks
 }
 
-int WriteConfirmation::WriteSent(const ExpectedAddresses& expected, bool carriedDomain) {
+int WriteConfirmation::WriteSent(const ParameterSet& written, bool carriedDomain) {
   state_ = State::Waiting;
   acknowledged_ = false;
   confirmQueryCount_ = 0;
-  expected_ = expected;
+  written_ = written;
+  carriedDomain_ = carriedDomain;
   lastDifferences_.clear();
   anyReplyCompared_ = false;
   return carriedDomain ? kWaitWithDomainMs : kWaitMs;
@@ -36,10 +37,10 @@ WriteConfirmation::TickAction WriteConfirmation::Tick() {
 WriteConfirmation::ReplyOutcome WriteConfirmation::ReplyReceived(const ParameterReply& reply) {
   // Only a reply to a confirming read can confirm a write: a reply before the wait is over
   // may still carry the values the card had before it stored the write.
-  if (state_ != State::Confirming || !expected_) return ReplyOutcome::NotCompared;
+  if (state_ != State::Confirming || !written_) return ReplyOutcome::NotCompared;
   anyReplyCompared_ = true;
-  lastDifferences_ = DifferingFields(reply, *expected_);
-  if (!AcknowledgementTest(reply, *expected_)) {
+  lastDifferences_ = WriteDifferences(*written_, carriedDomain_, reply);
+  if (!lastDifferences_.empty()) {
     acknowledged_ = false;
     return ReplyOutcome::Mismatch;
   }

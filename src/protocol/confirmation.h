@@ -2,10 +2,11 @@
 // The confirmation of a write: a wait, up to three confirming reads, a verdict.
 // The window drives it with its timers, the client with its own; neither repeats the rules.
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "protocol/parameter_reply.h"
+#include "protocol/parameter_set.h"
+#include "protocol/write_check.h"
 
 namespace ledcard::protocol {
 
@@ -19,19 +20,21 @@ class WriteConfirmation {
   enum class TickAction { None, Query, Failed };
   enum class ReplyOutcome {
     NotCompared,  // no write is being confirmed (or the wait is still running): show only
-    Confirmed,    // matches what was written: stop, report success
-    Mismatch,     // does not match (yet): keep confirming
+    Confirmed,    // reports every field as written: stop, report success
+    Mismatch,     // does not (yet): keep confirming
   };
 
-  // A write was sent. Returns the wait before the first confirming read.
-  int WriteSent(const ExpectedAddresses& expected, bool carriedDomain);
+  // A write of `written` (the block given to BuildWriteRequest) was sent; carriedDomain: the
+  // request carried the domain frame. Returns the wait before the first confirming read.
+  int WriteSent(const ParameterSet& written, bool carriedDomain);
   // The wait is over: the caller updates its row to expectedCardIp(), sends the first
   // confirming read there and starts the interval timer.
   void DelayElapsed();
   // One interval tick: Query (send another read), Failed (verdict: not confirmed; stop the
   // timer) or None (not confirming).
   TickAction Tick();
-  // A parameter reply arrived (it has already been shown).
+  // A parameter reply arrived (it has already been shown). Confirmed exactly when it reports
+  // no difference from the write.
   ReplyOutcome ReplyReceived(const ParameterReply& reply);
   // A refresh: the acknowledgement is cleared; a running confirmation goes on.
   void Refreshed();
@@ -39,23 +42,24 @@ class WriteConfirmation {
   State state() const { return state_; }
   bool acknowledged() const { return acknowledged_; }
   int confirmQueryCount() const { return confirmQueryCount_; }
-  // The values of the last write sent; they stay after the verdict for the caller's report.
-  const std::optional<ExpectedAddresses>& expected() const { return expected_; }
+  // The block of the last write sent; it stays after the verdict for the caller's report.
+  const std::optional<ParameterSet>& written() const { return written_; }
   // The card IP the last write sent: where the card answers once it has stored the write.
   std::optional<Ipv4> expectedCardIp() const {
-    if (!expected_) return std::nullopt;
-    return expected_->CardIP;
+    if (!written_) return std::nullopt;
+    return written_->CardIP;
   }
-  // The compared fields that differed in the last reply compared (empty when none came).
-  const std::vector<std::string>& lastDifferences() const { return lastDifferences_; }
+  // The differences of the last reply compared (empty when none came, or when it confirmed).
+  const std::vector<FieldDifference>& lastDifferences() const { return lastDifferences_; }
   bool anyReplyCompared() const { return anyReplyCompared_; }
 
  private:
   State state_ = State::Idle;
   bool acknowledged_ = false;
   int confirmQueryCount_ = 0;
-  std::optional<ExpectedAddresses> expected_;
-  std::vector<std::string> lastDifferences_;
+  std::optional<ParameterSet> written_;
+  bool carriedDomain_ = false;
+  std::vector<FieldDifference> lastDifferences_;
   bool anyReplyCompared_ = false;
 };
 

@@ -38,7 +38,7 @@ void CardSession::SubmitWrite(const protocol::ParameterSet& values) {
   state.ConfirmQueryCount = 0;
   if (!Send(ReadOrWriteDestination(), *request)) return;
 
-  const int waitMs = confirmation_.WriteSent(protocol::ExpectedFrom(values), values.ServerByDomain);
+  const int waitMs = confirmation_.WriteSent(values, values.ServerByDomain);
   MirrorConfirmationState();
   form_.tDelay()->setInterval(waitMs);
   form_.tDelay()->start();

@@ -2,6 +2,7 @@
 
 #include "core/protocol_fixtures.h"
 #include "protocol/confirmation.h"
+#include "protocol/parameter_reply.h"
 
 namespace ledcard::protocol {
 namespace {
@@ -11,9 +12,17 @@ using State = WriteConfirmation::State;
 using Tick = WriteConfirmation::TickAction;
 using Outcome = WriteConfirmation::ReplyOutcome;
 
-// The write moves the card from 192.168.1.100 to 192.168.1.101.
-const ExpectedAddresses kWritten{{192, 168, 1, 101}, {255, 255, 255, 0}, {192, 168, 1, 1},
-                                 {10, 0, 0, 5}, 8080};
+// The card's block as the complete reply gives it, with the write moving the card from
+// 192.168.1.100 to 192.168.1.101.
+ParameterSet Written() {
+  ParameterSet written;
+  ApplyReply(written, DecodeParameterReply(CompleteReply()));
+  written.CardIP = {192, 168, 1, 101};
+  return written;
+}
+const ParameterSet kWritten = Written();
+const std::vector<FieldDifference> kCardIpDiffers = {
+    {"CardIP", "192.168.1.101", "192.168.1.100", false}};
 
 ParameterReply StaleReply() { return DecodeParameterReply(CompleteReply()); }  // .100
 ParameterReply StoredReply() {
@@ -32,7 +41,7 @@ TEST(WriteConfirmation, WaitDependsOnTheDomainFrame) {
   WriteConfirmation confirmation;
   EXPECT_EQ(confirmation.WriteSent(kWritten, true), 10000);
   EXPECT_EQ(confirmation.state(), State::Waiting);
-  EXPECT_EQ(confirmation.expected(), kWritten);
+  EXPECT_EQ(confirmation.written(), kWritten);
   EXPECT_EQ(confirmation.expectedCardIp(), (Ipv4{192, 168, 1, 101}));
   EXPECT_EQ(confirmation.WriteSent(kWritten, false), 5000);
 }
@@ -40,7 +49,7 @@ TEST(WriteConfirmation, WaitDependsOnTheDomainFrame) {
 TEST(WriteConfirmation, StaleReplyThenStoredValuesConfirm) {
   WriteConfirmation confirmation = ConfirmingAfterWrite();
   EXPECT_EQ(confirmation.ReplyReceived(StaleReply()), Outcome::Mismatch);
-  EXPECT_EQ(confirmation.lastDifferences(), std::vector<std::string>{"CardIP"});
+  EXPECT_EQ(confirmation.lastDifferences(), kCardIpDiffers);
   EXPECT_EQ(confirmation.Tick(), Tick::Query);
   EXPECT_EQ(confirmation.ReplyReceived(StoredReply()), Outcome::Confirmed);
   EXPECT_TRUE(confirmation.acknowledged());
@@ -63,7 +72,7 @@ TEST(WriteConfirmation, CardThatKeepsItsOldValuesFailsAfterThreeReads) {
   EXPECT_EQ(confirmation.state(), State::Idle);
   EXPECT_EQ(confirmation.confirmQueryCount(), 0);
   EXPECT_FALSE(confirmation.acknowledged());
-  EXPECT_EQ(confirmation.lastDifferences(), std::vector<std::string>{"CardIP"});
+  EXPECT_EQ(confirmation.lastDifferences(), kCardIpDiffers);
 }
 
 TEST(WriteConfirmation, SilentCardFails) {
@@ -121,14 +130,26 @@ TEST(WriteConfirmation, RefreshClearsOnlyTheAcknowledgement) {
 TEST(WriteConfirmation, NextWriteStartsAfresh) {
   WriteConfirmation confirmation = ConfirmingAfterWrite();
   EXPECT_EQ(confirmation.ReplyReceived(StoredReply()), Outcome::Confirmed);
-  ExpectedAddresses next = kWritten;
+  ParameterSet next = kWritten;
   next.ServerPort = 9000;
   confirmation.WriteSent(next, false);
   EXPECT_FALSE(confirmation.acknowledged());
   EXPECT_FALSE(confirmation.anyReplyCompared());
   confirmation.DelayElapsed();
   EXPECT_EQ(confirmation.ReplyReceived(StoredReply()), Outcome::Mismatch);
-  EXPECT_EQ(confirmation.lastDifferences(), std::vector<std::string>{"ServerPort"});
+  EXPECT_EQ(confirmation.lastDifferences(),
+            (std::vector<FieldDifference>{{"ServerPort", "9000", "8080", false}}));
+}
+
+TEST(WriteConfirmation, PanelChangeTheCardIgnoredIsNotConfirmed) {
+  ParameterSet written = kWritten;
+  written.PixelHeight = 64;
+  WriteConfirmation confirmation;
+  confirmation.WriteSent(written, true);
+  confirmation.DelayElapsed();
+  EXPECT_EQ(confirmation.ReplyReceived(StoredReply()), Outcome::Mismatch);
+  EXPECT_EQ(confirmation.lastDifferences(),
+            (std::vector<FieldDifference>{{"PixelHeight", "64", "160", false}}));
 }
 
 }  // namespace

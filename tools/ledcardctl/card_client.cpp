@@ -131,7 +131,7 @@ void CardClient::startWrite(const CardAddress& card, const Bytes& request,
   // The write names the card by the MAC it reported; its confirming replies must name it too.
   expectedMac_ = written.CardMac == MacBytes{} ? std::nullopt : std::optional(written.CardMac);
   if (card.byMac) expectedMac_ = card.mac;
-  const int wait = confirmation_.WriteSent(protocol::ExpectedFrom(written), written.ServerByDomain);
+  const int wait = confirmation_.WriteSent(written, written.ServerByDomain);
   if (!send(destinationFor(RequestKind::ReadOrWrite, card), request)) return;
   writeDelayTimer_.setInterval(timing.delayMs.value_or(wait));
   confirmTimer_.setInterval(timing.intervalMs);
@@ -142,8 +142,8 @@ void CardClient::writeDelayElapsed() {
   if (conversation_ != Conversation::Write) return;
   confirmation_.DelayElapsed();
   // A card whose IP the write changed answers at its new address.
-  if (!writeCard_.byMac && confirmation_.expected()) {
-    writeCard_.ip = DottedText(confirmation_.expected()->CardIP);
+  if (!writeCard_.byMac && confirmation_.expectedCardIp()) {
+    writeCard_.ip = DottedText(*confirmation_.expectedCardIp());
   }
   if (!sendRead(writeCard_)) return;
   confirmTimer_.start();
@@ -169,9 +169,9 @@ void CardClient::finishWrite(WriteOutcome::Verdict verdict) {
   conversation_ = Conversation::None;
   WriteOutcome outcome;
   outcome.verdict = verdict;
-  if (confirmation_.expected()) outcome.expected = *confirmation_.expected();
+  if (confirmation_.written()) outcome.written = *confirmation_.written();
   outcome.lastReply = lastComparedReply_;
-  outcome.differingFields = confirmation_.lastDifferences();
+  outcome.differences = confirmation_.lastDifferences();
   Q_EMIT writeFinished(outcome);
 }
 

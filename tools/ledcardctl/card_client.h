@@ -46,10 +46,10 @@ struct WriteTiming {
 struct WriteOutcome {
   enum class Verdict { Confirmed, NotConfirmed };
   Verdict verdict = Verdict::NotConfirmed;
-  protocol::ExpectedAddresses expected;
+  protocol::ParameterSet written;
   // The last reply compared with what was written; nothing when no confirming read was answered.
   std::optional<protocol::ParameterReply> lastReply;
-  std::vector<std::string> differingFields;
+  std::vector<protocol::FieldDifference> differences;
 };
 
 class CardClient : public QObject {
