@@ -26,11 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::size_t expected = (values.ServerByDomain ? 154 : 86) + (byMac ? 10 : 0);
       if (request->size() != expected) std::abort();
     }
-    // A block shown from a reply that carried every written field confirms against it.
+    // A block shown from a reply that carried every written field confirms against it. (A
+    // domain whose zero byte leaves a control byte at its end is written trimmed, so the card
+    // then holds other bytes: that one cannot confirm against the old reply.)
+    const bool domainAsWritten =
+        !values.ServerByDomain ||
+        (reply.ServerDomain &&
+         TrimmedControlAndBlanks(reply.ServerDomain->view()) == reply.ServerDomain->view());
     const bool everything = reply.CardIP && reply.SubnetMask && reply.Gateway &&
                             reply.ServerAddress && reply.ServerPort && reply.DnsServer &&
                             reply.Display && reply.Config && !reply.Config->TwoByteForm &&
-                            (!values.ServerByDomain || reply.ServerDomain);
+                            domainAsWritten;
     if (everything) {
       if (!WriteDifferences(values, values.ServerByDomain, reply).empty()) std::abort();
     }

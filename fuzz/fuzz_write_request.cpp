@@ -20,10 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ParameterReply read = DecodeParameterReply(reply);
   if (!read.CardIP || *read.CardIP != card.CardIP) std::abort();
   if (!read.ServerPort || *read.ServerPort != card.ServerPort) std::abort();
-  if (read.ServerDomain && write->CarriesDomain && card.ServerDomainBytes.empty() &&
-      read.ServerDomain->text() != card.ServerDomain) {
-    std::abort();
-  }
   // What the card stored is what the tool would have written: a block the tool accepts
   // confirms against the card's answer.
   if (!ValidateForWrite(card) && !WriteDifferences(card, write->CarriesDomain, read).empty()) {

@@ -17,6 +17,10 @@ using Ipv4 = std::array<std::uint8_t, 4>;      // dotted order: [0] is the first
 using MacBytes = std::array<std::uint8_t, 6>;  // transmission order
 using InternalCodeBytes = std::array<std::uint8_t, 8>;
 
+// The two bytes of a 16-bit number as it travels: most significant first.
+inline std::uint8_t HighByte(std::uint16_t value) { return static_cast<std::uint8_t>(value >> 8); }
+inline std::uint8_t LowByte(std::uint16_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
+
 // "192.168.1.100" from the four octets, decimal without leading zeros.
 std::string DottedText(const Ipv4& address);
 // Strict dotted-quad parse: four decimal numbers 0..255, nothing else. False on anything else.

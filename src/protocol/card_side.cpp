@@ -28,8 +28,6 @@ std::size_t CutPoint(const Bytes& text, std::size_t room) {
   return at;
 }
 
-std::uint8_t HighByte(std::uint16_t value) { return static_cast<std::uint8_t>(value >> 8); }
-std::uint8_t LowByte(std::uint16_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
 // The domain field as the card holds it: its bytes in its code page, then zeros. A card keeps
 // the bytes it was written; a card loaded from text (the emulator's state) encodes it, a

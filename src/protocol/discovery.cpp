@@ -1,6 +1,7 @@
 #include "protocol/discovery.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "protocol/card_text.h"
 #include "protocol/frames.h"
@@ -13,9 +14,10 @@ constexpr std::uint8_t kDiscoveryCodes[] = {TagModel, TagMac, TagIp, TagMask, Ta
 constexpr FrameCodes kDiscoveryFrames{kDiscoveryCodes};
 constexpr std::string_view kUnknownModel = "unknown";
 
-// What the frames of a reply carry, read in place: the model still in the card's bytes.
+// What the frames of a reply carry, read in place: the model still in the card's bytes, and
+// read by its rules only for a new card.
 struct DiscoveryBytes {
-  ByteView Model;  // trimmed; empty when absent or hidden
+  std::optional<FoundFrame> ModelFrame;  // the last one
   DeviceKey Key;
   Ipv4 Mask{};
   bool HasMask = false;
@@ -46,7 +48,7 @@ DiscoveryBytes ReadDiscovery(ByteView datagram) {
     // then gives nothing: what an earlier frame of the same code gave stays.
     switch (frame.code) {
       case TagModel:
-        read.Model = ModelBytes(frame);
+        read.ModelFrame = frame;
         break;
       case TagMac:
         if (const std::uint8_t* mac = frame.field(6)) {
@@ -83,7 +85,8 @@ NewDevice MakeDevice(const DiscoveryBytes& read, std::size_t rowsSoFar) {
   NewDevice device;
   device.Key = read.Key;
   device.Row.Number = std::to_string(rowsSoFar + 1);
-  device.Row.Model = read.Model.empty() ? std::string(kUnknownModel) : CardTextToUtf8(read.Model);
+  const ByteView model = read.ModelFrame ? ModelBytes(*read.ModelFrame) : ByteView();
+  device.Row.Model = model.empty() ? std::string(kUnknownModel) : CardTextToUtf8(model);
   device.Row.Mac = MacTextOf(read.Key);
   device.Row.Ip = IpTextOf(read.Key);
   device.Record.MacText = device.Row.Mac;
@@ -116,7 +119,7 @@ constexpr std::size_t kFirstTableSize = 64;
 DiscoveryFields DecodeDiscoveryFields(ByteView datagram) {
   const DiscoveryBytes read = ReadDiscovery(datagram);
   DiscoveryFields fields;
-  fields.Model = CardTextToUtf8(read.Model);
+  if (read.ModelFrame) fields.Model = CardTextToUtf8(ModelBytes(*read.ModelFrame));
   fields.MacText = MacTextOf(read.Key);
   fields.IpText = IpTextOf(read.Key);
   fields.MaskText = read.HasMask ? DottedText(read.Mask) : std::string();

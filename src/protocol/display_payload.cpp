@@ -26,8 +26,6 @@ std::optional<int> IndexOfCode(const std::array<std::uint8_t, N>& codes, std::ui
 }
 
 std::uint8_t Low8(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
-std::uint8_t HighByte(std::uint16_t value) { return static_cast<std::uint8_t>(value >> 8); }
-std::uint8_t LowByte(std::uint16_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
 }  // namespace
 
@@ -65,8 +63,13 @@ DisplayPayload EncodeDisplayPayload(const ParameterSet& v) {
   };
 }
 
-DisplayParameters DecodeDisplayPayload(const std::uint8_t* b) {
+DisplayParameters DecodeDisplayPayload(const std::uint8_t* payload) {
   DisplayParameters d;
+  DecodeDisplayPayload(payload, d);
+  return d;
+}
+
+void DecodeDisplayPayload(const std::uint8_t* b, DisplayParameters& d) {
   d.ScanModeIndex = ScanModeLookup(static_cast<int>(LookupDirection::CodeToPosition), b[0]);
   d.OESignal = b[1] - 1;
   d.PixelWidth = static_cast<std::uint16_t>(b[2] * 256 + b[3]);
@@ -86,7 +89,6 @@ DisplayParameters DecodeDisplayPayload(const std::uint8_t* b) {
   const auto [empty, rowOrderCode] = UnpackNibbles(b[16]);
   d.EmptyDisplay = static_cast<int>(empty);
   d.RowOrder = RowOrderIndex(static_cast<std::uint8_t>(rowOrderCode));
-  return d;
 }
 
 }  // namespace ledcard::protocol

@@ -43,6 +43,7 @@ DisplayPayload EncodeDisplayPayload(const ParameterSet& values);
 
 // The reading rules, from the payload's 17 bytes.
 DisplayParameters DecodeDisplayPayload(const std::uint8_t* payload);
+void DecodeDisplayPayload(const std::uint8_t* payload, DisplayParameters& into);
 
 // The row-order nibble: last entry 0xE, the one before 0xF, others their index.
 std::uint8_t RowOrderCode(int rowOrderIndex);

@@ -119,9 +119,12 @@ void ScanFrames(ByteView datagram, const FrameCodes& expected, Action&& action) 
   std::size_t position = 0;
   // The shortest frame is four bytes, so no frame starts in the last three.
   while (size - position >= 4) {
-    const void* start = std::memchr(data + position, kFrameStart, size - position - 3);
-    if (start == nullptr) return;
-    position = static_cast<std::size_t>(static_cast<const std::uint8_t*>(start) - data);
+    // Frames mostly follow each other back to back: the search runs only over other bytes.
+    if (data[position] != kFrameStart) {
+      const void* start = std::memchr(data + position, kFrameStart, size - position - 3);
+      if (start == nullptr) return;
+      position = static_cast<std::size_t>(static_cast<const std::uint8_t*>(start) - data);
+    }
     const std::uint8_t code = data[position + 1];
     const std::uint8_t length = data[position + 2];
     const std::size_t endMark = position + 3 + length;

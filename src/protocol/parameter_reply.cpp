@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "protocol/card_text.h"
 #include "protocol/frames.h"
@@ -13,8 +14,9 @@ namespace {
 
 constexpr std::uint8_t kConfigTwoByteLength = 2;
 
-ConfigurationMode ReadConfiguration(std::uint8_t byte) {
-  ConfigurationMode config;
+// Fills the reply's own record, so that nothing is built aside and copied over.
+void ReadConfiguration(std::uint8_t byte, ConfigurationMode& config) {
+  config = ConfigurationMode{};
   config.Byte = byte;
   const unsigned ipBits = byte & 0x3U;
   config.IpConfigMode = ipBits == 0x3U ? 1 : ipBits == 0x1U ? 2 : 0;
@@ -22,7 +24,6 @@ ConfigurationMode ReadConfiguration(std::uint8_t byte) {
   // A hand-set IP needs a hand-set DNS.
   config.DnsManual = config.IpConfigMode == 0 || config.DnsManualAsRead;
   config.ServerByDomain = ((byte >> 4) & 0x3U) == 0x3U;
-  return config;
 }
 
 // The 64 domain bytes, in place: bytes of 0x20 or less trimmed at both ends, then a zero byte
@@ -31,6 +32,13 @@ ByteView DomainIn(const std::uint8_t* field) {
   const std::uint8_t* begin = field;
   const std::uint8_t* end = field + kDomainFieldSize;
   while (begin != end && *begin <= 0x20) ++begin;
+  // A short domain leaves most of the field zero: those go eight at a time.
+  while (end - begin >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, end - 8, sizeof word);
+    if (word != 0) break;
+    end -= 8;
+  }
   while (end != begin && end[-1] <= 0x20) --end;
   end = std::find(begin, end, std::uint8_t{0});
   return ByteView(begin, static_cast<std::size_t>(end - begin));
@@ -78,7 +86,7 @@ bool TakeFrame(const FoundFrame& frame, ParameterReply& reply) {
     case TagDisplay: {
       const std::uint8_t* display = frame.field(kDisplayPayloadSize);
       if (display == nullptr) return false;
-      reply.Display = DecodeDisplayPayload(display);
+      DecodeDisplayPayload(display, reply.Display ? *reply.Display : reply.Display.emplace());
       return true;
     }
     case TagInternalCode: {
@@ -104,7 +112,7 @@ bool TakeFrame(const FoundFrame& frame, ParameterReply& reply) {
       }
       const std::uint8_t* byte = frame.field(1);
       if (byte == nullptr) return false;
-      reply.Config = ReadConfiguration(*byte);
+      ReadConfiguration(*byte, reply.Config ? *reply.Config : reply.Config.emplace());
       return true;
     }
     default:
@@ -137,7 +145,19 @@ void TakenFrames::KeepLastOfEachCode() {
 }
 
 void DecodeParameterReply(ByteView datagram, ParameterReply& reply) {
-  reply = ParameterReply{};
+  reply.CardMac.reset();
+  reply.CardIP.reset();
+  reply.SubnetMask.reset();
+  reply.Gateway.reset();
+  reply.ServerAddress.reset();
+  reply.ServerPort.reset();
+  reply.FirmwareVersion.reset();
+  reply.Display.reset();
+  reply.InternalCode.reset();
+  reply.ServerDomain.reset();
+  reply.Config.reset();
+  reply.DnsServer.reset();
+  reply.FrameOrder.clear();
   ScanFrames(datagram, kParameterReplyFrames, [&reply](const FoundFrame& frame) {
     if (TakeFrame(frame, reply)) reply.FrameOrder.push_back(frame.code);
   });
@@ -145,7 +165,9 @@ void DecodeParameterReply(ByteView datagram, ParameterReply& reply) {
 
 ParameterReply DecodeParameterReply(ByteView datagram) {
   ParameterReply reply;
-  DecodeParameterReply(datagram, reply);
+  ScanFrames(datagram, kParameterReplyFrames, [&reply](const FoundFrame& frame) {
+    if (TakeFrame(frame, reply)) reply.FrameOrder.push_back(frame.code);
+  });
   return reply;
 }
 

@@ -298,12 +298,17 @@ Result<ParameterSet> ReadPanel(const PanelTexts& panel) {
   return values;
 }
 
-std::optional<Error> ValidateForWrite(const ParameterSet& values) {
+std::optional<Error> ValidateChoices(const ParameterSet& values) {
   for (const ChoiceField& choice : kChoices) {
     const int index = values.*choice.values;
     if (!InList(index, choice.entries)) return ChoiceError(choice.name, index, choice.entries);
   }
   if (!IpConfigModeAllowed(values.IpConfigMode)) return IpConfigModeError(values.IpConfigMode);
+  return std::nullopt;
+}
+
+std::optional<Error> ValidateForWrite(const ParameterSet& values) {
+  if (auto error = ValidateChoices(values)) return error;
   if (values.ServerByDomain) {
     Result<std::string_view> domain = DomainBytesToWrite(values);
     if (!domain) return domain.error();

@@ -102,6 +102,8 @@ Result<ParameterSet> ReadPanel(const PanelTexts& panel);
 // (-1 is Incomplete; IpConfigMode may be -1), and when the server is given by domain, the
 // domain bytes of DomainBytesToWrite. Nothing when it may be written.
 std::optional<Error> ValidateForWrite(const ParameterSet& values);
+// Its first part: the choices alone.
+std::optional<Error> ValidateChoices(const ParameterSet& values);
 
 // The domain bytes a write carries, trimmed: the card's own bytes (ServerDomainBytes) while
 // ServerDomain is still their decoding, that is not edited; otherwise ServerDomain itself,

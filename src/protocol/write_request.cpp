@@ -11,12 +11,10 @@ namespace ledcard::protocol {
 
 namespace {
 
-constexpr std::size_t kMacSelectFrameSize = 6 + 4;
+constexpr std::size_t kAddressingFrameSize = 6 + 4;
 constexpr std::size_t kPlainRequestSize = 86;
 constexpr std::size_t kDomainFrameSize = kDomainFieldSize + 4;
 
-std::uint8_t HighByte(std::uint16_t value) { return static_cast<std::uint8_t>(value >> 8); }
-std::uint8_t LowByte(std::uint16_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
 // Only called on a validated block: every index lies inside its list and the domain bytes
 // fit their field.
@@ -50,7 +48,7 @@ std::size_t PutRequest(const ParameterSet& values, std::string_view domain, bool
 
 // The checks of ValidateForWrite, and the domain bytes the request carries.
 Result<std::string_view> CheckedDomain(const ParameterSet& values) {
-  if (auto error = ValidateForWrite(values)) return *std::move(error);
+  if (auto error = ValidateChoices(values)) return *std::move(error);
   if (!values.ServerByDomain) return std::string_view();
   return DomainBytesToWrite(values);
 }
@@ -66,7 +64,7 @@ std::uint8_t ConfigurationByte(int ipConfigMode, bool dnsManual, bool serverByDo
 
 std::size_t WriteRequestSize(bool serverByDomain, bool useMacAddressing) {
   return kPlainRequestSize + (serverByDomain ? kDomainFrameSize : 0) +
-         (useMacAddressing ? kMacSelectFrameSize : 0);
+         (useMacAddressing ? kAddressingFrameSize : 0);
 }
 
 Result<std::size_t> BuildWriteRequest(const ParameterSet& values, bool useMacAddressing,
