@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ledcard::protocol::DeviceList list;
   const auto first = list.Accept(datagram);
   // The first reply of a search is always listed, and a repeat never is.
-  if (!first || list.Accept(datagram) || list.rows().size() != 1) std::abort();
+  if (!first || list.Accept(datagram) || list.size() != 1) std::abort();
   if (first->Row.Mac != fields.MacText || first->Row.Ip != fields.IpText) std::abort();
   if (first->Row.Model.empty()) std::abort();
   if (!fields.MacText.empty() && fields.MacText.size() != 17) std::abort();

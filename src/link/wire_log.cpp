@@ -106,7 +106,7 @@ QString ParameterLine(const protocol::ParameterReply& r, std::size_t size) {
                      .arg(r.ServerAddress ? Address(*r.ServerAddress) : QStringLiteral("?"),
                           r.ServerPort ? QString::number(*r.ServerPort) : QStringLiteral("?")));
   }
-  if (r.ServerDomain) parts.append(QStringLiteral("domain ") + Quoted(*r.ServerDomain));
+  if (r.ServerDomain) parts.append(QStringLiteral("domain ") + Quoted(r.ServerDomain->text()));
   if (r.Config) {
     parts.append(
         r.Config->TwoByteForm

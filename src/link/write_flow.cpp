@@ -181,7 +181,15 @@ void CardConversation::CompareFoundAgain(const protocol::ParameterReply& reply) 
   if (!written) return;
   lastComparedReply_ = reply;
   foundAgainDifferences_ =
-      protocol::CompareWritten(*written, confirmation_.carriedDomain(), reply);
+      protocol::WriteDifferences(*written, confirmation_.carriedDomain(), reply);
+  // Found again after it took a DHCP address: its address, mask and gateway (and its DNS
+  // server, unless set by hand) are the DHCP server's, not the ones written.
+  if (written->IpConfigMode == kDhcpConfiguration) {
+    std::erase_if(foundAgainDifferences_, [&](const protocol::FieldDifference& d) {
+      return d.Field == "CardIP" || d.Field == "SubnetMask" || d.Field == "Gateway" ||
+             (d.Field == "DnsServer" && !written->DnsManual);
+    });
+  }
   const bool confirmed = foundAgainDifferences_.empty();
   state_.WriteAcknowledged = confirmed;
   FinishWrite(confirmed ? WriteVerdict::Outcome::Confirmed : WriteVerdict::Outcome::NotConfirmed);

@@ -3,6 +3,8 @@
 #include <QNetworkInterface>
 #include <QStringList>
 
+#include "protocol/bytes.h"
+
 namespace ledcard::net {
 
 InterfaceFacts FactsOf(const QNetworkInterface& networkInterface) {
@@ -16,16 +18,9 @@ InterfaceFacts FactsOf(const QNetworkInterface& networkInterface) {
 }
 
 std::vector<std::uint8_t> HardwareAddressBytes(const QString& text) {
-  std::vector<std::uint8_t> bytes;
-  if (text.isEmpty()) return bytes;
-  const QStringList pairs =
-      text.split(text.contains(QLatin1Char('-')) ? QLatin1Char('-') : QLatin1Char(':'));
-  for (const QString& pair : pairs) {
-    bool ok = false;
-    const uint value = pair.toUInt(&ok, 16);
-    if (!ok || pair.size() != 2) return {};
-    bytes.push_back(static_cast<std::uint8_t>(value));
-  }
+  const std::string latin = text.toStdString();
+  std::vector<std::uint8_t> bytes((latin.size() + 1) / 3);
+  if (!ParseHexPairs(latin, ":-", bytes)) return {};
   return bytes;
 }
 

@@ -1,10 +1,8 @@
 #include "protocol/bytes.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace ledcard {
-
-namespace {
 
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -13,7 +11,24 @@ int HexDigitValue(char c) {
   return -1;
 }
 
-}  // namespace
+bool ParseHexPairs(std::string_view text, std::string_view separators,
+                   std::span<std::uint8_t> out) {
+  if (out.empty() || text.size() != out.size() * 3 - 1) return false;
+  const char separator = out.size() > 1 ? text[2] : '\0';
+  if (out.size() > 1 && separators.find(separator) == std::string_view::npos) return false;
+  std::array<std::uint8_t, 32> parsed{};
+  if (out.size() > parsed.size()) return false;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::size_t at = i * 3;
+    if (i != 0 && text[at - 1] != separator) return false;
+    const int high = HexDigitValue(text[at]);
+    const int low = HexDigitValue(text[at + 1]);
+    if (high < 0 || low < 0) return false;
+    parsed[i] = static_cast<std::uint8_t>(high * 16 + low);
+  }
+  std::copy_n(parsed.begin(), out.size(), out.begin());
+  return true;
+}
 
 std::string DottedText(const Ipv4& address) {
   std::string text;
@@ -60,21 +75,6 @@ std::string MacText(const MacBytes& mac) {
   return text;
 }
 
-bool ParseMacText(std::string_view text, MacBytes& out) {
-  if (text.size() != 17) return false;
-  const char separator = text[2];
-  if (separator != ':' && separator != '-') return false;
-  MacBytes parsed{};
-  for (std::size_t i = 0; i < parsed.size(); ++i) {
-    const std::size_t at = i * 3;
-    if (i != 0 && text[at - 1] != separator) return false;
-    const int high = HexDigitValue(text[at]);
-    const int low = HexDigitValue(text[at + 1]);
-    if (high < 0 || low < 0) return false;
-    parsed[i] = static_cast<std::uint8_t>(high * 16 + low);
-  }
-  out = parsed;
-  return true;
-}
+bool ParseMacText(std::string_view text, MacBytes& out) { return ParseHexPairs(text, ":-", out); }
 
 }  // namespace ledcard

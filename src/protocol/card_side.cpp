@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "protocol/conversions.h"
+#include "protocol/card_text.h"
+#include "protocol/display_payload.h"
 #include "protocol/frames.h"
-#include "protocol/wire_codes.h"
 #include "protocol/parameter_reply.h"
-#include "protocol/scan_modes.h"
+#include "protocol/wire_codes.h"
 #include "protocol/write_request.h"
 
 namespace ledcard::protocol {
@@ -16,75 +16,28 @@ namespace {
 
 constexpr std::size_t kMacSelectFrameSize = 10;
 
-// A card keeps the index of every coded choice; an index outside the list is sent as a byte
-// that no list holds, so the tool keeps what it shows, as it would for a card with newer codes.
-constexpr std::uint8_t kUnlistedCode = 0xFF;
-
-template <std::size_t N>
-std::uint8_t CodeOf(const std::array<std::uint8_t, N>& codes, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= N) return kUnlistedCode;
-  return codes[static_cast<std::size_t>(index)];
-}
-
-std::uint8_t Low8(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
-std::uint8_t HighByte(std::uint16_t value) { return static_cast<std::uint8_t>(value >> 8); }
-std::uint8_t LowByte(std::uint16_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
-
-// The inverse of the reply's reading rules, so that what a card stored reads back unchanged.
-std::array<std::uint8_t, kDisplayPayloadSize> DisplayPayload(const ParameterSet& card) {
-  return {
-      Low8(ScanModeLookup(static_cast<int>(LookupDirection::PositionToCode), card.ScanModeIndex)),
-      Low8(card.OESignal + 1),
-      HighByte(card.PixelWidth),
-      LowByte(card.PixelWidth),
-      HighByte(card.PixelHeight),
-      LowByte(card.PixelHeight),
-      Low8(card.PixelColor + 1),
-      Low8(card.DayBrightness),
-      Low8(card.NightBrightness),
-      Low8(card.DataBit & 0x0F),
-      Low8(card.Rs485Address + 1),
-      CodeOf(kCommInterfaceCodes, card.CommInterface),
-      CodeOf(kBaudRateCodes, card.BaudRate),
-      CodeOf(kNetSpeedCodes, card.NetSpeed),
-      CodeOf(kDisplayConversionCodes, card.DisplayConversion),
-      PackNibbles(static_cast<unsigned>(card.ClockFrequency),
-                  static_cast<unsigned>(card.DisplayContent)),
-      PackNibbles(static_cast<unsigned>(card.EmptyDisplay), RowOrderCode(card.RowOrder)),
-  };
-}
-
-// UTF-8 back to one byte per character: the inverse of the reader's Latin-1 mapping. A
-// character beyond Latin-1 cannot be stored by a card and becomes '?'.
-Bytes Utf8ToLatin1(std::string_view text) {
-  Bytes bytes;
-  bytes.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    if (lead < 0x80) {
-      bytes.push_back(lead);
-      ++i;
-      continue;
-    }
-    std::size_t length = (lead & 0xE0) == 0xC0   ? 2
-                         : (lead & 0xF0) == 0xE0 ? 3
-                         : (lead & 0xF8) == 0xF0 ? 4
-                                                 : 1;
-    if (i + length > text.size()) length = text.size() - i;
-    if (length == 2 && lead >= 0xC2 && lead <= 0xC3) {
-      bytes.push_back(static_cast<std::uint8_t>(((lead & 0x03) << 6) |
-                                                (static_cast<std::uint8_t>(text[i + 1]) & 0x3F)));
-    } else {
-      bytes.push_back('?');
-    }
-    i += length;
+// Where a text of the code page may be cut to at most `room` bytes without splitting a
+// double-byte character: a lead byte (0x81 or more) always takes the byte after it.
+std::size_t CutPoint(const Bytes& text, std::size_t room) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t width = text[at] >= 0x81 && at + 1 < text.size() ? 2 : 1;
+    if (at + width > room) break;
+    at += width;
   }
-  return bytes;
+  return at;
 }
 
-std::array<std::uint8_t, kDomainFieldSize> DomainField(std::string_view domain) {
+
+// The domain field as the card holds it: its bytes in its code page, then zeros. A card keeps
+// the bytes it was written; a card loaded from text (the emulator's state) encodes it, a
+// character without a code (refused when the state is loaded) becoming '?'.
+std::array<std::uint8_t, kDomainFieldSize> DomainField(const ParameterSet& card) {
   std::array<std::uint8_t, kDomainFieldSize> field{};
-  const Bytes bytes = Utf8ToLatin1(domain);
+  const bool kept = !card.ServerDomainBytes.empty() &&
+                    CardTextToUtf8(card.ServerDomainBytes) == card.ServerDomain;
+  const std::string bytes =
+      kept ? card.ServerDomainBytes : Utf8ToCardTextLossy(card.ServerDomain);
   std::copy_n(bytes.begin(), std::min(bytes.size(), field.size()), field.begin());
   return field;
 }
@@ -141,7 +94,7 @@ Bytes EncodeParameterReply(const ParameterSet& card) {
   AppendFrame(reply, TagIp, card.CardIP);
   AppendFrame(reply, TagMask, card.SubnetMask);
   AppendFrame(reply, TagGateway, card.Gateway);
-  AppendFrame(reply, TagServerDomain, DomainField(card.ServerDomain));
+  AppendFrame(reply, TagServerDomain, DomainField(card));
   AppendFrame(reply, TagServerIp, card.ServerAddress);
   const std::array<std::uint8_t, 2> port = {HighByte(card.ServerPort), LowByte(card.ServerPort)};
   AppendFrame(reply, TagServerPort, port);
@@ -153,7 +106,7 @@ Bytes EncodeParameterReply(const ParameterSet& card) {
   AppendFrame(reply, TagDns, dns);
   const std::array<std::uint8_t, 1> version = {card.FirmwareVersion};
   AppendFrame(reply, TagVersion, version);
-  AppendFrame(reply, TagDisplay, DisplayPayload(card));
+  AppendFrame(reply, TagDisplay, EncodeDisplayPayload(card));
   AppendFrame(reply, TagInternalCode, card.InternalCode);
   return reply;
 }
@@ -163,8 +116,9 @@ Bytes EncodeDiscoveryReply(std::string_view model, const MacBytes& mac, const Ip
   // Four frames of fixed size and the model frame's own four bytes leave the rest for the text.
   constexpr std::size_t kFixedSize = (6 + 4) + (4 + 4) + (4 + 4) + (1 + 4) + 4;
   constexpr std::size_t kModelRoom = kDiscoveryReplyMaxLength - kFixedSize;
-  Bytes modelBytes = Utf8ToLatin1(model);
-  if (modelBytes.size() > kModelRoom) modelBytes.resize(kModelRoom);
+  const std::string encoded = Utf8ToCardTextLossy(model);
+  Bytes modelBytes(encoded.begin(), encoded.end());
+  if (modelBytes.size() > kModelRoom) modelBytes.resize(CutPoint(modelBytes, kModelRoom));
 
   Bytes reply;
   reply.reserve(kFixedSize + modelBytes.size());
@@ -253,7 +207,10 @@ void ApplyWrite(ParameterSet& card, const DecodedWrite& write) {
   card.IpConfigMode = v.IpConfigMode;
   card.DnsManual = v.DnsManual;
   card.ServerByDomain = v.ServerByDomain;
-  if (write.CarriesDomain) card.ServerDomain = v.ServerDomain;
+  if (write.CarriesDomain) {
+    card.ServerDomain = v.ServerDomain;
+    card.ServerDomainBytes = v.ServerDomainBytes;
+  }
 }
 
 }  // namespace ledcard::protocol

@@ -15,20 +15,11 @@ bool IsSingleFrame(ByteView datagram, std::uint8_t code, std::size_t payloadLeng
          IsFrameAt(datagram, 0, code);
 }
 
-bool CarriesAParameterFrame(ByteView datagram) {
-  for (std::size_t position = 0; position < datagram.size(); ++position) {
-    for (const std::uint8_t code : kParameterReplyCodes) {
-      if (IsFrameAt(datagram, position, code)) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 DatagramKind Classify(ByteView datagram) {
   if (datagram.size() <= kDiscoveryReplyMaxLength) return DatagramKind::DiscoveryReply;
-  return CarriesAParameterFrame(datagram) ? DatagramKind::ParameterReply : DatagramKind::Nothing;
+  return ContainsFrame(datagram, kParameterReplyFrames) ? DatagramKind::ParameterReply : DatagramKind::Nothing;
 }
 
 CardRequest ClassifyCardRequest(ByteView datagram) {

@@ -35,7 +35,7 @@ WriteConfirmation::ReplyOutcome WriteConfirmation::ReplyReceived(const Parameter
   // may still carry the values the card had before it stored the write.
   if (state_ != State::Confirming || !written_) return ReplyOutcome::NotCompared;
   anyReplyCompared_ = true;
-  lastDifferences_ = CompareWritten(*written_, carriedDomain_, reply);
+  lastDifferences_ = WriteDifferences(*written_, carriedDomain_, reply);
   if (!lastDifferences_.empty()) {
     acknowledged_ = false;
     return ReplyOutcome::Mismatch;

@@ -1,6 +1,6 @@
 #pragma once
 // The confirmation of a write: a wait, up to three confirming reads, a verdict.
-// The conversation with the cards drives it with its timers; the rules live here once.
+// The window drives it with its timers, the client with its own; neither repeats the rules.
 #include <optional>
 #include <vector>
 
@@ -21,18 +21,21 @@ class WriteConfirmation {
   enum class TickAction { None, Query, Failed };
   enum class ReplyOutcome {
     NotCompared,  // no write is being confirmed (or the wait is still running): show only
-    Confirmed,    // carries every field as written: stop, report success
+    Confirmed,    // reports every field as written: stop, report success
     Mismatch,     // does not (yet): keep confirming
   };
 
-  // A write was sent with these values. Returns the wait before the first confirming read.
+  // A write of `written` (the block given to BuildWriteRequest) was sent; carriedDomain: the
+  // request carried the domain frame. Returns the wait before the first confirming read.
   int WriteSent(const ParameterSet& written, bool carriedDomain);
-  // The wait is over: the caller sends the first confirming read and starts the interval.
+  // The wait is over: the caller updates its row to expectedCardIp(), sends the first
+  // confirming read there and starts the interval timer.
   void DelayElapsed();
   // One interval tick: Query (send another read), Failed (verdict: not confirmed; stop the
   // timer) or None (not confirming).
   TickAction Tick();
-  // A parameter reply of the written card arrived (it has already been shown).
+  // A parameter reply arrived (it has already been shown). Confirmed exactly when it reports
+  // no difference from the write.
   ReplyOutcome ReplyReceived(const ParameterReply& reply);
   // A refresh: the acknowledgement is cleared; a running confirmation goes on.
   void Refreshed();
@@ -40,7 +43,7 @@ class WriteConfirmation {
   State state() const { return state_; }
   bool acknowledged() const { return acknowledged_; }
   int confirmQueryCount() const { return confirmQueryCount_; }
-  // The values of the last write sent; they stay after the verdict for the caller's report.
+  // The block of the last write sent; it stays after the verdict for the caller's report.
   const std::optional<ParameterSet>& written() const { return written_; }
   bool carriedDomain() const { return carriedDomain_; }
   // The card IP the last write sent: where the card answers once it has stored the write.
@@ -48,7 +51,7 @@ class WriteConfirmation {
     if (!written_) return std::nullopt;
     return written_->CardIP;
   }
-  // The differences of the last reply compared (empty when none came or it matched).
+  // The differences of the last reply compared (empty when none came, or when it confirmed).
   const std::vector<FieldDifference>& lastDifferences() const { return lastDifferences_; }
   bool anyReplyCompared() const { return anyReplyCompared_; }
 

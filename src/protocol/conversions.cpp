@@ -1,16 +1,15 @@
 #include "protocol/conversions.h"
 
+#include "protocol/bytes.h"
+
 namespace ledcard::protocol {
 
 std::uint64_t HexTextToInt(std::string_view text) {
-  static constexpr std::string_view kDigits = "0123456789ABCDEF";
   std::uint64_t result = 0;
   std::uint64_t weight = 1;
   for (auto it = text.rbegin(); it != text.rend(); ++it) {
-    char c = *it;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    const std::size_t digit = kDigits.find(c);
-    if (digit != std::string_view::npos) result += digit * weight;
+    const int digit = HexDigitValue(*it);
+    if (digit > 0) result += static_cast<std::uint64_t>(digit) * weight;
     weight *= 16;  // wraps for very long texts, as unsigned arithmetic does
   }
   return result;

@@ -1,21 +1,34 @@
 #include "protocol/discovery.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "protocol/card_text.h"
 #include "protocol/frames.h"
-#include "protocol/latin1.h"
 
 namespace ledcard::protocol {
 
 namespace {
 
 constexpr std::uint8_t kDiscoveryCodes[] = {TagModel, TagMac, TagIp, TagMask, TagVersion};
+constexpr FrameCodes kDiscoveryFrames{kDiscoveryCodes};
 constexpr std::string_view kUnknownModel = "unknown";
+
+// What the frames of a reply carry, read in place: the model still in the card's bytes, and
+// read by its rules only for a new card.
+struct DiscoveryBytes {
+  std::optional<FoundFrame> ModelFrame;  // the last one
+  DeviceKey Key;
+  Ipv4 Mask{};
+  bool HasMask = false;
+  std::uint8_t Version = 0;
+};
 
 bool IsModelPadding(std::uint8_t byte) { return byte >= 1 && byte <= 32; }
 
-// The model payload up to its first zero byte; "QMT" anywhere hides the model.
-std::string ModelText(const FoundFrame& frame) {
+// The model payload up to its first zero byte; "QMT" anywhere hides the model. Padding bytes
+// are never part of a double-byte character, so trimming them keeps every character whole.
+ByteView ModelBytes(const FoundFrame& frame) {
   const ByteView payload = frame.datagram.subspan(frame.payloadStart(), frame.length);
   ByteView text = payload.first(static_cast<std::size_t>(
       std::find(payload.begin(), payload.end(), std::uint8_t{0}) - payload.begin()));
@@ -25,94 +38,178 @@ std::string ModelText(const FoundFrame& frame) {
   }
   while (!text.empty() && IsModelPadding(text.front())) text = text.subspan(1);
   while (!text.empty() && IsModelPadding(text.back())) text = text.first(text.size() - 1);
-  return Latin1ToUtf8(text);
+  return text;
 }
 
-}  // namespace
-
-DiscoveryFields DecodeDiscoveryFields(ByteView datagram) {
-  DiscoveryFields fields;
-  ScanFrames(datagram, kDiscoveryCodes, [&fields](const FoundFrame& frame) {
+DiscoveryBytes ReadDiscovery(ByteView datagram) {
+  DiscoveryBytes read;
+  ScanFrames(datagram, kDiscoveryFrames, [&read](const FoundFrame& frame) {
     // A fixed-width field that would reach past the datagram's end is not read, and the frame
     // then gives nothing: what an earlier frame of the same code gave stays.
     switch (frame.code) {
       case TagModel:
-        fields.Model = ModelText(frame);
+        read.ModelFrame = frame;
         break;
-      case TagMac: {
-        MacBytes mac{};
-        if (frame.bytesAt(0, mac)) fields.MacText = MacText(mac);
+      case TagMac:
+        if (const std::uint8_t* mac = frame.field(6)) {
+          std::copy_n(mac, 6, read.Key.Mac.begin());
+          read.Key.HasMac = true;
+        }
         break;
-      }
-      case TagIp: {
-        Ipv4 ip{};
-        if (frame.bytesAt(0, ip)) fields.IpText = DottedText(ip);
+      case TagIp:
+        if (const std::uint8_t* ip = frame.field(4)) {
+          std::copy_n(ip, 4, read.Key.Ip.begin());
+          read.Key.HasIp = true;
+        }
         break;
-      }
-      case TagMask: {
-        Ipv4 mask{};
-        if (frame.bytesAt(0, mask)) fields.MaskText = DottedText(mask);
+      case TagMask:
+        if (const std::uint8_t* mask = frame.field(4)) {
+          std::copy_n(mask, 4, read.Mask.begin());
+          read.HasMask = true;
+        }
         break;
-      }
-      case TagVersion: {
-        std::uint8_t version = 0;
-        if (frame.byteAt(0, version)) fields.Version = version;
+      case TagVersion:
+        if (const std::uint8_t* version = frame.field(1)) read.Version = *version;
         break;
-      }
       default:
         break;
     }
   });
-  return fields;
+  return read;
 }
 
-std::string SeenDevices::Key(std::string_view macText, std::string_view ipText) {
-  // The MAC's length leads, so no pair of texts can run into another pair's key.
-  std::string key = std::to_string(macText.size());
-  key += '|';
-  key += macText;
-  key += ipText;
-  return key;
-}
+std::string MacTextOf(const DeviceKey& key) { return key.HasMac ? MacText(key.Mac) : std::string(); }
+std::string IpTextOf(const DeviceKey& key) { return key.HasIp ? DottedText(key.Ip) : std::string(); }
 
-bool SeenDevices::Contains(std::string_view macText, std::string_view ipText) const {
-  return keys_.contains(Key(macText, ipText));
-}
-
-void SeenDevices::Insert(std::string_view macText, std::string_view ipText) {
-  keys_.insert(Key(macText, ipText));
-}
-
-void SeenDevices::Clear() { keys_.clear(); }
-
-std::optional<NewDevice> DecodeDiscoveryReply(ByteView datagram, const SeenDevices& seen,
-                                              std::size_t rowsSoFar) {
-  DiscoveryFields fields = DecodeDiscoveryFields(datagram);
-  if (seen.Contains(fields.MacText, fields.IpText)) return std::nullopt;
+NewDevice MakeDevice(const DiscoveryBytes& read, std::size_t rowsSoFar) {
   NewDevice device;
+  device.Key = read.Key;
   device.Row.Number = std::to_string(rowsSoFar + 1);
-  device.Row.Model = fields.Model.empty() ? std::string(kUnknownModel) : std::move(fields.Model);
-  device.Row.Mac = fields.MacText;
-  device.Row.Ip = std::move(fields.IpText);
-  device.Record.MacText = std::move(fields.MacText);
-  device.Record.MaskText = std::move(fields.MaskText);
-  device.Record.VersionByte = fields.Version;
+  const ByteView model = read.ModelFrame ? ModelBytes(*read.ModelFrame) : ByteView();
+  device.Row.Model = model.empty() ? std::string(kUnknownModel) : CardTextToUtf8(model);
+  device.Row.Mac = MacTextOf(read.Key);
+  device.Row.Ip = IpTextOf(read.Key);
+  device.Record.MacText = device.Row.Mac;
+  device.Record.MaskText = read.HasMask ? DottedText(read.Mask) : std::string();
+  device.Record.VersionByte = read.Version;
   return device;
 }
 
+// The ten bytes and two presence bits, mixed so that neighbouring MACs and IPs (a fleet
+// numbered upwards) spread over the table.
+std::uint64_t HashOf(const DeviceKey& key) {
+  std::uint64_t mac = 0;
+  for (const std::uint8_t byte : key.Mac) mac = (mac << 8) | byte;
+  std::uint64_t ip = 0;
+  for (const std::uint8_t byte : key.Ip) ip = (ip << 8) | byte;
+  std::uint64_t h = mac ^ (ip << 16) ^ (ip >> 48) ^ (std::uint64_t{key.HasMac} << 62) ^
+                    (std::uint64_t{key.HasIp} << 63);
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDULL;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ULL;
+  h ^= h >> 33;
+  return h;
+}
+
+constexpr std::size_t kFirstTableSize = 64;
+
+}  // namespace
+
+DiscoveryFields DecodeDiscoveryFields(ByteView datagram) {
+  const DiscoveryBytes read = ReadDiscovery(datagram);
+  DiscoveryFields fields;
+  if (read.ModelFrame) fields.Model = CardTextToUtf8(ModelBytes(*read.ModelFrame));
+  fields.MacText = MacTextOf(read.Key);
+  fields.IpText = IpTextOf(read.Key);
+  fields.MaskText = read.HasMask ? DottedText(read.Mask) : std::string();
+  fields.Version = read.Version;
+  return fields;
+}
+
+std::size_t SeenDevices::SlotOf(const DeviceKey& key) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = static_cast<std::size_t>(HashOf(key)) & mask;
+  while (slots_[slot] != 0 && !(keys_[slots_[slot] - 1] == key)) slot = (slot + 1) & mask;
+  return slot;
+}
+
+bool SeenDevices::Contains(const DeviceKey& key) const {
+  return !slots_.empty() && slots_[SlotOf(key)] != 0;
+}
+
+bool SeenDevices::Insert(const DeviceKey& key) {
+  // At most half full, so that a miss ends soon.
+  if ((keys_.size() + 1) * 2 > slots_.size()) Grow();
+  const std::size_t slot = SlotOf(key);
+  if (slots_[slot] != 0) return false;
+  keys_.push_back(key);
+  slots_[slot] = static_cast<std::uint32_t>(keys_.size());
+  return true;
+}
+
+void SeenDevices::Grow() {
+  slots_.assign(std::max(kFirstTableSize, slots_.size() * 2), 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t index = 0; index < keys_.size(); ++index) {
+    std::size_t slot = static_cast<std::size_t>(HashOf(keys_[index])) & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<std::uint32_t>(index + 1);
+  }
+}
+
+void SeenDevices::Clear() {
+  keys_.clear();
+  slots_.clear();
+}
+
+std::optional<NewDevice> DecodeDiscoveryReply(ByteView datagram, const SeenDevices& seen,
+                                              std::size_t rowsSoFar) {
+  const DiscoveryBytes read = ReadDiscovery(datagram);
+  if (seen.Contains(read.Key)) return std::nullopt;
+  return MakeDevice(read, rowsSoFar);
+}
+
 std::optional<NewDevice> DeviceList::Accept(ByteView datagram) {
-  std::optional<NewDevice> device = DecodeDiscoveryReply(datagram, seen_, rows_.size());
-  if (!device) return std::nullopt;
-  seen_.Insert(device->Row.Mac, device->Row.Ip);
-  rows_.push_back(device->Row);
-  records_.push_back(device->Record);
+  const DiscoveryBytes read = ReadDiscovery(datagram);
+  if (!seen_.Insert(read.Key)) return std::nullopt;
+  NewDevice device = MakeDevice(read, records_.size());
+  records_.push_back(device.Record);
+  // A fleet is mostly of one model: a row names the text of the row before when it is the same.
+  const std::string_view model = device.Row.Model;
+  if (models_.empty() ||
+      std::string_view(modelTexts_).substr(models_.back().offset, models_.back().length) != model) {
+    models_.push_back({static_cast<std::uint32_t>(modelTexts_.size()),
+                       static_cast<std::uint32_t>(model.size())});
+    modelTexts_ += model;
+  } else {
+    models_.push_back(models_.back());
+  }
   return device;
 }
 
 void DeviceList::Clear() {
-  rows_.clear();
   records_.clear();
+  models_.clear();
+  modelTexts_.clear();
   seen_.Clear();
+}
+
+DeviceRow DeviceList::row(std::size_t index) const {
+  const ModelText& model = models_[index];
+  DeviceRow row;
+  row.Number = std::to_string(index + 1);
+  row.Model = modelTexts_.substr(model.offset, model.length);
+  row.Mac = records_[index].MacText;
+  row.Ip = IpTextOf(seen_.key(index));
+  return row;
+}
+
+std::vector<DeviceRow> DeviceList::rows() const {
+  std::vector<DeviceRow> all;
+  all.reserve(size());
+  for (std::size_t index = 0; index < size(); ++index) all.push_back(row(index));
+  return all;
 }
 
 const rModemInfo* DeviceList::FindByMac(std::string_view macText) const {

@@ -1,10 +1,10 @@
 #pragma once
 // Discovery replies: the short datagram each card answers a search with.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "protocol/bytes.h"
@@ -30,7 +30,7 @@ struct DeviceRow {
 
 // What the frames of one discovery reply said, before the repeat test.
 struct DiscoveryFields {
-  std::string Model;     // empty when absent or when it contained "QMT"
+  std::string Model;     // empty when absent or when it contained "QMT"; read in code page 936
   std::string MacText;
   std::string IpText;
   std::string MaskText;
@@ -42,44 +42,76 @@ struct DiscoveryFields {
 // ones. A fixed-width field that would reach past the end of the datagram stays empty.
 DiscoveryFields DecodeDiscoveryFields(ByteView datagram);
 
-// The (MAC, IP) pairs of the rows listed so far; the repeat test is one hash lookup.
+// The repeat test's key: the bytes the MAC and IP texts are made from, and whether each text
+// is there at all. Two replies have equal texts exactly when their keys are equal; an absent
+// MAC or IP is a value of its own, never the zero bytes.
+struct DeviceKey {
+  MacBytes Mac{};  // zero when absent
+  Ipv4 Ip{};       // zero when absent
+  bool HasMac = false;
+  bool HasIp = false;
+  bool operator==(const DeviceKey&) const = default;
+};
+
+// The (MAC, IP) pairs of the rows listed so far, in listing order; the repeat test is one
+// lookup in an open-addressed table of their indexes.
 class SeenDevices {
  public:
-  bool Contains(std::string_view macText, std::string_view ipText) const;
-  void Insert(std::string_view macText, std::string_view ipText);
+  bool Contains(const DeviceKey& key) const;
+  // False, and nothing inserted, when the key is there already.
+  bool Insert(const DeviceKey& key);
   void Clear();
   std::size_t size() const { return keys_.size(); }
+  const DeviceKey& key(std::size_t index) const { return keys_[index]; }
 
  private:
-  static std::string Key(std::string_view macText, std::string_view ipText);
-  std::unordered_set<std::string> keys_;
+  // The slot of `key`, or of the empty slot where it would go.
+  std::size_t SlotOf(const DeviceKey& key) const;
+  void Grow();
+
+  std::vector<DeviceKey> keys_;
+  std::vector<std::uint32_t> slots_;  // index into keys_ plus one; 0 is empty
 };
 
 struct NewDevice {
   DeviceRow Row;
   rModemInfo Record;
+  DeviceKey Key;
 };
 
 // Pure: nothing for a repeat of a listed (MAC, IP) pair; otherwise the new row (numbered
-// rowsSoFar + 1) and record. The caller appends both and inserts the pair into `seen`.
+// rowsSoFar + 1), record and key. The caller appends them and inserts the key into `seen`.
 std::optional<NewDevice> DecodeDiscoveryReply(ByteView datagram, const SeenDevices& seen,
                                               std::size_t rowsSoFar);
 
-// The rows and records of one search: the window's search list and the client's table.
+// The rows and records of one search: the window's search list and the client's table. A
+// repeat costs one lookup and no allocation; a new card's row is built once, for the caller,
+// and the list keeps of it only what it cannot find in the record and the key (the model).
 class DeviceList {
  public:
   // Appends a new row and record unless the reply repeats a listed one; returns the new
   // device, or nothing for a repeat.
   std::optional<NewDevice> Accept(ByteView datagram);
   void Clear();
-  const std::vector<DeviceRow>& rows() const { return rows_; }
+  std::size_t size() const { return records_.size(); }
+  bool empty() const { return records_.empty(); }
+  DeviceRow row(std::size_t index) const;
+  // Every row, made on each call: for a few rows or a test, not for a loop.
+  std::vector<DeviceRow> rows() const;
   const std::vector<rModemInfo>& records() const { return records_; }
   // First record whose MacText equals macText exactly.
   const rModemInfo* FindByMac(std::string_view macText) const;
 
  private:
-  std::vector<DeviceRow> rows_;
+  // Where a row's model stands in models_; cards of one model share it.
+  struct ModelText {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+  };
+
   std::vector<rModemInfo> records_;
+  std::vector<ModelText> models_;
+  std::string modelTexts_;
   SeenDevices seen_;
 };
 

@@ -32,29 +32,20 @@ bool IsFrameAt(ByteView datagram, std::size_t position, std::uint8_t code) {
 
 void ScanFrames(ByteView datagram, std::span<const std::uint8_t> expectedCodes,
                 const std::function<void(const FoundFrame&)>& action) {
-  std::size_t position = 0;
-  while (position < datagram.size()) {
-    bool taken = false;
-    for (const std::uint8_t code : expectedCodes) {
-      if (!IsFrameAt(datagram, position, code)) continue;
-      const FoundFrame frame{datagram, position, code, datagram[position + 2]};
-      action(frame);
-      position += std::size_t{frame.length} + 4;
-      taken = true;
-      break;
-    }
-    if (!taken) ++position;
-  }
+  ScanFrames(datagram, FrameCodes(expectedCodes), action);
+}
+
+bool ContainsFrame(ByteView datagram, const FrameCodes& expected) {
+  bool found = false;
+  ScanFrames(datagram, expected, [&found](const FoundFrame&) { found = true; });
+  return found;
 }
 
 void AppendFrame(Bytes& out, std::uint8_t code, ByteView payload) {
   if (payload.size() > 255) throw std::length_error("frame payload longer than 255 bytes");
-  out.reserve(out.size() + payload.size() + 4);
-  out.push_back(kFrameStart);
-  out.push_back(code);
-  out.push_back(static_cast<std::uint8_t>(payload.size()));
-  out.insert(out.end(), payload.begin(), payload.end());
-  out.push_back(kFrameEnd);
+  const std::size_t at = out.size();
+  out.resize(at + payload.size() + 4);
+  PutFrame(out.data() + at, code, payload);
 }
 
 Bytes BuildFrame(std::uint8_t code, ByteView payload) {

@@ -3,7 +3,9 @@
 //   0xA1, code, payload length n, n payload bytes, 0xFF
 // Frames follow each other back to back; received datagrams may also carry other bytes
 // before, between and after frames, which the scan skips.
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <span>
@@ -67,6 +69,13 @@ struct FoundFrame {
   std::uint8_t length = 0;
 
   std::size_t payloadStart() const { return position + 3; }
+  // The `width` bytes of a fixed-width field at the payload start, read in place whatever the
+  // length byte says; nullptr when they would reach past the end of the datagram.
+  const std::uint8_t* field(std::size_t width) const {
+    const std::size_t start = payloadStart();
+    if (start > datagram.size() || width > datagram.size() - start) return nullptr;
+    return datagram.data() + start;
+  }
   // Byte at `offset` from the payload start, read at fixed offsets whatever the length byte
   // says; false when that byte would lie past the end of the datagram.
   bool byteAt(std::size_t offset, std::uint8_t& out) const;
@@ -79,15 +88,76 @@ struct FoundFrame {
 // payload's bytes are not looked at.
 bool IsFrameAt(ByteView datagram, std::size_t position, std::uint8_t code);
 
+// The codes a decoder expects, as a table indexed by the byte after the start mark: one lookup
+// tells which expected code, if any, a position starts. The codes differ from each other, so
+// at most one can match, whatever their order in the list.
+class FrameCodes {
+ public:
+  static constexpr std::uint8_t kNotExpected = 0xFF;
+
+  constexpr explicit FrameCodes(std::span<const std::uint8_t> codes) {
+    slots_.fill(kNotExpected);
+    for (std::size_t i = 0; i < codes.size() && i < kNotExpected; ++i) {
+      if (slots_[codes[i]] == kNotExpected) slots_[codes[i]] = static_cast<std::uint8_t>(i);
+    }
+  }
+  // The code's place in the list given, or kNotExpected.
+  constexpr std::uint8_t slotOf(std::uint8_t code) const { return slots_[code]; }
+  constexpr bool contains(std::uint8_t code) const { return slots_[code] != kNotExpected; }
+
+ private:
+  std::array<std::uint8_t, 256> slots_{};
+};
+
 // Walks the datagram once, front to back, never going back. At each position not inside a
-// frame already taken, tests the expected codes in the given order; a match runs the action
-// and the walk resumes at the byte after its end mark. Any other byte is passed one at a time.
+// frame already taken, an expected code after a start mark whose end mark stands where its
+// length says is taken: the action runs and the walk resumes at the byte after its end mark.
+// Any other byte is passed one at a time (the search for the next start mark does that).
+template <class Action>
+void ScanFrames(ByteView datagram, const FrameCodes& expected, Action&& action) {
+  const std::uint8_t* const data = datagram.data();
+  const std::size_t size = datagram.size();
+  std::size_t position = 0;
+  // The shortest frame is four bytes, so no frame starts in the last three.
+  while (size - position >= 4) {
+    // Frames mostly follow each other back to back: the search runs only over other bytes.
+    if (data[position] != kFrameStart) {
+      const void* start = std::memchr(data + position, kFrameStart, size - position - 3);
+      if (start == nullptr) return;
+      position = static_cast<std::size_t>(static_cast<const std::uint8_t*>(start) - data);
+    }
+    const std::uint8_t code = data[position + 1];
+    const std::uint8_t length = data[position + 2];
+    const std::size_t endMark = position + 3 + length;
+    if (expected.contains(code) && endMark < size && data[endMark] == kFrameEnd) {
+      action(FoundFrame{datagram, position, code, length});
+      position = endMark + 1;
+    } else {
+      ++position;
+    }
+  }
+}
+
+// True when an expected frame stands anywhere in the datagram (the walk would take one).
+bool ContainsFrame(ByteView datagram, const FrameCodes& expected);
+
+// The same walk over a list of codes given at run time.
 void ScanFrames(ByteView datagram, std::span<const std::uint8_t> expectedCodes,
                 const std::function<void(const FoundFrame&)>& action);
 
 // One frame: 0xA1, code, payload.size(), payload, 0xFF. Payloads are at most 255 bytes.
 Bytes BuildFrame(std::uint8_t code, ByteView payload);
 void AppendFrame(Bytes& out, std::uint8_t code, ByteView payload);
+// Writes the frame at `out` (payload.size() + 4 bytes, which the caller has made room for) and
+// returns the position after it.
+inline std::uint8_t* PutFrame(std::uint8_t* out, std::uint8_t code, ByteView payload) {
+  out[0] = kFrameStart;
+  out[1] = code;
+  out[2] = static_cast<std::uint8_t>(payload.size());
+  if (!payload.empty()) std::memcpy(out + 3, payload.data(), payload.size());
+  out[3 + payload.size()] = kFrameEnd;
+  return out + payload.size() + 4;
+}
 
 Bytes SearchRequest();                       // A1 15 02 00 00 FF
 Bytes ReadRequestByIp();                     // A1 14 02 00 00 FF

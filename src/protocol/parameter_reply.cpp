@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
-#include "protocol/conversions.h"
+#include "protocol/card_text.h"
 #include "protocol/frames.h"
 #include "protocol/wire_codes.h"
-#include "protocol/latin1.h"
-#include "protocol/scan_modes.h"
-#include "protocol/write_request.h"
 
 namespace ledcard::protocol {
 
@@ -16,73 +14,46 @@ namespace {
 
 constexpr std::uint8_t kConfigTwoByteLength = 2;
 
-// The position of `byte` in a list of codes, or nothing (keep) when it is not listed.
-template <std::size_t N>
-std::optional<int> IndexOfCode(const std::array<std::uint8_t, N>& codes, std::uint8_t byte) {
-  const auto it = std::find(codes.begin(), codes.end(), byte);
-  if (it == codes.end()) return std::nullopt;
-  return static_cast<int>(it - codes.begin());
-}
-
-
-DisplayParameters ReadDisplay(const std::array<std::uint8_t, kDisplayPayloadSize>& b) {
-  DisplayParameters d;
-  d.ScanModeIndex = ScanModeLookup(static_cast<int>(LookupDirection::CodeToPosition), b[0]);
-  d.OESignal = b[1] - 1;
-  d.PixelWidth = static_cast<std::uint16_t>(b[2] * 256 + b[3]);
-  d.PixelHeight = static_cast<std::uint16_t>(b[4] * 256 + b[5]);
-  d.PixelColor = b[6] - 1;
-  d.DayBrightness = b[7];
-  d.NightBrightness = b[8];
-  d.DataBit = (b[9] & 0x0F) == 1 ? 1 : 0;
-  d.Rs485Address = (b[10] >= 1 && b[10] <= kRs485Entries) ? b[10] - 1 : 0;
-  d.CommInterface = IndexOfCode(kCommInterfaceCodes, b[11]);
-  d.BaudRate = IndexOfCode(kBaudRateCodes, b[12]);
-  d.NetSpeed = IndexOfCode(kNetSpeedCodes, b[13]);
-  d.DisplayConversion = IndexOfCode(kDisplayConversionCodes, b[14]);
-  const auto [clock, content] = UnpackNibbles(b[15]);
-  d.ClockFrequency = static_cast<int>(clock);
-  d.DisplayContent = static_cast<int>(content);
-  const auto [empty, rowOrderCode] = UnpackNibbles(b[16]);
-  d.EmptyDisplay = static_cast<int>(empty);
-  d.RowOrder = RowOrderIndex(static_cast<std::uint8_t>(rowOrderCode));
-  return d;
-}
-
-ConfigurationMode ReadConfiguration(std::uint8_t byte) {
-  ConfigurationMode config;
+// Fills the reply's own record, so that nothing is built aside and copied over.
+void ReadConfiguration(std::uint8_t byte, ConfigurationMode& config) {
+  config = ConfigurationMode{};
   config.Byte = byte;
   const unsigned ipBits = byte & 0x3U;
   config.IpConfigMode = ipBits == 0x3U ? 1 : ipBits == 0x1U ? 2 : 0;
-  config.DnsManual = ((byte >> 2) & 0x3U) != 0x3U;
-  if (config.IpConfigMode == 0) config.DnsManual = true;  // a hand-set IP needs a hand-set DNS
+  config.DnsManualAsRead = ((byte >> 2) & 0x3U) != 0x3U;
+  // A hand-set IP needs a hand-set DNS.
+  config.DnsManual = config.IpConfigMode == 0 || config.DnsManualAsRead;
   config.ServerByDomain = ((byte >> 4) & 0x3U) == 0x3U;
-  return config;
 }
 
-// The 64 domain bytes: bytes of 0x20 or less trimmed at both ends, then a zero byte left
-// inside ends the text.
-std::string ReadDomain(const std::array<std::uint8_t, kDomainFieldSize>& field) {
-  ByteView text(field);
-  while (!text.empty() && text.front() <= 0x20) text = text.subspan(1);
-  while (!text.empty() && text.back() <= 0x20) text = text.first(text.size() - 1);
-  const auto zero = std::find(text.begin(), text.end(), std::uint8_t{0});
-  return Latin1ToUtf8(text.first(static_cast<std::size_t>(zero - text.begin())));
+// The 64 domain bytes, in place: bytes of 0x20 or less trimmed at both ends, then a zero byte
+// left inside ends the text.
+ByteView DomainIn(const std::uint8_t* field) {
+  const std::uint8_t* begin = field;
+  const std::uint8_t* end = field + kDomainFieldSize;
+  while (begin != end && *begin <= 0x20) ++begin;
+  // A short domain leaves most of the field zero: those go eight at a time.
+  while (end - begin >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, end - 8, sizeof word);
+    if (word != 0) break;
+    end -= 8;
+  }
+  while (end != begin && end[-1] <= 0x20) --end;
+  end = std::find(begin, end, std::uint8_t{0});
+  return ByteView(begin, static_cast<std::size_t>(end - begin));
 }
 
-// Reads the frame's fixed-width field into `out`; false when it would pass the datagram's end.
-template <std::size_t N>
-bool ReadField(const FoundFrame& frame, std::array<std::uint8_t, N>& out) {
-  return frame.bytesAt(0, out);
-}
+Ipv4 Ipv4At(const std::uint8_t* bytes) { return {bytes[0], bytes[1], bytes[2], bytes[3]}; }
 
-// Takes one frame into the reply; false when its fields cannot be read inside the datagram.
+// Takes one frame into the reply, its fields read in place; false when they cannot be read
+// inside the datagram.
 bool TakeFrame(const FoundFrame& frame, ParameterReply& reply) {
   switch (frame.code) {
     case TagMac: {
-      MacBytes mac{};
-      if (!ReadField(frame, mac)) return false;
-      reply.CardMac = mac;
+      const std::uint8_t* mac = frame.field(6);
+      if (mac == nullptr) return false;
+      reply.CardMac = MacBytes{mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]};
       return true;
     }
     case TagIp:
@@ -90,44 +61,46 @@ bool TakeFrame(const FoundFrame& frame, ParameterReply& reply) {
     case TagGateway:
     case TagServerIp:
     case TagDns: {
-      Ipv4 address{};
-      if (!ReadField(frame, address)) return false;
-      std::optional<Ipv4>& target = frame.code == TagIp       ? reply.CardIP
-                                    : frame.code == TagMask   ? reply.SubnetMask
+      const std::uint8_t* address = frame.field(4);
+      if (address == nullptr) return false;
+      std::optional<Ipv4>& target = frame.code == TagIp        ? reply.CardIP
+                                    : frame.code == TagMask    ? reply.SubnetMask
                                     : frame.code == TagGateway ? reply.Gateway
                                     : frame.code == TagServerIp ? reply.ServerAddress
                                                                 : reply.DnsServer;
-      target = address;
+      target = Ipv4At(address);
       return true;
     }
     case TagServerPort: {
-      std::array<std::uint8_t, 2> port{};
-      if (!ReadField(frame, port)) return false;
+      const std::uint8_t* port = frame.field(2);
+      if (port == nullptr) return false;
       reply.ServerPort = static_cast<std::uint16_t>(port[0] * 256 + port[1]);
       return true;
     }
     case TagVersion: {
-      std::uint8_t version = 0;
-      if (!frame.byteAt(0, version)) return false;
-      reply.FirmwareVersion = version;
+      const std::uint8_t* version = frame.field(1);
+      if (version == nullptr) return false;
+      reply.FirmwareVersion = *version;
       return true;
     }
     case TagDisplay: {
-      std::array<std::uint8_t, kDisplayPayloadSize> display{};
-      if (!ReadField(frame, display)) return false;
-      reply.Display = ReadDisplay(display);
+      const std::uint8_t* display = frame.field(kDisplayPayloadSize);
+      if (display == nullptr) return false;
+      DecodeDisplayPayload(display, reply.Display ? *reply.Display : reply.Display.emplace());
       return true;
     }
     case TagInternalCode: {
-      InternalCodeBytes code{};
-      if (!ReadField(frame, code)) return false;
-      reply.InternalCode = code;
+      const std::uint8_t* code = frame.field(8);
+      if (code == nullptr) return false;
+      reply.InternalCode.emplace();
+      std::copy_n(code, 8, reply.InternalCode->begin());
       return true;
     }
     case TagServerDomain: {
-      std::array<std::uint8_t, kDomainFieldSize> domain{};
-      if (!ReadField(frame, domain)) return false;
-      reply.ServerDomain = ReadDomain(domain);
+      const std::uint8_t* domain = frame.field(kDomainFieldSize);
+      if (domain == nullptr) return false;
+      if (!reply.ServerDomain) reply.ServerDomain.emplace();
+      reply.ServerDomain->assign(DomainIn(domain));
       return true;
     }
     case TagConfigMode: {
@@ -137,32 +110,14 @@ bool TakeFrame(const FoundFrame& frame, ParameterReply& reply) {
         reply.Config = config;
         return true;
       }
-      std::uint8_t byte = 0;
-      if (!frame.byteAt(0, byte)) return false;
-      reply.Config = ReadConfiguration(byte);
+      const std::uint8_t* byte = frame.field(1);
+      if (byte == nullptr) return false;
+      ReadConfiguration(*byte, reply.Config ? *reply.Config : reply.Config.emplace());
       return true;
     }
     default:
       return false;
   }
-}
-
-struct ComparedField {
-  const char* name;
-  bool present;
-  bool equal;
-};
-
-std::array<ComparedField, 5> CompareAddresses(const ParameterReply& reply,
-                                              const ExpectedAddresses& expected) {
-  auto field = [](const char* name, const auto& got, const auto& want) {
-    return ComparedField{name, got.has_value(), got.has_value() && *got == want};
-  };
-  return {field("CardIP", reply.CardIP, expected.CardIP),
-          field("SubnetMask", reply.SubnetMask, expected.SubnetMask),
-          field("Gateway", reply.Gateway, expected.Gateway),
-          field("ServerAddress", reply.ServerAddress, expected.ServerAddress),
-          field("ServerPort", reply.ServerPort, expected.ServerPort)};
 }
 
 template <class ByteText>
@@ -177,38 +132,43 @@ std::string JoinBytes(const InternalCodeBytes& code, ByteText byteText) {
 
 }  // namespace
 
+void TakenFrames::KeepLastOfEachCode() {
+  std::array<bool, 256> later{};
+  std::size_t kept = size_;
+  for (std::size_t i = size_; i-- > 0;) {
+    if (later[codes_[i]]) continue;
+    later[codes_[i]] = true;
+    codes_[--kept] = codes_[i];
+  }
+  std::copy(codes_.begin() + static_cast<std::ptrdiff_t>(kept), codes_.begin() + static_cast<std::ptrdiff_t>(size_), codes_.begin());
+  size_ -= kept;
+}
+
+void DecodeParameterReply(ByteView datagram, ParameterReply& reply) {
+  reply.CardMac.reset();
+  reply.CardIP.reset();
+  reply.SubnetMask.reset();
+  reply.Gateway.reset();
+  reply.ServerAddress.reset();
+  reply.ServerPort.reset();
+  reply.FirmwareVersion.reset();
+  reply.Display.reset();
+  reply.InternalCode.reset();
+  reply.ServerDomain.reset();
+  reply.Config.reset();
+  reply.DnsServer.reset();
+  reply.FrameOrder.clear();
+  ScanFrames(datagram, kParameterReplyFrames, [&reply](const FoundFrame& frame) {
+    if (TakeFrame(frame, reply)) reply.FrameOrder.push_back(frame.code);
+  });
+}
+
 ParameterReply DecodeParameterReply(ByteView datagram) {
   ParameterReply reply;
-  reply.FrameOrder.reserve(std::size(kParameterReplyCodes));
-  ScanFrames(datagram, kParameterReplyCodes, [&reply](const FoundFrame& frame) {
+  ScanFrames(datagram, kParameterReplyFrames, [&reply](const FoundFrame& frame) {
     if (TakeFrame(frame, reply)) reply.FrameOrder.push_back(frame.code);
   });
   return reply;
-}
-
-ExpectedAddresses ExpectedFrom(const ParameterSet& written) {
-  return ExpectedAddresses{written.CardIP, written.SubnetMask, written.Gateway,
-                           written.ServerAddress, written.ServerPort};
-}
-
-bool AcknowledgementTest(const ParameterReply& reply, const ExpectedAddresses& expected) {
-  // A reply that carries none of the compared frames says nothing about the write.
-  bool anyPresent = false;
-  for (const ComparedField& field : CompareAddresses(reply, expected)) {
-    if (!field.present) continue;
-    if (!field.equal) return false;
-    anyPresent = true;
-  }
-  return anyPresent;
-}
-
-std::vector<std::string> DifferingFields(const ParameterReply& reply,
-                                         const ExpectedAddresses& expected) {
-  std::vector<std::string> names;
-  for (const ComparedField& field : CompareAddresses(reply, expected)) {
-    if (!field.equal) names.emplace_back(field.name);
-  }
-  return names;
 }
 
 void ApplyReply(ParameterSet& values, const ParameterReply& reply) {
@@ -220,7 +180,10 @@ void ApplyReply(ParameterSet& values, const ParameterReply& reply) {
   if (reply.ServerPort) values.ServerPort = *reply.ServerPort;
   if (reply.FirmwareVersion) values.FirmwareVersion = *reply.FirmwareVersion;
   if (reply.InternalCode) values.InternalCode = *reply.InternalCode;
-  if (reply.ServerDomain) values.ServerDomain = *reply.ServerDomain;
+  if (reply.ServerDomain) {
+    values.ServerDomain = reply.ServerDomain->text();
+    values.ServerDomainBytes = DomainBytesToKeep(reply.ServerDomain->view());
+  }
   if (reply.DnsServer) values.DnsServer = *reply.DnsServer;
   if (reply.Display) {
     const DisplayParameters& d = *reply.Display;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "protocol/card_text.h"
 #include "protocol/parameter_reply.h"
 #include "protocol/scan_modes.h"
 
@@ -111,66 +112,67 @@ NumberStatus ParseDecimal(std::string_view text, unsigned max, unsigned& out) {
   return NumberStatus::Ok;
 }
 
-std::optional<Error> ReadNumber(std::string_view text, unsigned max, const std::string& field,
-                                const std::string& what, unsigned& out) {
-  switch (ParseDecimal(text, max, out)) {
-    case NumberStatus::Ok:
-      return std::nullopt;
-    case NumberStatus::NotANumber:
-      return MakeError(ErrorKind::NotANumber, field,
-                       what + " \"" + std::string(text) + "\" is not a decimal number");
-    case NumberStatus::TooLarge:
-      break;
+// A number field of the panel; `octet` is the octet's index in an address, -1 for a number.
+struct NumberField {
+  const char* name;
+  int octet = -1;
+  std::string what() const {
+    return octet < 0 ? std::string(name) : OctetName(name, static_cast<std::size_t>(octet));
   }
-  return MakeError(ErrorKind::OutOfRange, field,
-                   what + " " + std::string(text) + " is out of range; it must be 0 to " +
+};
+
+Error NumberError(NumberStatus status, std::string_view text, unsigned max,
+                  const NumberField& field) {
+  if (status == NumberStatus::NotANumber) {
+    return MakeError(ErrorKind::NotANumber, field.name,
+                     field.what() + " \"" + std::string(text) + "\" is not a decimal number");
+  }
+  return MakeError(ErrorKind::OutOfRange, field.name,
+                   field.what() + " " + std::string(text) + " is out of range; it must be 0 to " +
                        std::to_string(max));
 }
 
-std::optional<Error> CheckChoice(const char* name, int index, int entries) {
+// The error is built only when the text fails.
+std::optional<Error> ReadNumber(std::string_view text, unsigned max, const NumberField& field,
+                                unsigned& out) {
+  const NumberStatus status = ParseDecimal(text, max, out);
+  if (status == NumberStatus::Ok) return std::nullopt;
+  return NumberError(status, text, max, field);
+}
+
+bool InList(int index, int entries) { return index >= 0 && index < entries; }
+
+// Built only once a choice has failed its test.
+Error ChoiceError(const char* name, int index, int entries) {
   if (index == -1) {
     return MakeError(ErrorKind::Incomplete, name, std::string(name) + " has nothing chosen");
   }
-  if (index < 0 || index >= entries) {
-    return MakeError(ErrorKind::OutOfRange, name,
-                     std::string(name) + " index " + std::to_string(index) +
-                         " is out of range; it must be 0 to " + std::to_string(entries - 1));
-  }
-  return std::nullopt;
+  return MakeError(ErrorKind::OutOfRange, name,
+                   std::string(name) + " index " + std::to_string(index) +
+                       " is out of range; it must be 0 to " + std::to_string(entries - 1));
 }
 
-std::optional<Error> CheckIpConfigMode(int mode) {
-  // -1 is allowed: the configuration group may be hidden and nothing read into it.
-  if (mode >= -1 && mode < kIpConfigEntries) return std::nullopt;
+// -1 is allowed: the configuration group may be hidden and nothing read into it.
+bool IpConfigModeAllowed(int mode) { return mode >= -1 && mode < kIpConfigEntries; }
+
+Error IpConfigModeError(int mode) {
   return MakeError(ErrorKind::OutOfRange, "IpConfigMode",
                    "IpConfigMode " + std::to_string(mode) + " is out of range; it must be -1 to " +
                        std::to_string(kIpConfigEntries - 1));
 }
 
-std::optional<Error> CheckDomainAscii(std::string_view trimmed) {
-  for (const char c : trimmed) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      return MakeError(ErrorKind::DomainNotAscii, "ServerDomain",
-                       "ServerDomain holds a character that is not ASCII; the card takes one "
-                       "byte per character");
-    }
-  }
-  return std::nullopt;
+Error DomainNotAsciiError() {
+  return MakeError(ErrorKind::DomainNotAscii, "ServerDomain",
+                   "ServerDomain holds a character that is not ASCII; the card takes one "
+                   "byte per character");
 }
 
-std::optional<Error> CheckDomainLength(std::string_view trimmed) {
-  if (trimmed.size() <= kMaxDomainLength) return std::nullopt;
+Error DomainTooLongError(std::size_t bytes, bool kept) {
+  const std::string count = std::to_string(bytes);
   return MakeError(ErrorKind::DomainTooLong, "ServerDomain",
-                   "ServerDomain has " + std::to_string(trimmed.size()) +
-                       " characters; at most " + std::to_string(kMaxDomainLength) +
-                       " can be written");
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+                   (kept ? "ServerDomain takes " + count + " bytes in the cards' code page"
+                         : "ServerDomain has " + count + " characters") +
+                       "; at most " + std::to_string(kMaxDomainLength) + " can be written");
 }
 
 // The read-only identity fields show what a reply carried; they are never written, so a text
@@ -178,25 +180,37 @@ int HexDigit(char c) {
 InternalCodeBytes ParseInternalCodeHex(std::string_view text, std::string_view prefix) {
   if (text.starts_with(prefix)) text.remove_prefix(prefix.size());
   InternalCodeBytes code{};
-  if (text.size() != code.size() * 3 - 1) return {};
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    const std::size_t at = i * 3;
-    if (i != 0 && text[at - 1] != '-') return {};
-    const int high = HexDigit(text[at]);
-    const int low = HexDigit(text[at + 1]);
-    if (high < 0 || low < 0) return {};
-    code[i] = static_cast<std::uint8_t>(high * 16 + low);
-  }
+  if (!ParseHexPairs(text, "-", code)) return {};
   return code;
 }
 
 }  // namespace
 
-std::string TrimControlAndBlanks(std::string_view text) {
+std::string_view TrimmedControlAndBlanks(std::string_view text) {
   auto padding = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
   while (!text.empty() && padding(text.front())) text.remove_prefix(1);
   while (!text.empty() && padding(text.back())) text.remove_suffix(1);
-  return std::string(text);
+  return text;
+}
+
+std::string TrimControlAndBlanks(std::string_view text) {
+  return std::string(TrimmedControlAndBlanks(text));
+}
+
+Result<std::string_view> DomainBytesToWrite(const ParameterSet& values) {
+  const std::string_view typed = TrimmedControlAndBlanks(values.ServerDomain);
+  const std::string_view kept = TrimmedControlAndBlanks(values.ServerDomainBytes);
+  // Trailing or leading bytes of 0x20 or less are never part of a double-byte character (its
+  // second byte is 0x40 or more), so the trim cannot cut one.
+  const bool notEdited = !kept.empty() && CardTextToUtf8(kept) == typed;
+  const std::string_view bytes = notEdited ? kept : typed;
+  if (!notEdited && !IsAscii(typed)) return DomainNotAsciiError();
+  if (bytes.size() > kMaxDomainLength) return DomainTooLongError(bytes.size(), notEdited);
+  return bytes;
+}
+
+std::string DomainBytesToKeep(std::string_view reportedBytes) {
+  return IsAscii(reportedBytes) ? std::string() : std::string(reportedBytes);
 }
 
 Result<ParameterSet> ReadPanel(const PanelTexts& panel) {
@@ -204,13 +218,11 @@ Result<ParameterSet> ReadPanel(const PanelTexts& panel) {
 
   ParameterSet values;
   unsigned number = 0;
-  if (auto error = ReadNumber(panel.PixelWidth, kSixteenBitMax, "PixelWidth", "PixelWidth",
-                              number)) {
+  if (auto error = ReadNumber(panel.PixelWidth, kSixteenBitMax, {"PixelWidth"}, number)) {
     return *error;
   }
   values.PixelWidth = static_cast<std::uint16_t>(number);
-  if (auto error = ReadNumber(panel.PixelHeight, kSixteenBitMax, "PixelHeight", "PixelHeight",
-                              number)) {
+  if (auto error = ReadNumber(panel.PixelHeight, kSixteenBitMax, {"PixelHeight"}, number)) {
     return *error;
   }
   values.PixelHeight = static_cast<std::uint16_t>(number);
@@ -219,25 +231,25 @@ Result<ParameterSet> ReadPanel(const PanelTexts& panel) {
     const int entries = choice.panel == &PanelTexts::PixelColor
                             ? std::min(panel.PixelColorEntries, kPixelColorEntries)
                             : choice.entries;
-    if (auto error = CheckChoice(choice.name, panel.*choice.panel, entries)) return *error;
-    values.*choice.values = panel.*choice.panel;
+    const int index = panel.*choice.panel;
+    if (!InList(index, entries)) return ChoiceError(choice.name, index, entries);
+    values.*choice.values = index;
   }
-  if (auto error = CheckIpConfigMode(panel.IpConfigMode)) return *error;
+  if (!IpConfigModeAllowed(panel.IpConfigMode)) return IpConfigModeError(panel.IpConfigMode);
   values.IpConfigMode = panel.IpConfigMode;
 
   for (const OctetField& address : kRequiredAddresses) {
     const auto& texts = panel.*address.panel;
     Ipv4& octets = values.*address.values;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-      if (auto error = ReadNumber(texts[i], kOctetMax, address.name,
-                                  OctetName(address.name, i), number)) {
+      if (auto error = ReadNumber(texts[i], kOctetMax, {address.name, static_cast<int>(i)},
+                                  number)) {
         return *error;
       }
       octets[i] = static_cast<std::uint8_t>(number);
     }
   }
-  if (auto error = ReadNumber(panel.ServerPort, kSixteenBitMax, "ServerPort", "ServerPort",
-                              number)) {
+  if (auto error = ReadNumber(panel.ServerPort, kSixteenBitMax, {"ServerPort"}, number)) {
     return *error;
   }
   values.ServerPort = static_cast<std::uint16_t>(number);
@@ -253,17 +265,21 @@ Result<ParameterSet> ReadPanel(const PanelTexts& panel) {
         number = 0;
         break;
       case NumberStatus::TooLarge:
-        return *ReadNumber(text, kOctetMax, "DnsServer", OctetName("DnsServer", i), number);
+        return NumberError(NumberStatus::TooLarge, text, kOctetMax,
+                           {"DnsServer", static_cast<int>(i)});
     }
     values.DnsServer[i] = static_cast<std::uint8_t>(number);
   }
 
   values.ServerDomain = panel.ServerDomain;
+  values.ServerDomainBytes = DomainBytesToKeep(panel.ServerDomainBytes);
   values.DnsManual = panel.DnsManual;
   values.ServerByDomain = panel.ServerByDomain;
-  const std::string trimmedDomain = TrimControlAndBlanks(panel.ServerDomain);
+  // Only a domain that is written is checked: the bytes written, and their count. Nothing
+  // after this can fail before the DNS test, so the length is tested here too.
   if (panel.ServerByDomain) {
-    if (auto error = CheckDomainAscii(trimmedDomain)) return *error;
+    Result<std::string_view> domain = DomainBytesToWrite(values);
+    if (!domain) return domain.error();
   }
 
   ParseMacText(panel.CardMac, values.CardMac);
@@ -273,7 +289,6 @@ Result<ParameterSet> ReadPanel(const PanelTexts& panel) {
   values.InternalCode = ParseInternalCodeHex(panel.InternalCodeHex, kInternalCodeHexPrefix);
 
   if (panel.ServerByDomain) {
-    if (auto error = CheckDomainLength(trimmedDomain)) return *error;
     for (std::size_t i = 0; i < panel.DnsServer.size(); ++i) {
       if (panel.DnsServer[i].empty()) {
         return EmptyError("DnsServer", OctetName("DnsServer", i));
@@ -283,17 +298,20 @@ Result<ParameterSet> ReadPanel(const PanelTexts& panel) {
   return values;
 }
 
-std::optional<Error> ValidateForWrite(const ParameterSet& values) {
+std::optional<Error> ValidateChoices(const ParameterSet& values) {
   for (const ChoiceField& choice : kChoices) {
-    if (auto error = CheckChoice(choice.name, values.*choice.values, choice.entries)) {
-      return error;
-    }
+    const int index = values.*choice.values;
+    if (!InList(index, choice.entries)) return ChoiceError(choice.name, index, choice.entries);
   }
-  if (auto error = CheckIpConfigMode(values.IpConfigMode)) return error;
+  if (!IpConfigModeAllowed(values.IpConfigMode)) return IpConfigModeError(values.IpConfigMode);
+  return std::nullopt;
+}
+
+std::optional<Error> ValidateForWrite(const ParameterSet& values) {
+  if (auto error = ValidateChoices(values)) return error;
   if (values.ServerByDomain) {
-    const std::string trimmed = TrimControlAndBlanks(values.ServerDomain);
-    if (auto error = CheckDomainAscii(trimmed)) return error;
-    if (auto error = CheckDomainLength(trimmed)) return error;
+    Result<std::string_view> domain = DomainBytesToWrite(values);
+    if (!domain) return domain.error();
   }
   return std::nullopt;
 }

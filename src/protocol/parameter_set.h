@@ -49,7 +49,10 @@ struct ParameterSet {
   Ipv4 Gateway{};
   Ipv4 ServerAddress{};
   std::uint16_t ServerPort = 0;
-  std::string ServerDomain;    // UTF-8; written one byte per character, so ASCII only
+  std::string ServerDomain;    // UTF-8
+  // The card's bytes for a domain that is not plain ASCII (a plain ASCII domain is its own
+  // bytes): written back unchanged while ServerDomain is still their decoding. Empty otherwise.
+  std::string ServerDomainBytes;
   Ipv4 DnsServer{};
   int IpConfigMode = -1;       // 0 manual, 1 DHCP, 2 software
   bool DnsManual = false;
@@ -71,7 +74,8 @@ struct PanelTexts {
   int PixelColorEntries = kPixelColorEntries;  // 2 when the setting CardColor is not 3
   std::array<std::string, 4> CardIP, SubnetMask, Gateway, ServerAddress, DnsServer;
   std::string ServerPort;
-  std::string ServerDomain;
+  std::string ServerDomain;       // as typed, UTF-8
+  std::string ServerDomainBytes;  // what the card reported for the domain, in its code page
   int IpConfigMode = -1;
   bool DnsManual = false;
   bool ServerByDomain = false;
@@ -84,20 +88,35 @@ struct PanelTexts {
 //     first choice with nothing chosen -> ErrorKind::Incomplete;
 //  2. conversion: a number text that is not decimal -> NotANumber; a number too large for its
 //     field (octet > 255, width/height/port > 65535) -> OutOfRange; a choice outside its list
-//     -> OutOfRange; when the server is given by domain, a domain with a character that is not
-//     ASCII -> DomainNotAscii. Empty or non-numeric DNS octets count as 0, a DNS number above
-//     255 is OutOfRange;
-//  3. the domain, when the server is given by domain, trimmed, longer than 63 -> DomainTooLong;
+//     -> OutOfRange; when the server is given by domain, a typed domain with a character that
+//     is not ASCII -> DomainNotAscii (a domain left as the card reported it is written back as
+//     its bytes). Empty or non-numeric DNS octets count as 0, a DNS number above 255 is
+//     OutOfRange;
+//  3. the domain, when the server is given by domain, trimmed, longer than 63 bytes ->
+//     DomainTooLong;
 //  4. the server given by domain and any DNS octet empty -> Incomplete.
 // Error::field names the ParameterSet field.
 Result<ParameterSet> ReadPanel(const PanelTexts& panel);
 
 // The checks a typed block must pass before it is written: every choice inside its list
 // (-1 is Incomplete; IpConfigMode may be -1), and when the server is given by domain, the
-// domain ASCII and at most 63 characters after trimming. Nothing when it may be written.
+// domain bytes of DomainBytesToWrite. Nothing when it may be written.
 std::optional<Error> ValidateForWrite(const ParameterSet& values);
+// Its first part: the choices alone.
+std::optional<Error> ValidateChoices(const ParameterSet& values);
+
+// The domain bytes a write carries, trimmed: the card's own bytes (ServerDomainBytes) while
+// ServerDomain is still their decoding, that is not edited; otherwise ServerDomain itself,
+// which must then be ASCII, as the card takes one byte per character (DomainNotAscii). More
+// than 63 bytes is DomainTooLong. The view points into `values`.
+Result<std::string_view> DomainBytesToWrite(const ParameterSet& values);
+
+// ServerDomainBytes for what a card reported: its bytes when they are not plain ASCII, else
+// nothing (the text says them).
+std::string DomainBytesToKeep(std::string_view reportedBytes);
 
 // Leading and trailing characters of code 0 to 32 removed (the domain's trim).
 std::string TrimControlAndBlanks(std::string_view text);
+std::string_view TrimmedControlAndBlanks(std::string_view text);
 
 }  // namespace ledcard::protocol

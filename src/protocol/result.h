@@ -1,8 +1,9 @@
 #pragma once
-// A value or the reason there is none. Errors name the field that was wrong.
-#include <optional>
+// A value or the reason there is none. Errors name the field that was wrong. A value costs no
+// Error: the two texts exist only on failure.
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace ledcard {
 
@@ -35,20 +36,24 @@ struct Error {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
-  Result(Error error) : error_(std::move(error)) {}  // NOLINT
-  explicit operator bool() const { return value_.has_value(); }
-  bool ok() const { return value_.has_value(); }
-  const T& value() const& { return *value_; }
-  T& value() & { return *value_; }
-  T&& value() && { return std::move(*value_); }
-  const T* operator->() const { return &*value_; }
-  const T& operator*() const { return *value_; }
-  const Error& error() const { return error_; }
+  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}    // NOLINT: implicit on purpose
+  Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
+  explicit operator bool() const { return ok(); }
+  bool ok() const { return state_.index() == 0; }
+  const T& value() const& { return std::get<0>(state_); }
+  T& value() & { return std::get<0>(state_); }
+  T&& value() && { return std::get<0>(std::move(state_)); }
+  const T* operator->() const { return &std::get<0>(state_); }
+  const T& operator*() const { return std::get<0>(state_); }
+  // The error of a failed result; an empty Error for a value.
+  const Error& error() const {
+    static const Error kNoError;
+    const Error* error = std::get_if<1>(&state_);
+    return error != nullptr ? *error : kNoError;
+  }
 
  private:
-  std::optional<T> value_;
-  Error error_;
+  std::variant<T, Error> state_;
 };
 
 }  // namespace ledcard

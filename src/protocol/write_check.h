@@ -1,6 +1,6 @@
 #pragma once
-// What a confirming reply says about a write: every field the write carried, as the card
-// reports it back once it has stored the write, against what the reply carried.
+// What a confirming reply says about a write: every field the write carried, read back as a
+// card stores it, against what the card reports.
 #include <string>
 #include <vector>
 
@@ -10,15 +10,21 @@
 namespace ledcard::protocol {
 
 struct FieldDifference {
-  std::string Field;     // the ParameterSet field: "PixelHeight", "CardIP", ...
-  std::string Written;   // display form of the value written
-  std::string Reported;  // display form of what the reply carried; empty when Missing
+  std::string Field;     // the ParameterSet field: "PixelHeight", "CardIP", "IpConfigMode" ...
+  std::string Written;   // display forms: decimal numbers, dotted addresses, the choice index
+  std::string Reported;  // as a number, true / false, the domain as UTF-8 text
   bool Missing = false;  // the reply did not carry the field
   bool operator==(const FieldDifference&) const = default;
 };
 
-// Every difference between the write and the reply; none means the card holds the write.
-std::vector<FieldDifference> CompareWritten(const ParameterSet& written, bool carriedDomain,
-                                            const ParameterReply& reply);
+// Every field the write carried that the reply does not report as it reads back: the display
+// block field by field, card IP, mask, gateway, server IP, port, the configuration byte's
+// parts (IpConfigMode, DnsManual, ServerByDomain, as a card reads them), DNS, and the domain
+// when the request carried it. A coded choice whose written value reads back as "keep the
+// card's value" is not compared. A written field the reply lacks is a difference (Missing), so
+// a reply carrying none of them confirms nothing. `written` is the block given to
+// BuildWriteRequest; a block it refuses compares as nothing confirmed.
+std::vector<FieldDifference> WriteDifferences(const ParameterSet& written, bool carriedDomain,
+                                              const ParameterReply& reply);
 
 }  // namespace ledcard::protocol

@@ -147,6 +147,9 @@ class TForm1 : public QMainWindow {
   std::vector<protocol::rScanMode> scanModeList_;
 
   ParameterPanel panel_;
+  // The bytes the last reply gave for the domain: written back as they are while edtDomain
+  // still shows their text.
+  std::string reportedDomainBytes_;
   DevicePane devices_;
   MainMenus menus_;
 

@@ -72,7 +72,10 @@ void TForm1::ShowParameterReply(const protocol::ParameterReply& reply) {
         }
         break;
       case protocol::TagServerDomain:
-        if (reply.ServerDomain) p.edtDomain->setText(FromUtf8(*reply.ServerDomain));
+        if (reply.ServerDomain) {
+          reportedDomainBytes_ = reply.ServerDomain->view();
+          p.edtDomain->setText(FromUtf8(reply.ServerDomain->text()));
+        }
         break;
       case protocol::TagConfigMode:
         if (reply.Config) ShowConfigurationMode(*reply.Config);
@@ -115,10 +118,9 @@ void TForm1::ShowConfigurationMode(const protocol::ConfigurationMode& config) {
   if (config.TwoByteForm) return;
 
   p.rGCfg->setItemIndex(config.IpConfigMode);
-  const bool dnsFromBits = ((config.Byte >> 2) & 0x3) != 0x3;
-  p.cbDNSAddr->setChecked(dnsFromBits);
+  p.cbDNSAddr->setChecked(config.DnsManualAsRead);
   // A card configured by hand has its DNS server set by hand too.
-  if (config.IpConfigMode == 0) p.cbDNSAddr->setChecked(true);
+  p.cbDNSAddr->setChecked(config.DnsManual);
   cbDNSAddrClick();
   if (config.ServerByDomain) p.rBtnServerDomain->setChecked(true);
 }

@@ -48,6 +48,7 @@ void TForm1::ClearParameterPanel() {
   // The edits and boxes of this window only: the dialogs it parents keep their fields.
   QWidget* client = centralWidget();
   for (QLineEdit* edit : client->findChildren<QLineEdit*>()) edit->clear();
+  reportedDomainBytes_.clear();
   for (QComboBox* box : client->findChildren<QComboBox*>()) box->setCurrentIndex(-1);
 }
 

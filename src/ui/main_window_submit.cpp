@@ -53,6 +53,7 @@ protocol::PanelTexts TForm1::CollectPanelTexts() const {
   t.DnsServer = Texts(p.edtDNS);
   t.ServerPort = Text(p.edtDPort);
   t.ServerDomain = Text(p.edtDomain);
+  t.ServerDomainBytes = reportedDomainBytes_;
   t.IpConfigMode = p.rGCfg->itemIndex();
   t.DnsManual = p.cbDNSAddr->isChecked();
   t.ServerByDomain = p.rBtnServerDomain->isChecked();

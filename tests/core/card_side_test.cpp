@@ -149,10 +149,34 @@ TEST(EncodeDiscoveryReply, LongModelIsCutSoTheToolStillTakesItForADiscoveryReply
   EXPECT_EQ(fields.Version, 54);
 }
 
-TEST(EncodeDiscoveryReply, LatinTextRoundTripsThroughTheToolsDecoder) {
-  const Bytes reply = EncodeDiscoveryReply("Caf\xC3\xA9 \xE4\xB8\xAD", kCardMac, {127, 0, 0, 1},
-                                           {255, 0, 0, 0}, 54);
-  EXPECT_EQ(DecodeDiscoveryFields(reply).Model, "Caf\xC3\xA9 ?");
+TEST(EncodeDiscoveryReply, TextGoesOutInTheCardsCodePage) {
+  const Bytes reply = EncodeDiscoveryReply("控制卡", kCardMac, {127, 0, 0, 1}, {255, 0, 0, 0}, 54);
+  EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 10), Hex("A1 02 06 | BF D8 D6 C6 BF A8 | FF"));
+  EXPECT_EQ(DecodeDiscoveryFields(reply).Model, "控制卡");
+  // A character without a code goes out as '?'; a text too long is cut between characters.
+  EXPECT_EQ(DecodeDiscoveryFields(EncodeDiscoveryReply("A\xF0\x9F\x98\x80", kCardMac, {}, {}, 54))
+                .Model,
+            "A?");
+  std::string seventy;
+  for (int i = 0; i < 70; ++i) seventy += "控";
+  const Bytes longModel = EncodeDiscoveryReply(seventy, kCardMac, {}, {}, 54);
+  const DiscoveryFields cut = DecodeDiscoveryFields(longModel);
+  EXPECT_EQ(longModel.size(), kDiscoveryReplyMaxLength - 1);  // 135 bytes of room: 67 characters
+  EXPECT_EQ(cut.Model.find("\xEF\xBF\xBD"), std::string::npos) << "no character split";
+}
+
+TEST(EncodeParameterReply, DomainBytesAreTheCardsOwn) {
+  ParameterSet card = FactoryCard();
+  card.ServerDomain = "控制卡.cn";  // as the emulator's state file gives it
+  const ParameterReply reply = DecodeParameterReply(EncodeParameterReply(card));
+  ASSERT_TRUE(reply.ServerDomain);
+  EXPECT_EQ(reply.ServerDomain->view(), "\xBF\xD8\xD6\xC6\xBF\xA8.cn");
+  EXPECT_EQ(ReadBack(card).ServerDomain, "控制卡.cn");
+
+  // Bytes that are no GBK text are kept as they were written, and answered back unchanged.
+  card.ServerDomain = "\xEF\xBF\xBD";
+  card.ServerDomainBytes = "\xFE";
+  EXPECT_EQ(DecodeParameterReply(EncodeParameterReply(card)).ServerDomain->view(), "\xFE");
 }
 
 struct WriteCase {

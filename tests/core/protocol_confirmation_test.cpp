@@ -2,6 +2,7 @@
 
 #include "core/protocol_fixtures.h"
 #include "protocol/confirmation.h"
+#include "protocol/parameter_reply.h"
 
 namespace ledcard::protocol {
 namespace {
@@ -11,23 +12,17 @@ using State = WriteConfirmation::State;
 using Tick = WriteConfirmation::TickAction;
 using Outcome = WriteConfirmation::ReplyOutcome;
 
-// The write moves the card from 192.168.1.100 to 192.168.1.101.
-ParameterSet WrittenValues() {
-  ParameterSet values;
-  values.CardIP = {192, 168, 1, 101};
-  values.SubnetMask = {255, 255, 255, 0};
-  values.Gateway = {192, 168, 1, 1};
-  values.ServerAddress = {10, 0, 0, 5};
-  values.ServerPort = 8080;
-  return values;
+// The card's block as the complete reply gives it, with the write moving the card from
+// 192.168.1.100 to 192.168.1.101.
+ParameterSet Written() {
+  ParameterSet written;
+  ApplyReply(written, DecodeParameterReply(CompleteReply()));
+  written.CardIP = {192, 168, 1, 101};
+  return written;
 }
-const ParameterSet kWritten = WrittenValues();
-
-std::vector<std::string> Names(const std::vector<FieldDifference>& differences) {
-  std::vector<std::string> names;
-  for (const FieldDifference& difference : differences) names.push_back(difference.Field);
-  return names;
-}
+const ParameterSet kWritten = Written();
+const std::vector<FieldDifference> kCardIpDiffers = {
+    {"CardIP", "192.168.1.101", "192.168.1.100", false}};
 
 ParameterReply StaleReply() { return DecodeParameterReply(CompleteReply()); }  // .100
 ParameterReply StoredReply() {
@@ -54,7 +49,7 @@ TEST(WriteConfirmation, WaitDependsOnTheDomainFrame) {
 TEST(WriteConfirmation, StaleReplyThenStoredValuesConfirm) {
   WriteConfirmation confirmation = ConfirmingAfterWrite();
   EXPECT_EQ(confirmation.ReplyReceived(StaleReply()), Outcome::Mismatch);
-  EXPECT_EQ(Names(confirmation.lastDifferences()), std::vector<std::string>{"CardIP"});
+  EXPECT_EQ(confirmation.lastDifferences(), kCardIpDiffers);
   EXPECT_EQ(confirmation.Tick(), Tick::Query);
   EXPECT_EQ(confirmation.ReplyReceived(StoredReply()), Outcome::Confirmed);
   EXPECT_TRUE(confirmation.acknowledged());
@@ -77,7 +72,7 @@ TEST(WriteConfirmation, CardThatKeepsItsOldValuesFailsAfterThreeReads) {
   EXPECT_EQ(confirmation.state(), State::Idle);
   EXPECT_EQ(confirmation.confirmQueryCount(), 0);
   EXPECT_FALSE(confirmation.acknowledged());
-  EXPECT_EQ(Names(confirmation.lastDifferences()), std::vector<std::string>{"CardIP"});
+  EXPECT_EQ(confirmation.lastDifferences(), kCardIpDiffers);
 }
 
 TEST(WriteConfirmation, SilentCardFails) {
@@ -142,7 +137,19 @@ TEST(WriteConfirmation, NextWriteStartsAfresh) {
   EXPECT_FALSE(confirmation.anyReplyCompared());
   confirmation.DelayElapsed();
   EXPECT_EQ(confirmation.ReplyReceived(StoredReply()), Outcome::Mismatch);
-  EXPECT_EQ(Names(confirmation.lastDifferences()), std::vector<std::string>{"ServerPort"});
+  EXPECT_EQ(confirmation.lastDifferences(),
+            (std::vector<FieldDifference>{{"ServerPort", "9000", "8080", false}}));
+}
+
+TEST(WriteConfirmation, PanelChangeTheCardIgnoredIsNotConfirmed) {
+  ParameterSet written = kWritten;
+  written.PixelHeight = 64;
+  WriteConfirmation confirmation;
+  confirmation.WriteSent(written, true);
+  confirmation.DelayElapsed();
+  EXPECT_EQ(confirmation.ReplyReceived(StoredReply()), Outcome::Mismatch);
+  EXPECT_EQ(confirmation.lastDifferences(),
+            (std::vector<FieldDifference>{{"PixelHeight", "64", "160", false}}));
 }
 
 }  // namespace

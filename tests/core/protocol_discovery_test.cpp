@@ -44,7 +44,8 @@ TEST(DecodeDiscoveryFields, ModelRules) {
       {Ascii("LC-QMT-2"), ""},                  // "QMT" anywhere hides the model
       {Ascii("qmt"), "qmt"},                    // case-sensitive
       {Hex("00 51 4D 54"), ""},                 // "QMT" after the zero byte is not seen
-      {Hex("4C C9"), "L\xC3\x89"},              // an 8-bit byte becomes its Latin-1 character
+      {Hex("BF D8 D6 C6 BF A8"), "控制卡"},     // the cards' code page is 936 (GBK)
+      {Hex("4C C9"), "L\xEF\xBF\xBD"},          // a lead byte without its second: U+FFFD
       {Bytes{}, ""},
   };
   for (const Case& c : cases) {
@@ -134,12 +135,44 @@ TEST(DeviceList, FindByMacTakesTheFirstRecord) {
   EXPECT_EQ(list.FindByMac("00:0a:35:01:02:03"), nullptr);  // exact text only
 }
 
-TEST(SeenDevices, PairsDoNotRunIntoEachOther) {
-  SeenDevices seen;
-  seen.Insert("AB", "C");
-  EXPECT_TRUE(seen.Contains("AB", "C"));
-  EXPECT_FALSE(seen.Contains("A", "BC"));
-  EXPECT_FALSE(seen.Contains("ABC", ""));
+TEST(DeviceList, AbsentMacAndIpAreAPairOfTheirOwnNotZeroBytes) {
+  DeviceList list;
+  const Bytes zeroMac = Hex("A1 04 06 00 00 00 00 00 00 FF");
+  const Bytes zeroIp = Hex("A1 05 04 00 00 00 00 FF");
+  ASSERT_TRUE(list.Accept({}));                     // neither text
+  ASSERT_TRUE(list.Accept(zeroMac));                // "00:00:00:00:00:00", no IP
+  ASSERT_TRUE(list.Accept(zeroIp));                 // no MAC, "0.0.0.0"
+  ASSERT_TRUE(list.Accept(Join({zeroMac, zeroIp})));
+  for (const Bytes& again : {Bytes{}, zeroMac, zeroIp, Join({zeroIp, zeroMac})}) {
+    EXPECT_FALSE(list.Accept(again));
+  }
+  const std::vector<DeviceRow> expected = {
+      {"1", "unknown", "", ""},
+      {"2", "unknown", "00:00:00:00:00:00", ""},
+      {"3", "unknown", "", "0.0.0.0"},
+      {"4", "unknown", "00:00:00:00:00:00", "0.0.0.0"},
+  };
+  EXPECT_EQ(list.rows(), expected);
+}
+
+TEST(DeviceList, ThousandsOfCardsAreEachListedOnceInOrder) {
+  // Enough cards to grow the repeat test's table many times over.
+  DeviceList list;
+  constexpr int kCards = 5000;
+  for (int round = 0; round < 2; ++round) {
+    for (int card = 0; card < kCards; ++card) {
+      const auto high = static_cast<std::uint8_t>(card >> 8);
+      const auto low = static_cast<std::uint8_t>(card & 0xFF);
+      const Bytes reply = Join({ModelFrame(card % 2 ? "LC-200" : "LC-300"),
+                                Hex("A1 04 06 02 4C 43 00"), Bytes{high, low, 0xFF},
+                                Hex("A1 05 04 0A 00"), Bytes{high, low, 0xFF}});
+      EXPECT_EQ(list.Accept(reply).has_value(), round == 0) << card;
+    }
+  }
+  ASSERT_EQ(list.size(), static_cast<std::size_t>(kCards));
+  EXPECT_EQ(list.row(4999), (DeviceRow{"5000", "LC-200", "02:4C:43:00:13:87", "10.0.19.135"}));
+  EXPECT_EQ(list.row(0).Model, "LC-300");
+  EXPECT_EQ(list.records()[4999].MacText, "02:4C:43:00:13:87");
 }
 
 TEST(DecodeDiscoveryReply, IsPureAndNumbersAfterTheRowsSoFar) {
@@ -149,7 +182,8 @@ TEST(DecodeDiscoveryReply, IsPureAndNumbersAfterTheRowsSoFar) {
   ASSERT_TRUE(device);
   EXPECT_EQ(device->Row.Number, "42");
   EXPECT_EQ(seen.size(), 0u);
-  seen.Insert(device->Row.Mac, device->Row.Ip);
+  EXPECT_EQ(device->Key, (DeviceKey{{0x00, 0x0A, 0x35, 0x01, 0x02, 0x03}, {192, 168, 1, 100}, true, true}));
+  ASSERT_TRUE(seen.Insert(device->Key));
   EXPECT_FALSE(DecodeDiscoveryReply(reply, seen, 42));
 }
 

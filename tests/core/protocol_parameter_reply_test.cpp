@@ -242,17 +242,17 @@ TEST(DecodeParameterReply, ConfigurationModeReadingRules) {
   };
   const Case cases[] = {
       // domain, automatic DNS, DHCP
-      {Hex("A1 19 01 3F FF"), {false, 0x3F, 1, false, true}},
+      {Hex("A1 19 01 3F FF"), {false, 0x3F, 1, false, true, false}},
       // domain, manual DNS, manual IP
-      {Hex("A1 19 01 30 FF"), {false, 0x30, 0, true, true}},
+      {Hex("A1 19 01 30 FF"), {false, 0x30, 0, true, true, true}},
       // server by IP; DNS bits say automatic, but a manual IP forces manual DNS
-      {Hex("A1 19 01 0C FF"), {false, 0x0C, 0, true, false}},
+      {Hex("A1 19 01 0C FF"), {false, 0x0C, 0, true, false, false}},
       // software configuration keeps automatic DNS
-      {Hex("A1 19 01 0D FF"), {false, 0x0D, 2, false, false}},
+      {Hex("A1 19 01 0D FF"), {false, 0x0D, 2, false, false, false}},
       // bit 1 without bit 0 reads as manual; bits 7-6 ignored
-      {Hex("A1 19 01 C2 FF"), {false, 0xC2, 0, true, false}},
+      {Hex("A1 19 01 C2 FF"), {false, 0xC2, 0, true, false, true}},
       // the two-byte form only selects the server IP
-      {Hex("A1 19 02 3F 3F FF"), {true, 0x00, 0, false, false}},
+      {Hex("A1 19 02 3F 3F FF"), {true, 0x00, 0, false, false, false}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeParameterReply(c.frame).Config, c.expected) << int{c.frame[3]};
@@ -271,22 +271,56 @@ TEST(DecodeParameterReply, ConfigurationModeReadingRules) {
 TEST(DecodeParameterReply, DomainReadingRules) {
   struct Case {
     Bytes field;
-    std::string expected;
+    std::string bytes;  // as the card holds them
+    std::string text;   // as shown
   };
   const Case cases[] = {
-      {Join({Ascii("abc"), Zeros(61)}), "abc"},
-      {Join({Ascii(" \t abc  "), Zeros(56)}), "abc"},
-      {Join({Zeros(2), Ascii("ab"), Zeros(1), Ascii("cd"), Zeros(57)}), "ab"},
-      {Join({Ascii("a\x01" "b"), Zeros(61)}), "a\x01" "b"},  // inner control byte kept
-      {Join({Hex("63 E9"), Zeros(62)}), "c\xC3\xA9"},        // 0xE9 as Latin-1 "é"
-      {Zeros(64), ""},
-      {Bytes(64, 'x'), std::string(64, 'x')},
+      {Join({Ascii("abc"), Zeros(61)}), "abc", "abc"},
+      {Join({Ascii(" \t abc  "), Zeros(56)}), "abc", "abc"},
+      {Join({Zeros(2), Ascii("ab"), Zeros(1), Ascii("cd"), Zeros(57)}), "ab", "ab"},
+      {Join({Ascii("a\x01" "b"), Zeros(61)}), "a\x01" "b", "a\x01" "b"},  // inner control byte kept
+      {Join({Hex("BF D8 D6 C6 BF A8"), Ascii(".cn"), Zeros(55)}), "\xBF\xD8\xD6\xC6\xBF\xA8.cn",
+       "控制卡.cn"},
+      {Join({Hex("63 E9"), Zeros(62)}), "c\xE9", "c\xEF\xBF\xBD"},  // a lead byte alone: U+FFFD
+      {Zeros(64), "", ""},
+      {Bytes(64, 'x'), std::string(64, 'x'), std::string(64, 'x')},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(c.field.size(), 64u);
     const Bytes frame = Join({Hex("A1 16 40"), c.field, Hex("FF")});
-    EXPECT_EQ(DecodeParameterReply(frame).ServerDomain, c.expected);
+    const ParameterReply reply = DecodeParameterReply(frame);
+    ASSERT_TRUE(reply.ServerDomain) << c.text;
+    EXPECT_EQ(reply.ServerDomain->view(), c.bytes);
+    EXPECT_EQ(reply.ServerDomain->text(), c.text);
   }
+}
+
+TEST(DecodeParameterReply, FillsTheCallersReplyAfreshEachTime) {
+  ParameterReply reply;
+  DecodeParameterReply(CompleteReply(), reply);
+  EXPECT_EQ(reply, ExpectedCompleteReply());
+  DecodeParameterReply(PortFrame(), reply);
+  ParameterReply portOnly;
+  portOnly.ServerPort = 8080;
+  portOnly.FrameOrder = {0x18};
+  EXPECT_EQ(reply, portOnly);
+}
+
+TEST(DecodeParameterReply, MoreFramesThanAnyReceivedDatagramKeepTheLastOfEachCode) {
+  // Past the order's room the earlier frames of a repeated code go; each code's last values
+  // still show, in the order of their last frames.
+  Bytes datagram;
+  for (std::size_t i = 0; i < TakenFrames::kCapacity; ++i) {
+    const Bytes frame = i % 2 ? VersionFrame() : PortFrame();
+    datagram.insert(datagram.end(), frame.begin(), frame.end());
+  }
+  datagram = Join({datagram, IpFrame(), Hex("A1 18 02 00 50 FF")});
+  const ParameterReply reply = DecodeParameterReply(datagram);
+  EXPECT_EQ(reply.ServerPort, 80);
+  EXPECT_EQ(reply.FirmwareVersion, 54);
+  // At the frame after the room was full the order was cut to each code's last frame; the
+  // frames after it follow as they came.
+  EXPECT_EQ(reply.FrameOrder, (std::vector<std::uint8_t>{0x18, 0x20, 0x05, 0x18}));
 }
 
 TEST(DecodeParameterReply, DnsReadsTheFirstFourBytes) {
@@ -305,54 +339,6 @@ TEST(InternalCodeTexts, HexAndDecimalForms) {
             "10进制：10-27-44-61-78-95-96-113");
 }
 
-ExpectedAddresses WrittenAddresses() {
-  return ExpectedAddresses{{192, 168, 1, 100}, {255, 255, 255, 0}, {192, 168, 1, 1},
-                           {10, 0, 0, 5}, 8080};
-}
-
-TEST(AcknowledgementTest, AllFiveFramesMatching) {
-  const ParameterReply reply = DecodeParameterReply(CompleteReply());
-  EXPECT_TRUE(AcknowledgementTest(reply, WrittenAddresses()));
-  EXPECT_TRUE(DifferingFields(reply, WrittenAddresses()).empty());
-}
-
-TEST(AcknowledgementTest, AnyComparedFieldThatDiffersFails) {
-  struct Case {
-    Bytes frame;
-    const char* field;
-  };
-  const Case cases[] = {
-      {Hex("A1 05 04 C0 A8 01 65 FF"), "CardIP"},
-      {Hex("A1 06 04 FF FF 00 00 FF"), "SubnetMask"},
-      {Hex("A1 07 04 C0 A8 01 FE FF"), "Gateway"},
-      {Hex("A1 17 04 0A 00 00 06 FF"), "ServerAddress"},
-      {Hex("A1 18 02 1F 91 FF"), "ServerPort"},
-  };
-  for (const Case& c : cases) {
-    // The changed frame comes last, so it replaces the matching one.
-    const ParameterReply reply = DecodeParameterReply(Join({CompleteReply(), c.frame}));
-    EXPECT_FALSE(AcknowledgementTest(reply, WrittenAddresses())) << c.field;
-    EXPECT_EQ(DifferingFields(reply, WrittenAddresses()), std::vector<std::string>{c.field});
-  }
-}
-
-TEST(AcknowledgementTest, ReplyWithoutComparedFramesNeverConfirms) {
-  const ParameterReply reply =
-      DecodeParameterReply(Join({MacFrame(), VersionFrame(), DisplayFrame()}));
-  EXPECT_FALSE(AcknowledgementTest(reply, WrittenAddresses()));
-  EXPECT_FALSE(AcknowledgementTest(ParameterReply{}, ExpectedAddresses{}));
-  EXPECT_EQ(DifferingFields(reply, WrittenAddresses()),
-            (std::vector<std::string>{"CardIP", "SubnetMask", "Gateway", "ServerAddress",
-                                      "ServerPort"}));
-}
-
-TEST(AcknowledgementTest, PresentFramesDecideWhenSomeAreMissing) {
-  const ParameterReply portOnly = DecodeParameterReply(PortFrame());
-  EXPECT_TRUE(AcknowledgementTest(portOnly, WrittenAddresses()));
-  EXPECT_EQ(DifferingFields(portOnly, WrittenAddresses()),
-            (std::vector<std::string>{"CardIP", "SubnetMask", "Gateway", "ServerAddress"}));
-}
-
 TEST(ApplyReply, TakesEveryPresentFrameAndLeavesTheRest) {
   ParameterSet values;
   ApplyReply(values, DecodeParameterReply(CompleteReply()));
@@ -360,6 +346,7 @@ TEST(ApplyReply, TakesEveryPresentFrameAndLeavesTheRest) {
   EXPECT_EQ(values.CardIP, (Ipv4{192, 168, 1, 100}));
   EXPECT_EQ(values.ServerPort, 8080);
   EXPECT_EQ(values.ServerDomain, "led.example.com");
+  EXPECT_EQ(values.ServerDomainBytes, "") << "a plain ASCII domain is its own bytes";
   EXPECT_EQ(values.DnsServer, (Ipv4{8, 8, 4, 4}));
   EXPECT_EQ(values.IpConfigMode, 1);
   EXPECT_FALSE(values.DnsManual);
@@ -374,6 +361,11 @@ TEST(ApplyReply, TakesEveryPresentFrameAndLeavesTheRest) {
   ApplyReply(values, DecodeParameterReply(Hex("A1 05 04 0A 00 00 09 FF")));
   before.CardIP = {10, 0, 0, 9};
   EXPECT_EQ(values, before);
+
+  const Bytes gbk = Join({Hex("A1 16 40 | BF D8 D6 C6 BF A8"), Zeros(58), Hex("FF")});
+  ApplyReply(values, DecodeParameterReply(gbk));
+  EXPECT_EQ(values.ServerDomain, "控制卡");
+  EXPECT_EQ(values.ServerDomainBytes, "\xBF\xD8\xD6\xC6\xBF\xA8");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/protocol_fixtures.h"
+#include "protocol/card_text.h"
 #include "protocol/parameter_reply.h"
 #include "protocol/write_request.h"
 
@@ -227,6 +228,85 @@ TEST(BuildWriteRequest, RefusesWhatCannotBeWritten) {
     EXPECT_EQ(request.error().field, c.field);
     EXPECT_FALSE(request.error().message.empty());
   }
+}
+
+TEST(BuildWriteRequest, ReportedDomainInTheCardsCodePageGoesBackByteForByte) {
+  // The card reported 控制卡.cn in GBK; the panel shows it, the operator leaves it alone.
+  const Bytes reported = Join({Hex("A1 16 40 | BF D8 D6 C6 BF A8"), Ascii(".cn"), Zeros(55),
+                               Hex("FF")});
+  const ParameterReply reply = DecodeParameterReply(reported);
+  ASSERT_TRUE(reply.ServerDomain);
+  PanelTexts panel;
+  panel.PixelWidth = "320";
+  panel.PixelHeight = "160";
+  panel.PixelColor = panel.ScanModeIndex = panel.DayBrightness = panel.NightBrightness = 1;
+  panel.OESignal = panel.DataBit = panel.DisplayContent = panel.ClockFrequency = 1;
+  panel.RowOrder = panel.EmptyDisplay = panel.CommInterface = panel.BaudRate = 1;
+  panel.NetSpeed = panel.DisplayConversion = panel.Rs485Address = 1;
+  panel.CardIP = panel.SubnetMask = panel.Gateway = panel.ServerAddress = panel.DnsServer = {
+      "10", "0", "0", "1"};
+  panel.ServerPort = "8080";
+  panel.ServerByDomain = true;
+  panel.CardMac = "00:1A:2B:3C:4D:5E";
+  panel.FirmwareVersion = "54";
+  panel.InternalCodeHex = panel.InternalCodeDec = "x";
+  panel.ServerDomain = reply.ServerDomain->text();
+  panel.ServerDomainBytes = std::string(reply.ServerDomain->view());
+  ASSERT_EQ(panel.ServerDomain, "控制卡.cn");
+
+  const Result<ParameterSet> read = ReadPanel(panel);
+  ASSERT_TRUE(read) << read.error().message;
+  const Bytes request = Build(read.value(), false);
+  ASSERT_EQ(request.size(), 154u);
+  EXPECT_EQ(Bytes(request.begin() + 86, request.end()),
+            Join({Hex("A1 46 40 | BF D8 D6 C6 BF A8"), Ascii(".cn"), Zeros(55), Hex("FF")}));
+
+  // Typed over, the same characters are a typed domain: not ASCII, so refused.
+  panel.ServerDomain = "控制卡.com";
+  const Result<ParameterSet> typed = ReadPanel(panel);
+  ASSERT_FALSE(typed);
+  EXPECT_EQ(typed.error().kind, ErrorKind::DomainNotAscii);
+  // A typed ASCII domain replaces the reported one.
+  panel.ServerDomain = "cards.example.net";
+  const Result<ParameterSet> ascii = ReadPanel(panel);
+  ASSERT_TRUE(ascii);
+  const Bytes replaced = Build(ascii.value(), false);
+  EXPECT_EQ(Bytes(replaced.begin() + 86 + 3, replaced.begin() + 86 + 3 + 18),
+            Join({Ascii("cards.example.net"), Zeros(1)}));
+}
+
+TEST(BuildWriteRequest, KeptDomainBytesCountAgainstTheLimit) {
+  ParameterSet values = TypedBlock();
+  values.ServerByDomain = true;
+  std::string bytes;
+  for (int i = 0; i < 32; ++i) bytes += "\xBF\xD8";  // 32 characters, 64 bytes
+  values.ServerDomainBytes = bytes;
+  values.ServerDomain = CardTextToUtf8(bytes);
+  const Result<Bytes> request = BuildWriteRequest(values, false, kSelectedMac);
+  ASSERT_FALSE(request);
+  EXPECT_EQ(request.error().kind, ErrorKind::DomainTooLong);
+  EXPECT_NE(request.error().message.find("64 bytes"), std::string::npos) << request.error().message;
+  values.ServerDomainBytes.resize(62);
+  values.ServerDomain = CardTextToUtf8(values.ServerDomainBytes);
+  EXPECT_TRUE(BuildWriteRequest(values, false, kSelectedMac));
+}
+
+TEST(BuildWriteRequest, IntoTheCallersBufferGivesTheSameBytes) {
+  ParameterSet values = TypedBlock();
+  for (const bool domain : {false, true}) {
+    for (const bool byMac : {false, true}) {
+      values.ServerByDomain = domain;
+      std::array<std::uint8_t, kMaxWriteRequestSize> buffer{};
+      const Result<std::size_t> size = BuildWriteRequest(values, byMac, kSelectedMac, buffer);
+      ASSERT_TRUE(size);
+      EXPECT_EQ(*size, WriteRequestSize(domain, byMac));
+      EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(*size)),
+                Build(values, byMac));
+    }
+  }
+  std::array<std::uint8_t, 85> small{};
+  values.ServerByDomain = false;
+  EXPECT_FALSE(BuildWriteRequest(values, false, kSelectedMac, small));
 }
 
 TEST(BuildWriteRequest, DomainIsNotCheckedWhenTheServerIsGivenByIp) {

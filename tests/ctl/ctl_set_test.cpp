@@ -148,9 +148,11 @@ TEST(CtlSet, CardThatIgnoresTheWriteIsNotConfirmedAndTheDifferencesAreListed) {
       RunCtl(Set(block, {QStringLiteral("--ip"), block.card, QStringLiteral("ServerPort=7002"),
                          QStringLiteral("Gateway=127.0.0.9"), QStringLiteral("PixelWidth=100")}));
   EXPECT_EQ(run.exitCode, 1);
-  // Only the compared fields are listed; the panel width is not one of them.
+  // Every field the write carried is compared, the panel's width too.
   EXPECT_EQ(run.outLines(),
-            (QStringList{QStringLiteral("127.201.27.2: not confirmed: Gateway, ServerPort differ"),
+            (QStringList{QStringLiteral(
+                             "127.201.27.2: not confirmed: PixelWidth, Gateway, ServerPort differ"),
+                         QStringLiteral("  PixelWidth: written 100, card reports 64"),
                          QStringLiteral("  Gateway: written 127.0.0.9, card reports 127.0.0.1"),
                          QStringLiteral("  ServerPort: written 7002, card reports 5005")}));
 }

@@ -129,14 +129,15 @@ TEST(SimInNamespaces, BroadcastSearchFindsBothCardsAndMacRequestsReachTheRightOn
   for (const Received& reply : replies) ASSERT_TRUE(list.Accept(reply.datagram).has_value());
   EXPECT_FALSE(replies[0].byBroadcast);
   EXPECT_TRUE(replies[1].byBroadcast);
+  const std::vector<protocol::DeviceRow> rows = list.rows();
   for (int i = 0; i < 2; ++i) {
     const protocol::rModemInfo* record = list.FindByMac(kCardMacs[i].toStdString());
     ASSERT_NE(record, nullptr) << kCardMacs[i].toStdString();
     EXPECT_EQ(record->MaskText, "255.255.255.0");
     EXPECT_TRUE(protocol::UsesMacAddressing(record->VersionByte));
     const auto row =
-        std::ranges::find(list.rows(), kCardMacs[i].toStdString(), &protocol::DeviceRow::Mac);
-    ASSERT_NE(row, list.rows().end());
+        std::ranges::find(rows, kCardMacs[i].toStdString(), &protocol::DeviceRow::Mac);
+    ASSERT_NE(row, rows.end());
     EXPECT_EQ(row->Ip, kCardAddresses[i].toStdString());
   }
 

@@ -72,6 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                   [](ParameterSet& v) { v.ServerPort = 6123; }, Outcome::Confirmed, {}, 2},
         WriteCase{"Ignored", {0, true}, false, [](ParameterSet& v) { v.ServerPort = 6123; },
                   Outcome::NotConfirmed, {"ServerPort"}, 3},
+        // The display block alone: no address of it changes, yet the card must hold it.
+        WriteCase{"DisplayOnlyIgnored", {0, true}, false,
+                  [](ParameterSet& v) {
+                    v.PixelHeight = 48;
+                    v.ScanModeIndex = 12;
+                  },
+                  Outcome::NotConfirmed, {"PixelHeight", "ScanModeIndex"}, 3},
+        WriteCase{"DisplayOnlyStored", {}, false, [](ParameterSet& v) { v.PixelHeight = 48; },
+                  Outcome::Confirmed, {}, 1},
         WriteCase{"Silent", {}, true, [](ParameterSet& v) { v.ServerPort = 6123; },
                   Outcome::NoAnswer, {}, 3}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });

@@ -174,6 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "an array"},
         JsonErrorCase{R"({"DnsManual": 1})", ErrorKind::Other, "DnsManual", "true or false"},
         JsonErrorCase{R"({"ServerDomain": 5})", ErrorKind::Other, "ServerDomain", "a text"},
+        JsonErrorCase{R"({"ServerDomain": "caf\u00eb.example"})", ErrorKind::Other,
+                      "ServerDomain", "code page (936, GBK)"},
         JsonErrorCase{R"({"CardMac": "00:1A:2B:3C:4D"})", ErrorKind::Other, "CardMac",
                       "00:1A:2B:3C:4D:5E"},
         JsonErrorCase{R"({"InternalCode": "0a-1b-2c-3d-4e-5f-60"})", ErrorKind::Other,

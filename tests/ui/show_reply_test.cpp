@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "protocol/write_request.h"
 #include "ui/caption_panel.h"
 #include "ui/radio_group.h"
 #include "ui_test_support.h"
@@ -90,6 +91,21 @@ struct ConfigCase {
 };
 
 // Starting from the controls as start-up leaves them: manual mode, DNS by hand, server by IP.
+TEST(ShowReply, ADomainInTheCardsCodePageIsShownAndWrittenBackAsItsBytes) {
+  FormHarness harness;
+  TForm1& form = harness.Start();
+  const QByteArray gbk = Hex("A1 16 40 | BF D8 D6 C6 BF A8") + QByteArray(58, '\0') + Hex("FF");
+  Deliver(form, CompleteReply("3F") + gbk);
+  EXPECT_EQ(form.panel().edtDomain->text(), QString::fromUtf8("控制卡"));
+  const Result<protocol::ParameterSet> values = protocol::ReadPanel(form.CollectPanelTexts());
+  ASSERT_TRUE(values) << values.error().message;
+  const Result<Bytes> request = protocol::BuildWriteRequest(*values, false, MacBytes{});
+  ASSERT_TRUE(request) << request.error().message;
+  ASSERT_EQ(request->size(), 154u);
+  EXPECT_EQ(Bytes(request->begin() + 86 + 3, request->begin() + 86 + 10),
+            (Bytes{0xBF, 0xD8, 0xD6, 0xC6, 0xBF, 0xA8, 0x00}));
+}
+
 TEST(ShowReply, TheConfigurationByteSetsTheChoicesWithTheirHandlers) {
   const ConfigCase cases[] = {
       {"A1 19 01 3F FF", 1, false, true},   // domain, automatic DNS, DHCP

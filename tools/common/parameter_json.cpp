@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "protocol/bytes.h"
+#include "protocol/card_text.h"
 #include "protocol/scan_modes.h"
 
 namespace ledcard::tools {
@@ -105,28 +106,8 @@ const Field* FindField(const QString& name) {
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
-int HexDigit(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-  return -1;
-}
-
 bool ParseInternalCode(const QString& text, InternalCodeBytes& out) {
-  const QStringList parts = text.split(QLatin1Char('-'));
-  if (parts.size() != static_cast<qsizetype>(out.size())) return false;
-  InternalCodeBytes parsed{};
-  for (std::size_t i = 0; i < parsed.size(); ++i) {
-    const QString& part = parts[static_cast<qsizetype>(i)];
-    if (part.size() != 2) return false;
-    const int high = HexDigit(part[0]);
-    const int low = HexDigit(part[1]);
-    if (high < 0 || low < 0) return false;
-    parsed[i] = static_cast<std::uint8_t>(high * 16 + low);
-  }
-  out = parsed;
-  return true;
+  return ParseHexPairs(text.toStdString(), "-", out);
 }
 
 QJsonValue ValueOf(const ParameterSet& values, const FieldAccess& access) {
@@ -239,7 +220,15 @@ std::optional<Error> SetValue(ParameterSet& values, const Field& field, const QJ
             if (!value.isString()) {
               return FieldError(ErrorKind::Other, field.name, QStringLiteral("a text"), value);
             }
-            values.*f.member = value.toString().toStdString();
+            const std::string text = value.toString().toStdString();
+            // A card holds the text in its code page: what that cannot say is no text for it.
+            if (!protocol::Utf8ToCardText(text)) {
+              return FieldError(ErrorKind::Other, field.name,
+                                QStringLiteral("a text whose every character has a code in the "
+                                               "cards' code page (936, GBK)"),
+                                value);
+            }
+            values.*f.member = text;
             return std::nullopt;
           },
           [&](const FlagField& f) -> std::optional<Error> {

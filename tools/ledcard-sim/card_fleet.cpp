@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include "common/parameter_json.h"
+#include "protocol/card_text.h"
 #include "protocol/scan_modes.h"
 
 namespace ledcard::sim {
@@ -155,6 +156,14 @@ FleetOrError LoadFleet(const QString& path) {
     }
     EmulatedCard card;
     card.Model = entry.value(QStringLiteral("Model")).toString().toStdString();
+    if (!protocol::Utf8ToCardText(card.Model)) {
+      return {{},
+              QStringLiteral("the state file %1, card %2: Model \"%3\" has a character without a "
+                             "code in the cards' code page (936, GBK)")
+                  .arg(path)
+                  .arg(i + 1)
+                  .arg(QString::fromStdString(card.Model))};
+    }
     if (auto error =
             tools::ApplyJson(entry.value(QStringLiteral("Parameters")).toObject(), card.Values)) {
       return {{},

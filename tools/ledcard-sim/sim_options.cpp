@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <limits>
 
+#include "protocol/card_text.h"
+
 namespace ledcard::sim {
 
 namespace {
@@ -194,6 +196,14 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
     o.Versions.push_back(static_cast<int>(*value));
   }
   o.Model = parser.value(model);
+  // Cards hold their texts in code page 936; a model it cannot hold is refused here rather
+  // than sent as question marks.
+  if (!protocol::Utf8ToCardText(o.Model.toStdString())) {
+    parsed.Error = RangeError(QStringLiteral("model"), o.Model,
+                              QStringLiteral("a text whose every character has a code in the "
+                                             "cards' code page (936, GBK)"));
+    return parsed;
+  }
   const QString replyText = parser.value(reply);
   if (replyText == QLatin1String("sender")) {
     o.Reply = ReplyMode::Sender;

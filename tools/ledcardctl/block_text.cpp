@@ -67,7 +67,7 @@ QStringList ParameterLines(const protocol::ParameterReply& reply) {
   if (reply.ServerPort)
     lines.append({QStringLiteral("ServerPort"), QString::number(*reply.ServerPort)});
   if (reply.ServerDomain) {
-    lines.append({QStringLiteral("ServerDomain"), QString::fromStdString(*reply.ServerDomain)});
+    lines.append({QStringLiteral("ServerDomain"), QString::fromStdString(reply.ServerDomain->text())});
   }
   if (reply.DnsServer) lines.append({QStringLiteral("DnsServer"), Dotted(*reply.DnsServer)});
   if (reply.Config) {

@@ -30,13 +30,13 @@ void SearchCommand::start() {
 void SearchCommand::searchFinished() {
   writer_.end();
   if (global_.timing) reportTiming();
-  finish(client_->devices().rows().empty() ? kExitNotConfirmed : kExitDone);
+  finish(client_->devices().empty() ? kExitNotConfirmed : kExitDone);
 }
 
 void SearchCommand::reportTiming() {
   const auto first = client_->firstReplyMs();
   const auto last = client_->lastRowMs();
-  const qsizetype rows = static_cast<qsizetype>(client_->devices().rows().size());
+  const qsizetype rows = static_cast<qsizetype>(client_->devices().size());
   if (!first || !last) {
     PrintErrorLine(QStringLiteral("timing: rows=%1 no reply").arg(rows));
     return;

@@ -1,6 +1,6 @@
 #pragma once
 // The status lines of `set`, one per card, and below a write that was not confirmed the
-// compared fields that differ between what was written and what the card last reported.
+// fields the write carried that the card last reported otherwise, or not at all.
 #include <QString>
 #include <QStringList>
 
