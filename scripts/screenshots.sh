@@ -32,8 +32,8 @@ if [ -z "$program" ] || [ -z "$sim" ]; then
   cmake -S . -B build/screenshots -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDCARD_TESTS=OFF \
     -DLEDCARD_BENCH=OFF >/dev/null
   cmake --build build/screenshots --target ledcard-config ledcard-sim >/dev/null
-  program=${program:-$root/build/screenshots/ledcard-config}
-  sim=${sim:-$root/build/screenshots/tools/ledcard-sim}
+  program=${program:-$root/build/screenshots/bin/ledcard-config}
+  sim=${sim:-$root/build/screenshots/bin/ledcard-sim}
 fi
 
 work=$(mktemp -d)
@@ -152,7 +152,7 @@ done
 # card read into the panel.
 if [ -n "$netns" ]; then
   start_x 96
-  ip netns exec "$netns" "$sim" --bind 127.0.77.2 --cards 40 --version 53,54 \
+  ip netns exec "$netns" "$sim" --bind 127.0.77.2 --cards 40 --firmware 53,54 \
     >"$work/sim.log" 2>&1 &
   sim_pid=$!
   for _ in $(seq 100); do

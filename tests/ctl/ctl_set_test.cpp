@@ -43,7 +43,7 @@ TEST(CtlSet, PairsAreWrittenAndConfirmed) {
 
 TEST(CtlSet, BackupTakenWithGetRestoresAsItIs) {
   const Block block(21);
-  const auto sim = StartSim(block, {QStringLiteral("--version"), QStringLiteral("53")});
+  const auto sim = StartSim(block, {QStringLiteral("--firmware"), QStringLiteral("53")});
   ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
   const QStringList card{QStringLiteral("--ip"), block.card};
 

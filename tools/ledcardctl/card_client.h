@@ -43,6 +43,13 @@ struct WriteTiming {
   int intervalMs = protocol::WriteConfirmation::kIntervalMs;
 };
 
+// A written field that the card's last reply did not report back as written.
+struct FieldDifference {
+  std::string field;                    // "CardIP"
+  std::string written;                  // "192.168.1.101"
+  std::optional<std::string> reported;  // nothing when the reply did not carry the field
+};
+
 struct WriteOutcome {
   enum class Verdict { Confirmed, NotConfirmed };
   Verdict verdict = Verdict::NotConfirmed;
@@ -50,6 +57,9 @@ struct WriteOutcome {
   // The last reply compared with what was written; nothing when no confirming read was answered.
   std::optional<protocol::ParameterReply> lastReply;
   std::vector<std::string> differingFields;
+  // The differing fields with both values. Left empty by the conversation, the client fills
+  // it from expected, lastReply and differingFields (FillDifferences).
+  std::vector<FieldDifference> differences;
 };
 
 class CardClient : public QObject {
