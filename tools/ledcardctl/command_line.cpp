@@ -197,6 +197,8 @@ Parsed<CardSelector> ParseCardSelector(const QString& option, const QString& tex
       return Parsed<CardSelector>::Fail(
           QStringLiteral("--mac \"%1\" is not a MAC address such as 00:1A:2B:3C:4D:5E").arg(text));
     }
+    // Every output spells a MAC one way, whatever spelling was typed.
+    card.text = QString::fromStdString(MacText(card.mac));
   }
   return {card, {}};
 }

@@ -42,7 +42,7 @@ enum class Command { None, Adapters, Search, Get, Set };
 struct CardSelector {
   enum class By { Ip, Mac };
   By by = By::Ip;
-  QString text;  // as given, for messages and status lines
+  QString text;  // for messages and status lines: the IP as given, the MAC as 00:1A:2B:3C:4D:5E
   Ipv4 ip{};
   MacBytes mac{};
 };
