@@ -16,16 +16,17 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "ledcard")
 set(CPACK_PACKAGE_CONTACT "ledcard maintainers <ledcard@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configure LED display controller cards on the local network")
+# Debian's extended description: lines under 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "ledcard finds LED display controller cards on the local network by UDP broadcast or at\n"
-    "one address, reads a card's parameter block (panel geometry, colour, scan mode,\n"
-    "brightness, interfaces, IP settings, DNS, server), writes it back and confirms the\n"
-    "write by reading the card again.\n"
+    "ledcard finds LED display controller cards on the local network, by UDP\n"
+    "broadcast or at one address, reads a card's parameter block (panel geometry,\n"
+    "colour, scan mode, brightness, interfaces, IP settings, DNS, server), writes\n"
+    "it back and confirms the write by reading the card again.\n"
     "\n"
-    "The package holds the configuration window ledcard-config (in Simplified Chinese,\n"
-    "Traditional Chinese or English), the command-line client ledcardctl for scripts, and\n"
-    "the card emulator ledcard-sim, which plays one card or a fleet of thousands on real\n"
-    "UDP for training and testing.")
+    "The package holds the configuration window ledcard-config (in Simplified\n"
+    "Chinese, Traditional Chinese or English), the command-line client ledcardctl\n"
+    "for scripts, and the card emulator ledcard-sim, which plays one card or a\n"
+    "fleet of thousands on real UDP for training and testing.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
@@ -38,7 +39,5 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Chinese texts need a CJK font; the window works without it, so it is recommended only.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wqy-microhei)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -109,7 +109,7 @@ One status line per card on standard output:
   CARD: no answer: ...               (the first read got no reply)
   CARD: refused: WHY                 (naming the field; nothing was written)
   CARD: network error: WHY
-where CARD is the --ip or --mac text as given. With --json, one JSON array
+where CARD is the --ip address as given or the --mac MAC. With --json, one array
 instead, an object per card (ledcardctl(1) names its keys).
 
 Exits 0 when every card confirmed its write, 1 when one did not answer or did
