@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs when they are missing, or prints the exact
-# install line when it cannot (not root and no sudo). Usage: scripts/deps.sh [build|test|run]
+# install line when it cannot (not root and no sudo).
+# Usage: scripts/deps.sh [build|test|run|package|screenshots]
 set -euo pipefail
 what=${1:-build}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-          fonts-wqy-microhei fonts-liberation)
+          fonts-wqy-microhei fonts-liberation scdoc)
 case "$what" in
-  test) packages+=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev iproute2) ;;
+  test) packages+=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev iproute2 man-db zsh
+                   bash-completion desktop-file-utils appstream lintian dpkg-dev fakeroot file) ;;
+  package) packages+=(lintian dpkg-dev fakeroot file man-db) ;;
   run)  ;;
   screenshots) packages+=(xvfb xauth x11-apps imagemagick xdotool) ;;
 esac

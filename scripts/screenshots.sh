@@ -58,7 +58,7 @@ stop_program() {
 }
 
 start_fleet() {
-  ip netns exec "$SHOTS_NETNS" "$SHOTS_SIM" --bind 127.0.77.2 --cards 40 --version 53,54 \
+  ip netns exec "$SHOTS_NETNS" "$SHOTS_SIM" --bind 127.0.77.2 --cards 40 --firmware 53,54 \
     >"$SHOTS_WORK/sim.log" 2>&1 &
   sim_pid=$!
   for _ in $(seq 100); do
@@ -191,8 +191,8 @@ if [ -z "$program" ] || [ -z "$sim" ]; then
   cmake -S . -B build/screenshots -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDCARD_TESTS=OFF \
     -DLEDCARD_BENCH=OFF >/dev/null
   cmake --build build/screenshots -j 4 --target ledcard-config ledcard-sim >/dev/null
-  program=${program:-$root/build/screenshots/ledcard-config}
-  sim=${sim:-$root/build/screenshots/tools/ledcard-sim}
+  program=${program:-$root/build/screenshots/bin/ledcard-config}
+  sim=${sim:-$root/build/screenshots/bin/ledcard-sim}
 fi
 
 work=$(mktemp -d)

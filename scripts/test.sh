@@ -26,6 +26,9 @@ else
   cmake --build build/test -j "$jobs" --target ledcard-config ledcard-sim ledcardctl bench_codec
 fi
 
+echo "== Debian package: build from the release build, lintian, install test"
+scripts/package.sh build/test
+
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DLEDCARD_SANITIZE=ON -DLEDCARD_BENCH=OFF "${unity[@]}" >/dev/null

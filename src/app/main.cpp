@@ -1,6 +1,8 @@
 // ledcard-config: finds LED display controller cards on the local network and edits their
 // parameters. One copy runs at a time.
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 
 #include "app/program_entry.h"
 #include "app/program_environment.h"
@@ -8,11 +10,19 @@
 #include "app/single_instance.h"
 
 int main(int argc, char** argv) {
+  // The one option: answered before any window or display connection exists, so that it
+  // works on a machine without a screen (a package check, a script).
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    const bool written = std::printf("ledcard-config %s\n", LEDCARD_VERSION) > 0;
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
+  }
   QApplication application(argc, argv);
   // Names the user's configuration folder (~/.config/ledcard) used when the program's own
   // folder cannot hold the settings file.
   QApplication::setApplicationName(QStringLiteral("ledcard"));
-  QApplication::setApplicationVersion(QStringLiteral("3.70"));
+  QApplication::setApplicationVersion(QStringLiteral(LEDCARD_VERSION));
+  // Matches the window to its .desktop file (and so to its icon) under Wayland.
+  QGuiApplication::setDesktopFileName(QStringLiteral("ledcard-config"));
 
   ledcard::app::SingleInstanceGuard guard;
   return ledcard::app::RunProgram(guard, ledcard::app::ProgramEnvironment(),

@@ -33,8 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"NoCommand", {}, "no command given"},
         UsageCase{"UnknownCommand", {S("write")}, "unknown command \"write\""},
-        UsageCase{"UnknownGlobalOption", {S("--bogus"), S("search")}, "unknown option \"--bogus\""},
-        UsageCase{"SearchFormats", {S("search"), S("--json"), S("--csv")}, "--json or --csv"},
+        UsageCase{"UnknownGlobalOption", {S("--bogus"), S("search")}, "Unknown option 'bogus'"},
+        UsageCase{"UnknownCommandOption", {S("get"), S("--csv")}, "Unknown option 'csv'"},
+        UsageCase{"SearchFormats", {S("search"), S("--json"), S("--csv")}, "one of --json"},
+        UsageCase{
+            "SearchTwoJsonForms", {S("search"), S("--json-lines"), S("--json")}, "one of --json"},
+        UsageCase{"AdaptersArgument", {S("adapters"), S("all")}, "adapters does not take \"all\""},
         UsageCase{"SearchSeconds", {S("search"), S("--seconds"), S("-1")}, "--seconds \"-1\""},
         UsageCase{"GetWithoutCard", {S("get")}, "--ip ADDR or --mac MAC"},
         UsageCase{"GetTwoCards",
@@ -49,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             "LocalPort", {S("--local-port"), S("70000"), S("search")}, "--local-port \"70000\""},
         UsageCase{
-            "TimeoutNeedsValue", {S("search"), S("--timeout-ms")}, "--timeout-ms needs a value"},
+            "TimeoutNeedsValue", {S("search"), S("--timeout-ms")}, "Missing value after '--timeout-ms'"},
         UsageCase{"SetWithoutCard", {S("set"), S("PixelWidth=10")}, "at least one card"},
         UsageCase{
             "SetWithoutChange", {S("set"), S("--ip"), S("127.201.40.2")}, "something to write"},
@@ -166,9 +170,9 @@ TEST_P(CtlHelp, DocumentsEveryOption) {
   const HelpCase& c = GetParam();
   const CtlRun run = RunCtl(c.arguments);
   EXPECT_EQ(run.exitCode, 0);
-  const QStringList global{S("--local ADDR"), S("--local-port N"), S("--target ADDR"),
-                           S("--port N"),     S("--timeout-ms N"), S("-v"),
-                           S("Exit status")};
+  const QStringList global{S("--local <ADDR>"), S("--local-port <N>"), S("--target <ADDR>"),
+                           S("--port <N>"),     S("--timeout-ms <N>"), S("-v, --verbose"),
+                           S("--version"),      S("Exit status")};
   for (const QString& option : global + c.mentions) {
     EXPECT_TRUE(run.out.contains(option)) << option.toStdString() << " missing in\n"
                                           << run.out.toStdString();
@@ -179,18 +183,20 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, CtlHelp,
     ::testing::Values(
         HelpCase{"Program", {S("--help")}, {S("adapters"), S("search"), S("get"), S("set")}},
-        HelpCase{"Adapters", {S("adapters"), S("--help")}, {S("id"), S("description")}},
+        HelpCase{"Adapters",
+                 {S("adapters"), S("--help")},
+                 {S("description"), S("mask"), S("--json")}},
         HelpCase{"Search",
                  {S("search"), S("--help")},
-                 {S("--seconds S"), S("--json"), S("--csv"), S("--round-ms"), S("--timing"),
-                  S("addressing")}},
+                 {S("--seconds <S>"), S("--json"), S("--json-lines"), S("--csv"),
+                  S("--round-ms <N>"), S("--timing"), S("addressing")}},
         HelpCase{"Get",
                  {S("--help"), S("get")},
-                 {S("--ip ADDR"), S("--mac MAC"), S("--json"), S("InternalCode"), S("null")}},
+                 {S("--ip <ADDR>"), S("--mac <MAC>"), S("--json"), S("InternalCode"), S("null")}},
         HelpCase{"Set",
                  {S("set"), S("-h")},
-                 {S("--ip ADDR"), S("--mac MAC"), S("--file FILE"), S("Field=value"),
-                  S("--delay-ms N"), S("--interval-ms N"), S("confirmed at")}}),
+                 {S("--ip <ADDR>"), S("--mac <MAC>"), S("--file <FILE>"), S("Field=value"),
+                  S("--delay-ms <N>"), S("--interval-ms <N>"), S("--json"), S("confirmed at")}}),
     [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,8 +24,9 @@ QStringList CtlRun::outLines() const { return out.split(QLatin1Char('\n'), Qt::S
 
 QJsonDocument CtlRun::outJson() const { return QJsonDocument::fromJson(out.toUtf8()); }
 
-CtlRun RunCtl(const QStringList& arguments) {
+CtlRun RunCtl(const QStringList& arguments, const QString& outputFile) {
   QProcess process;
+  if (!outputFile.isEmpty()) process.setStandardOutputFile(outputFile);
   process.start(QStringLiteral(LEDCARD_CTL_PATH), arguments);
   CtlRun run;
   if (!process.waitForStarted(kProcessTimeoutMs)) {

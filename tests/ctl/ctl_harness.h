@@ -29,7 +29,8 @@ struct CtlRun {
   QJsonDocument outJson() const;
 };
 
-CtlRun RunCtl(const QStringList& arguments);
+// With `outputFile`, standard output goes to that file instead of `out`.
+CtlRun RunCtl(const QStringList& arguments, const QString& outputFile = {});
 
 // One datagram the client sent, from its -v log: where it went and its frames in hex, one
 // frame a line as "A1 14 02 | 00 00 | FF".

@@ -18,7 +18,7 @@ QStringList ShortSearch() {
 TEST(CtlSearch, ListsEachCardOnceWithItsAddressingByVersion) {
   const Block block(1);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3"),
-                                    QStringLiteral("--version"), QStringLiteral("53,54")});
+                                    QStringLiteral("--firmware"), QStringLiteral("53,54")});
   ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
 
   const CtlRun run =

@@ -43,7 +43,7 @@ TEST(CtlSet, PairsAreWrittenAndConfirmed) {
 
 TEST(CtlSet, BackupTakenWithGetRestoresAsItIs) {
   const Block block(21);
-  const auto sim = StartSim(block, {QStringLiteral("--version"), QStringLiteral("53")});
+  const auto sim = StartSim(block, {QStringLiteral("--firmware"), QStringLiteral("53")});
   ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
   const QStringList card{QStringLiteral("--ip"), block.card};
 
@@ -208,10 +208,10 @@ TEST(CtlSet, MacAddressedWriteNamesTheCardByTheMacItReported) {
       RunCtl(Set(block, {QStringLiteral("-v"), QStringLiteral("--mac"),
                          QStringLiteral("02:4c:43:00:00:02"), QStringLiteral("PixelWidth=77")}));
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(run.outLines(), QStringList{QStringLiteral("02:4c:43:00:00:02: confirmed")});
+  EXPECT_EQ(run.outLines(), QStringList{QStringLiteral("02:4C:43:00:00:02: confirmed")});
   const QList<SentDatagram> sent = SentDatagrams(run.err);
   ASSERT_EQ(sent.size(), 3) << run.err.toStdString();  // read, write, confirming read
-  // The addressing frame first, then every frame with its code 0x30 higher: display, card IP,
+  // The status line spells the MAC as every output does. The addressing frame first, then every frame with its code 0x30 higher: display, card IP,
   // mask, gateway, server IP, port, target MAC; configuration and DNS keep theirs.
   EXPECT_EQ(
       sent[1].frames,

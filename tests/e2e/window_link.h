@@ -82,7 +82,7 @@ class WindowLink {
         }
       }
       QStringList arguments = {QStringLiteral("--bind"), card.address, QStringLiteral("--first-mac"),
-                               card.mac, QStringLiteral("--version"), QString::number(card.version)};
+                               card.mac, QStringLiteral("--firmware"), QString::number(card.version)};
       if (card.answersByBroadcast) arguments << QStringLiteral("--reply") << QStringLiteral("broadcast");
       arguments << card.faults << QStringLiteral("-v");
       emulators.push_back(std::make_unique<Emulator>());

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"BindNotAnAddress", Args({"--bind", "card.local"}), "--bind card.local"},
         RefusedCase{"BindIpv6", Args({"--bind", "::1"}), "--bind ::1"},
         RefusedCase{"NoCards", Args({"--cards", "0"}), "--cards 0"},
-        RefusedCase{"VersionNotAByte", Args({"--version", "53,256"}), "--version 53,256"},
+        RefusedCase{"FirmwareNotAByte", Args({"--firmware", "53,256"}), "--firmware 53,256"},
         RefusedCase{"DropAboveOne", Args({"--drop", "1.5"}), "--drop 1.5"},
         RefusedCase{"DropNotANumber", Args({"--drop", "half"}), "--drop half"},
         RefusedCase{"ReplyMode", Args({"--reply", "multicast"}), "sender or broadcast"},
@@ -202,7 +202,7 @@ TEST(SimCommandLine, HelpDocumentsEveryOption) {
   ASSERT_EQ(sim.RunToExit({QStringLiteral("--help")}), 0);
   const QString help = sim.Output();
   for (const char* option :
-       {"--port", "--bind", "--cards", "--first-ip", "--first-mac", "--version", "--model",
+       {"--port", "--bind", "--cards", "--first-ip", "--first-mac", "--firmware", "--version", "--model",
         "--reply", "--pace-us", "--drop", "--delay", "--garbage", "--stale", "--ignore-writes",
         "--state", "--seed", "--verbose", "Examples:"}) {
     EXPECT_TRUE(help.contains(QString::fromUtf8(option))) << option;

@@ -28,7 +28,7 @@ QStringList FleetArguments(quint16 port, int cards,
   return {QStringLiteral("--bind"),    QString::fromLatin1(kCardBlock),
           QStringLiteral("--port"),    QString::number(port),
           QStringLiteral("--cards"),   QString::number(cards),
-          QStringLiteral("--version"), versions,
+          QStringLiteral("--firmware"), versions,
           QStringLiteral("-v")};
 }
 

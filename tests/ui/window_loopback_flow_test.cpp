@@ -37,7 +37,7 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
   const int block = 1;
   Emulator cards;
   ASSERT_TRUE(cards.Start({QStringLiteral("--bind"), Block(block, 2), QStringLiteral("--cards"),
-                           QStringLiteral("3"), QStringLiteral("--version"),
+                           QStringLiteral("3"), QStringLiteral("--firmware"),
                            QStringLiteral("53,54")}))
       << cards.Output();
   ToolWindows tool(kEnglishSettings, FixedNetwork(Block(block, 1)));
@@ -151,7 +151,7 @@ class WindowWrite : public ::testing::TestWithParam<std::tuple<int, WriteCase>> 
 TEST_P(WindowWrite, EndsWithTheVerdictTheCardEarns) {
   const auto& [block, c] = GetParam();
   Emulator card;
-  QStringList arguments = {QStringLiteral("--bind"), Block(block, 2), QStringLiteral("--version"),
+  QStringList arguments = {QStringLiteral("--bind"), Block(block, 2), QStringLiteral("--firmware"),
                            QString::number(c.version)};
   ASSERT_TRUE(card.Start(arguments + c.faults)) << card.Output();
   ToolWindows tool(kEnglishSettings, FixedNetwork(Block(block, 1)));

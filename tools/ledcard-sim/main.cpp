@@ -51,8 +51,9 @@ int main(int argc, char** argv) {
   using namespace ledcard::sim;
 
   const ParsedOptions parsed = ParseSimOptions(QCoreApplication::arguments());
-  if (!parsed.Help.isEmpty()) {
-    Print(stdout, parsed.Help);
+  for (const QString& warning : parsed.Warnings) Print(stderr, QStringLiteral("ledcard-sim: warning: ") + warning);
+  if (!parsed.Help.isEmpty() || !parsed.Version.isEmpty()) {
+    Print(stdout, parsed.Help.isEmpty() ? parsed.Version : parsed.Help);
     return 0;
   }
   if (!parsed.Options) return Fail(parsed.Error);

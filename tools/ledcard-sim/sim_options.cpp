@@ -30,7 +30,7 @@ is local, elsewhere the addresses must belong to an interface.
 Examples:
   ledcard-sim --bind 127.0.0.1
       one card at 127.0.0.1:8800; search it from the tool at the address 127.0.0.1
-  ledcard-sim --cards 10000 --version 53,54 --pace-us 50 --state fleet.json
+  ledcard-sim --cards 10000 --firmware 53,54 --pace-us 50 --state fleet.json
       a fleet on all addresses, old and new firmware mixed, kept in fleet.json
   ledcard-sim --bind 127.0.31.1 --port 18801 --cards 3 --drop 0.2 --garbage -v
       three cards at 127.0.31.1 to .3 that lose a fifth of their replies
@@ -46,6 +46,33 @@ std::optional<long long> Integer(const QString& text, long long low, long long h
   const long long value = text.toLongLong(&ok);
   if (!ok || value < low || value > high) return std::nullopt;
   return value;
+}
+
+// "--version N" named the firmware version before --firmware did, and is taken for one more
+// release with a warning; "--version" with no number after it asks for the program's version.
+QStringList TakeOldFirmwareOption(const QStringList& arguments, QStringList& warnings) {
+  const QString oldName = QStringLiteral("--version");
+  QStringList out;
+  bool renamed = false;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    const bool numberFollows = i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-'));
+    if (i > 0 && argument == oldName && numberFollows) {
+      out.append(QStringLiteral("--firmware"));
+      renamed = true;
+    } else if (i > 0 && argument.startsWith(oldName + QLatin1Char('='))) {
+      out.append(QStringLiteral("--firmware") + argument.mid(oldName.size()));
+      renamed = true;
+    } else {
+      out.append(argument);
+    }
+  }
+  if (renamed) {
+    warnings.append(QStringLiteral(
+        "--version V is the old name of --firmware V and is taken in this release only; "
+        "--version alone shows the program's version"));
+  }
+  return out;
 }
 
 QString RangeError(const QString& option, const QString& value, const QString& expected) {
@@ -81,11 +108,13 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
       QStringLiteral("MAC of the first card; the others count up from it (default "
                      "02:4C:43:00:00:01). Give each emulator of one link its own."),
       QStringLiteral("MAC"));
-  const QCommandLineOption version(
-      QStringLiteral("version"),
+  const QCommandLineOption firmware(
+      QStringLiteral("firmware"),
       QStringLiteral("Firmware version byte, or a list such as 53,54 that the cards take in "
                      "turn (default 54; 54 and above are addressed by MAC)."),
       QStringLiteral("V[,V...]"), QStringLiteral("54"));
+  const QCommandLineOption version(QStringLiteral("version"),
+                                   QStringLiteral("Show the program's version and exit."));
   const QCommandLineOption model(QStringLiteral("model"),
                                  QStringLiteral("Model text of the discovery reply (default "
                                                 "LED-SIM)."),
@@ -119,7 +148,7 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
   const QCommandLineOption state(
       QStringLiteral("state"),
       QStringLiteral("JSON file of the cards: loaded at start when it exists (it then decides "
-                     "the cards, over --cards, --first-ip, --version and --model), saved shortly "
+                     "the cards, over --cards, --first-ip, --firmware and --model), saved shortly "
                      "after each stored write and on SIGINT and SIGTERM."),
       QStringLiteral("FILE"));
   const QCommandLineOption seed(QStringLiteral("seed"),
@@ -128,16 +157,20 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
   const QCommandLineOption verbose(
       {QStringLiteral("v"), QStringLiteral("verbose")},
       QStringLiteral("Log every datagram in and out, in hex by frame, with its decoding."));
-  parser.addOptions({help, port, bind, cards, firstIp, firstMac, version, model, reply, pace, drop,
-                     delay, garbage, stale, ignoreWrites, state, seed, verbose});
+  parser.addOptions({help, version, port, bind, cards, firstIp, firstMac, firmware, model, reply,
+                     pace, drop, delay, garbage, stale, ignoreWrites, state, seed, verbose});
 
   ParsedOptions parsed;
-  if (!parser.parse(arguments)) {
+  if (!parser.parse(TakeOldFirmwareOption(arguments, parsed.Warnings))) {
     parsed.Error = parser.errorText() + QStringLiteral(" (see --help)");
     return parsed;
   }
   if (parser.isSet(help)) {
     parsed.Help = parser.helpText() + QString::fromUtf8(kBehaviour);
+    return parsed;
+  }
+  if (parser.isSet(version)) {
+    parsed.Version = QStringLiteral("ledcard-sim " LEDCARD_VERSION);
     return parsed;
   }
   if (!parser.positionalArguments().isEmpty()) {
@@ -186,10 +219,10 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
     o.FirstMac = mac;
   }
   o.Versions.clear();
-  for (const QString& item : parser.value(version).split(QLatin1Char(','))) {
+  for (const QString& item : parser.value(firmware).split(QLatin1Char(','))) {
     const auto value = Integer(item.trimmed(), 0, 255);
     if (!value) {
-      parsed.Error = RangeError(QStringLiteral("version"), parser.value(version),
+      parsed.Error = RangeError(QStringLiteral("firmware"), parser.value(firmware),
                                 QStringLiteral("version bytes 0 to 255 joined by commas"));
       return parsed;
     }

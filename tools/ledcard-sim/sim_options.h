@@ -36,6 +36,8 @@ struct ParsedOptions {
   std::optional<SimOptions> Options;  // set when the emulator is to run
   QString Error;                      // set for a bad command line: what and what would do
   QString Help;                       // set for --help
+  QString Version;                    // set for --version: "ledcard-sim 3.70"
+  QStringList Warnings;               // options that still work but are going away
 };
 
 // arguments[0] is the program name.

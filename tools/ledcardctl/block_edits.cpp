@@ -40,14 +40,35 @@ std::optional<Error> ApplyEdits(const BlockEdits& edits, protocol::ParameterSet&
   return std::nullopt;
 }
 
+// A card's block as JSON is about a kilobyte; a larger file is not one (and /dev/zero would
+// never end).
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
 Parsed<QJsonObject> ReadFileFields(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     return Parsed<QJsonObject>::Fail(
         QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
   }
+  // A pipe may hand its bytes over in pieces.
+  QByteArray content;
+  while (content.size() <= kMaxFileBytes) {
+    const QByteArray piece = file.read(kMaxFileBytes + 1 - content.size());
+    if (piece.isEmpty()) break;
+    content += piece;
+  }
+  if (content.size() > kMaxFileBytes) {
+    return Parsed<QJsonObject>::Fail(
+        QStringLiteral("--file %1 is larger than 1 MiB; it must hold one JSON object of fields, "
+                       "as \"ledcardctl get --json\" prints it")
+            .arg(path));
+  }
+  if (file.error() != QFileDevice::NoError) {
+    return Parsed<QJsonObject>::Fail(
+        QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
+  }
   QJsonParseError parseError;
-  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+  const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
   if (parseError.error != QJsonParseError::NoError) {
     return Parsed<QJsonObject>::Fail(QStringLiteral("--file %1 is not valid JSON: %2 at byte %3")
                                          .arg(path, parseError.errorString())

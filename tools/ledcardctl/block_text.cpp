@@ -4,14 +4,13 @@
 #include <QPair>
 
 #include "choice_texts.h"
+#include "text_output.h"
 
 namespace ledcard::ctl {
 
 namespace {
 
 using Lines = QList<QPair<QString, QString>>;
-
-QString Dotted(const Ipv4& address) { return QString::fromStdString(DottedText(address)); }
 
 // "3 (1/4  B)"; an index outside its list says so instead of naming an entry.
 QString Choice(const char* field, int index) {
@@ -67,7 +66,9 @@ QStringList ParameterLines(const protocol::ParameterReply& reply) {
   if (reply.ServerPort)
     lines.append({QStringLiteral("ServerPort"), QString::number(*reply.ServerPort)});
   if (reply.ServerDomain) {
-    lines.append({QStringLiteral("ServerDomain"), QString::fromStdString(reply.ServerDomain->text())});
+      // The domain comes from the network: shown with its control characters escaped.
+      lines.append({QStringLiteral("ServerDomain"),
+                    Printable(QString::fromStdString(reply.ServerDomain->text()))});
   }
   if (reply.DnsServer) lines.append({QStringLiteral("DnsServer"), Dotted(*reply.DnsServer)});
   if (reply.Config) {

@@ -1,7 +1,10 @@
 #include "command_line.h"
 
+#include <QCommandLineParser>
 #include <algorithm>
 #include <cmath>
+
+#include "help_text.h"
 
 namespace ledcard::ctl {
 
@@ -9,27 +12,152 @@ namespace {
 
 constexpr int kMaxMilliseconds = 24 * 60 * 60 * 1000;
 
-struct OptionToken {
-  QString name;
-  std::optional<QString> inlineValue;  // the part after "=" in --name=value
-};
-
-OptionToken SplitOption(const QString& argument) {
-  if (argument.startsWith(QLatin1String("--"))) {
-    const qsizetype equals = argument.indexOf(QLatin1Char('='));
-    if (equals > 2) return {argument.left(equals), argument.mid(equals + 1)};
-  }
-  return {argument, std::nullopt};
+QCommandLineOption Flag(const QStringList& names, const QString& description) {
+  return QCommandLineOption(names, description);
 }
 
-// The option's value: the text after "=", or the next argument.
-Parsed<QString> TakeValue(const QStringList& arguments, qsizetype& index,
-                          const OptionToken& token) {
-  if (token.inlineValue) return {*token.inlineValue, {}};
-  if (index + 1 >= arguments.size()) {
-    return Parsed<QString>::Fail(QStringLiteral("%1 needs a value").arg(token.name));
+QCommandLineOption Valued(const QString& name, const QString& description,
+                          const QString& valueName) {
+  return QCommandLineOption(name, description, valueName);
+}
+
+// Accepted before and after the command.
+QList<QCommandLineOption> GlobalOptionList() {
+  return {
+      Valued(QStringLiteral("local"),
+             QStringLiteral("The local IPv4 address to bind; without it the host's only "
+                            "non-loopback IPv4 address (with several, the command stops and "
+                            "lists them)."),
+             QStringLiteral("ADDR")),
+      Valued(QStringLiteral("local-port"),
+             QStringLiteral("The local UDP port (default 4400, the port cards answer to)."),
+             QStringLiteral("N")),
+      Valued(QStringLiteral("target"),
+             QStringLiteral("Send every request to this address instead of the broadcast "
+                            "address or the card's own address (a search by address)."),
+             QStringLiteral("ADDR")),
+      Valued(QStringLiteral("port"),
+             QStringLiteral("The cards' UDP port (default 8800; for emulators listening "
+                            "elsewhere)."),
+             QStringLiteral("N")),
+      Valued(QStringLiteral("timeout-ms"),
+             QStringLiteral("How long a read waits for the card's reply (default 2000)."),
+             QStringLiteral("N")),
+      Flag({QStringLiteral("timing")},
+           QStringLiteral("(search, diagnostic) At the end, on standard error: when the first "
+                          "reply and the last new row came, in milliseconds after the first "
+                          "request, and the time between them.")),
+      Flag({QStringLiteral("v"), QStringLiteral("verbose")},
+           QStringLiteral("Every datagram sent and received, in hex with its decoding, on "
+                          "standard error.")),
+      Flag({QStringLiteral("h"), QStringLiteral("help")},
+           QStringLiteral("This text; after a command, that command's help.")),
+      Flag({QStringLiteral("version")}, QStringLiteral("The program's version.")),
+  };
+}
+
+QCommandLineOption JsonOption(const QString& what) {
+  return Flag({QStringLiteral("json")}, what);
+}
+
+QList<QCommandLineOption> CommandOptionList(Command command) {
+  const QCommandLineOption ip(
+      QStringLiteral("ip"),
+      QStringLiteral("The card at this IPv4 address (read with command 0x14 and written with IP "
+                     "addressing, sent to ADDR or to --target when given)."),
+      QStringLiteral("ADDR"));
+  const QCommandLineOption mac(
+      QStringLiteral("mac"),
+      QStringLiteral("The card with this MAC, such as 00:1A:2B:3C:4D:5E (read with command 0x44 "
+                     "and written with MAC addressing, sent to the broadcast address or to "
+                     "--target when given); for cards of version 54 and later, and for cards on "
+                     "another subnet."),
+      QStringLiteral("MAC"));
+  switch (command) {
+    case Command::Adapters:
+      return {JsonOption(QStringLiteral("One JSON array of the addresses."))};
+    case Command::Search:
+      return {
+          Valued(QStringLiteral("seconds"),
+                 QStringLiteral("How long to search (a decimal number, such as 3 or 0.5; "
+                                "default 3)."),
+                 QStringLiteral("S")),
+          JsonOption(QStringLiteral("One JSON array of the cards, written when the search "
+                                    "ends.")),
+          Flag({QStringLiteral("json-lines")},
+               QStringLiteral("One JSON object a line, written as each card answers (for "
+                              "pipes).")),
+          Flag({QStringLiteral("csv")},
+               QStringLiteral("Comma-separated values with a header line.")),
+          Valued(QStringLiteral("round-ms"),
+                 QStringLiteral("(for emulators and tests) The time between search requests "
+                                "instead of 1200 ms."),
+                 QStringLiteral("N")),
+      };
+    case Command::Get:
+      return {ip, mac, JsonOption(QStringLiteral("One JSON object instead of text."))};
+    case Command::Set:
+      return {
+          ip,
+          mac,
+          Valued(QStringLiteral("file"),
+                 QStringLiteral("A JSON object of fields, as \"ledcardctl get --json\" prints "
+                                "it (at most 1 MiB); read-only fields (CardMac, FirmwareVersion, "
+                                "InternalCode) are ignored, null leaves the card's value."),
+                 QStringLiteral("FILE")),
+          Valued(QStringLiteral("delay-ms"),
+                 QStringLiteral("The wait after the write instead of 5 s (10 s with a "
+                                "domain)."),
+                 QStringLiteral("N")),
+          Valued(QStringLiteral("interval-ms"),
+                 QStringLiteral("The time between confirming reads (default 2000)."),
+                 QStringLiteral("N")),
+          JsonOption(QStringLiteral("One JSON array of the cards' outcomes instead of status "
+                                    "lines.")),
+      };
+    case Command::None:
+      break;
   }
-  return {arguments[++index], {}};
+  return {};
+}
+
+std::optional<Command> CommandNamed(const QString& name) {
+  if (name == QLatin1String("adapters")) return Command::Adapters;
+  if (name == QLatin1String("search")) return Command::Search;
+  if (name == QLatin1String("get")) return Command::Get;
+  if (name == QLatin1String("set")) return Command::Set;
+  return std::nullopt;
+}
+
+QString CommandName(Command command) {
+  switch (command) {
+    case Command::Adapters:
+      return QStringLiteral("adapters");
+    case Command::Search:
+      return QStringLiteral("search");
+    case Command::Get:
+      return QStringLiteral("get");
+    case Command::Set:
+      return QStringLiteral("set");
+    case Command::None:
+      break;
+  }
+  return {};
+}
+
+// The parser of the program (no command) or of one command with its options and the global
+// ones, described for --help.
+void SetUpParser(QCommandLineParser& parser, Command command) {
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+  parser.setApplicationDescription(CommandDescription(command));
+  if (command == Command::None) {
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("adapters, search, get or set."),
+                                 QStringLiteral("COMMAND [command options]"));
+  } else {
+    parser.addPositionalArgument(CommandName(command), QString(), CommandSyntax(command));
+  }
+  parser.addOptions(CommandOptionList(command) + GlobalOptionList());
 }
 
 Parsed<int> ParseMilliseconds(const QString& option, const QString& text) {
@@ -37,7 +165,7 @@ Parsed<int> ParseMilliseconds(const QString& option, const QString& text) {
   const int value = text.toInt(&ok);
   if (!ok || value < 0 || value > kMaxMilliseconds) {
     return Parsed<int>::Fail(
-        QStringLiteral("%1 \"%2\" is not a number of milliseconds from 0 to %3")
+        QStringLiteral("--%1 \"%2\" is not a number of milliseconds from 0 to %3")
             .arg(option, text)
             .arg(kMaxMilliseconds));
   }
@@ -49,24 +177,15 @@ Parsed<quint16> ParsePort(const QString& option, const QString& text) {
   const uint value = text.toUInt(&ok);
   if (!ok || value == 0 || value > 65535) {
     return Parsed<quint16>::Fail(
-        QStringLiteral("%1 \"%2\" is not a UDP port from 1 to 65535").arg(option, text));
+        QStringLiteral("--%1 \"%2\" is not a UDP port from 1 to 65535").arg(option, text));
   }
   return {static_cast<quint16>(value), {}};
-}
-
-Parsed<QString> ParseLocalAddress(const QString& text) {
-  Ipv4 parsed{};
-  if (!ParseDotted(text.toStdString(), parsed)) {
-    return Parsed<QString>::Fail(
-        QStringLiteral("--local \"%1\" is not an IPv4 address such as 192.168.1.10").arg(text));
-  }
-  return {text, {}};
 }
 
 Parsed<CardSelector> ParseCardSelector(const QString& option, const QString& text) {
   CardSelector card;
   card.text = text;
-  if (option == QLatin1String("--ip")) {
+  if (option == QLatin1String("ip")) {
     card.by = CardSelector::By::Ip;
     if (!ParseDotted(text.toStdString(), card.ip)) {
       return Parsed<CardSelector>::Fail(
@@ -78,196 +197,229 @@ Parsed<CardSelector> ParseCardSelector(const QString& option, const QString& tex
       return Parsed<CardSelector>::Fail(
           QStringLiteral("--mac \"%1\" is not a MAC address such as 00:1A:2B:3C:4D:5E").arg(text));
     }
+    // Every output spells a MAC one way, whatever spelling was typed.
+    card.text = QString::fromStdString(MacText(card.mac));
   }
   return {card, {}};
 }
 
-bool IsCardOption(const QString& name) {
-  return name == QLatin1String("--ip") || name == QLatin1String("--mac");
+// The cards of --ip and --mac in the order given: QCommandLineParser keeps each option's
+// values in order, and the order of the option names across both.
+Parsed<QList<CardSelector>> CardsInOrder(const QCommandLineParser& parser) {
+  const QStringList ips = parser.values(QStringLiteral("ip"));
+  const QStringList macs = parser.values(QStringLiteral("mac"));
+  qsizetype nextIp = 0;
+  qsizetype nextMac = 0;
+  QList<CardSelector> cards;
+  for (const QString& name : parser.optionNames()) {
+    QString text;
+    if (name == QLatin1String("ip") && nextIp < ips.size()) {
+      text = ips[nextIp++];
+    } else if (name == QLatin1String("mac") && nextMac < macs.size()) {
+      text = macs[nextMac++];
+    } else {
+      continue;
+    }
+    const auto card = ParseCardSelector(name, text);
+    if (!card) return Parsed<QList<CardSelector>>::Fail(card.error);
+    cards.push_back(*card.value);
+  }
+  return {cards, {}};
 }
 
-QString UnexpectedArgument(const QString& command, const QString& argument) {
-  return QStringLiteral("%1 does not take \"%2\"; see ledcardctl %1 --help").arg(command, argument);
-}
-
-std::optional<Command> CommandNamed(const QString& name) {
-  if (name == QLatin1String("adapters")) return Command::Adapters;
-  if (name == QLatin1String("search")) return Command::Search;
-  if (name == QLatin1String("get")) return Command::Get;
-  if (name == QLatin1String("set")) return Command::Set;
+std::optional<QString> ReadGlobalOptions(const QCommandLineParser& parser, GlobalOptions& global) {
+  global.verbose = parser.isSet(QStringLiteral("verbose"));
+  global.timing = parser.isSet(QStringLiteral("timing"));
+  if (parser.isSet(QStringLiteral("local"))) {
+    const QString text = parser.value(QStringLiteral("local"));
+    Ipv4 parsed{};
+    if (!ParseDotted(text.toStdString(), parsed)) {
+      return QStringLiteral("--local \"%1\" is not an IPv4 address such as 192.168.1.10").arg(text);
+    }
+    global.localAddress = text;
+  }
+  for (const QString& option : {QStringLiteral("local-port"), QStringLiteral("port")}) {
+    if (!parser.isSet(option)) continue;
+    const auto port = ParsePort(option, parser.value(option));
+    if (!port) return port.error;
+    (option == QLatin1String("port") ? global.cardPort : global.localPort) = *port.value;
+  }
+  if (parser.isSet(QStringLiteral("target"))) {
+    const QString target = parser.value(QStringLiteral("target")).trimmed();
+    if (target.isEmpty()) return QStringLiteral("--target needs an address such as 192.168.1.100");
+    global.target = target;
+  }
+  if (parser.isSet(QStringLiteral("timeout-ms"))) {
+    const auto ms = ParseMilliseconds(QStringLiteral("timeout-ms"),
+                                      parser.value(QStringLiteral("timeout-ms")));
+    if (!ms) return ms.error;
+    global.readTimeoutMs = *ms.value;
+  }
   return std::nullopt;
+}
+
+std::optional<QString> ReadSearchOptions(const QCommandLineParser& parser, SearchOptions& options) {
+  const bool json = parser.isSet(QStringLiteral("json"));
+  const bool jsonLines = parser.isSet(QStringLiteral("json-lines"));
+  const bool csv = parser.isSet(QStringLiteral("csv"));
+  if (int(json) + int(jsonLines) + int(csv) > 1) {
+    return QStringLiteral("search takes one of --json, --json-lines and --csv");
+  }
+  options.format = json        ? SearchFormat::Json
+                   : jsonLines ? SearchFormat::JsonLines
+                   : csv       ? SearchFormat::Csv
+                               : SearchFormat::Table;
+  if (parser.isSet(QStringLiteral("seconds"))) {
+    const QString text = parser.value(QStringLiteral("seconds"));
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds * 1000 > kMaxMilliseconds) {
+      return QStringLiteral("--seconds \"%1\" is not a number of seconds above 0, such as 3 or 0.5")
+          .arg(text);
+    }
+    options.durationMs = std::max(1, static_cast<int>(std::lround(seconds * 1000)));
+  }
+  if (parser.isSet(QStringLiteral("round-ms"))) {
+    const auto ms =
+        ParseMilliseconds(QStringLiteral("round-ms"), parser.value(QStringLiteral("round-ms")));
+    if (!ms) return ms.error;
+    if (*ms.value == 0) return QStringLiteral("--round-ms must be above 0");
+    options.roundMs = *ms.value;
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> ReadGetOptions(const QCommandLineParser& parser, GetOptions& options) {
+  options.json = parser.isSet(QStringLiteral("json"));
+  const auto cards = CardsInOrder(parser);
+  if (!cards) return cards.error;
+  if (cards.value->isEmpty()) return QStringLiteral("get needs the card: --ip ADDR or --mac MAC");
+  if (cards.value->size() > 1) return QStringLiteral("get reads one card: give --ip or --mac once");
+  options.card = cards.value->front();
+  return std::nullopt;
+}
+
+std::optional<QString> ReadSetOptions(const QCommandLineParser& parser, const QStringList& pairs,
+                                      SetOptions& options) {
+  options.json = parser.isSet(QStringLiteral("json"));
+  const auto cards = CardsInOrder(parser);
+  if (!cards) return cards.error;
+  options.cards = *cards.value;
+  if (parser.values(QStringLiteral("file")).size() > 1) return QStringLiteral("set takes one --file");
+  if (parser.isSet(QStringLiteral("file"))) {
+    options.file = parser.value(QStringLiteral("file"));
+    if (options.file.isEmpty()) return QStringLiteral("--file needs a file name");
+  }
+  for (const QString& option : {QStringLiteral("delay-ms"), QStringLiteral("interval-ms")}) {
+    if (!parser.isSet(option)) continue;
+    const auto ms = ParseMilliseconds(option, parser.value(option));
+    if (!ms) return ms.error;
+    if (option == QLatin1String("delay-ms")) {
+      options.delayMs = *ms.value;
+    } else {
+      options.intervalMs = *ms.value;
+    }
+  }
+  for (const QString& pair : pairs) {
+    if (pair.indexOf(QLatin1Char('=')) <= 0) {
+      return QStringLiteral("set does not take \"%1\"; a change is written Field=value (see "
+                            "ledcardctl set --help)")
+          .arg(pair);
+    }
+    options.pairs.push_back(pair);
+  }
+  if (options.cards.isEmpty()) {
+    return QStringLiteral("set needs at least one card: --ip ADDR or --mac MAC");
+  }
+  if (options.file.isEmpty() && options.pairs.isEmpty()) {
+    return QStringLiteral(
+        "set needs something to write: --file FILE.json and/or Field=value pairs");
+  }
+  return std::nullopt;
+}
+
+QString SeeHelp(Command command) {
+  return command == Command::None
+             ? QStringLiteral(" (see ledcardctl --help)")
+             : QStringLiteral(" (see ledcardctl %1 --help)").arg(CommandName(command));
 }
 
 }  // namespace
 
+QString VersionText() { return QStringLiteral("ledcardctl " LEDCARD_VERSION); }
+
 Parsed<CommandLine> ParseCommandLine(const QStringList& arguments) {
   using Out = Parsed<CommandLine>;
+  const QStringList withProgram = QStringList{QStringLiteral("ledcardctl")} + arguments;
   CommandLine line;
-  for (qsizetype i = 0; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
-    const OptionToken token = SplitOption(argument);
-    const QString& name = token.name;
-    if (name == QLatin1String("-h") || name == QLatin1String("--help")) {
-      line.help = true;
-    } else if (name == QLatin1String("-v") || name == QLatin1String("--verbose")) {
-      line.global.verbose = true;
-    } else if (name == QLatin1String("--timing")) {
-      line.global.timing = true;
-    } else if (name == QLatin1String("--local")) {
-      const auto value = TakeValue(arguments, i, token);
-      if (!value) return Out::Fail(value.error);
-      const auto address = ParseLocalAddress(*value.value);
-      if (!address) return Out::Fail(address.error);
-      line.global.localAddress = *address.value;
-    } else if (name == QLatin1String("--local-port") || name == QLatin1String("--port")) {
-      const auto value = TakeValue(arguments, i, token);
-      if (!value) return Out::Fail(value.error);
-      const auto port = ParsePort(name, *value.value);
-      if (!port) return Out::Fail(port.error);
-      (name == QLatin1String("--port") ? line.global.cardPort : line.global.localPort) =
-          *port.value;
-    } else if (name == QLatin1String("--target")) {
-      const auto value = TakeValue(arguments, i, token);
-      if (!value) return Out::Fail(value.error);
-      if (value.value->trimmed().isEmpty()) {
-        return Out::Fail(QStringLiteral("--target needs an address such as 192.168.1.100"));
-      }
-      line.global.target = value.value->trimmed();
-    } else if (name == QLatin1String("--timeout-ms")) {
-      const auto value = TakeValue(arguments, i, token);
-      if (!value) return Out::Fail(value.error);
-      const auto ms = ParseMilliseconds(name, *value.value);
-      if (!ms) return Out::Fail(ms.error);
-      line.global.readTimeoutMs = *ms.value;
-    } else if (line.command == Command::None) {
-      if (argument.startsWith(QLatin1Char('-'))) {
-        return Out::Fail(QStringLiteral("unknown option \"%1\"").arg(argument));
-      }
-      const auto command = CommandNamed(argument);
-      if (!command) {
-        return Out::Fail(
-            QStringLiteral("unknown command \"%1\"; the commands are adapters, search, get and set")
-                .arg(argument));
-      }
-      line.command = *command;
-    } else {
-      line.commandArguments.push_back(argument);
-    }
-  }
-  return {line, {}};
-}
 
-Parsed<SearchOptions> ParseSearchOptions(const QStringList& arguments) {
-  using Out = Parsed<SearchOptions>;
-  SearchOptions options;
-  bool json = false;
-  bool csv = false;
-  for (qsizetype i = 0; i < arguments.size(); ++i) {
-    const OptionToken token = SplitOption(arguments[i]);
-    if (token.name == QLatin1String("--json") && !token.inlineValue) {
-      json = true;
-    } else if (token.name == QLatin1String("--csv") && !token.inlineValue) {
-      csv = true;
-    } else if (token.name == QLatin1String("--seconds")) {
-      const auto value = TakeValue(arguments, i, token);
-      if (!value) return Out::Fail(value.error);
-      bool ok = false;
-      const double seconds = value.value->toDouble(&ok);
-      if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds * 1000 > kMaxMilliseconds) {
-        return Out::Fail(QStringLiteral("--seconds \"%1\" is not a number of seconds above 0, "
-                                        "such as 3 or 0.5")
-                             .arg(*value.value));
-      }
-      options.durationMs = std::max(1, static_cast<int>(std::lround(seconds * 1000)));
-    } else if (token.name == QLatin1String("--round-ms")) {
-      const auto value = TakeValue(arguments, i, token);
-      if (!value) return Out::Fail(value.error);
-      const auto ms = ParseMilliseconds(token.name, *value.value);
-      if (!ms) return Out::Fail(ms.error);
-      if (*ms.value == 0) return Out::Fail(QStringLiteral("--round-ms must be above 0"));
-      options.roundMs = *ms.value;
-    } else {
-      return Out::Fail(UnexpectedArgument(QStringLiteral("search"), arguments[i]));
+  // First the command: the first argument that is neither a global option nor its value.
+  QCommandLineParser program;
+  SetUpParser(program, Command::None);
+  program.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+  if (!program.parse(withProgram)) return Out::Fail(program.errorText() + SeeHelp(Command::None));
+  const QStringList words = program.positionalArguments();
+  if (words.isEmpty()) {
+    if (program.isSet(QStringLiteral("help"))) {
+      line.helpText = ProgramHelp(program.helpText());
+      return {line, {}};
     }
-  }
-  if (json && csv) return Out::Fail(QStringLiteral("search takes --json or --csv, not both"));
-  options.format = json ? SearchFormat::Json : csv ? SearchFormat::Csv : SearchFormat::Table;
-  return {options, {}};
-}
-
-Parsed<GetOptions> ParseGetOptions(const QStringList& arguments) {
-  using Out = Parsed<GetOptions>;
-  GetOptions options;
-  bool cardGiven = false;
-  for (qsizetype i = 0; i < arguments.size(); ++i) {
-    const OptionToken token = SplitOption(arguments[i]);
-    if (token.name == QLatin1String("--json") && !token.inlineValue) {
-      options.json = true;
-    } else if (IsCardOption(token.name)) {
-      if (cardGiven)
-        return Out::Fail(QStringLiteral("get reads one card: give --ip or --mac once"));
-      const auto value = TakeValue(arguments, i, token);
-      if (!value) return Out::Fail(value.error);
-      const auto card = ParseCardSelector(token.name, *value.value);
-      if (!card) return Out::Fail(card.error);
-      options.card = *card.value;
-      cardGiven = true;
-    } else {
-      return Out::Fail(UnexpectedArgument(QStringLiteral("get"), arguments[i]));
+    if (program.isSet(QStringLiteral("version"))) {
+      line.version = true;
+      return {line, {}};
     }
-  }
-  if (!cardGiven) return Out::Fail(QStringLiteral("get needs the card: --ip ADDR or --mac MAC"));
-  return {options, {}};
-}
-
-Parsed<SetOptions> ParseSetOptions(const QStringList& arguments) {
-  using Out = Parsed<SetOptions>;
-  SetOptions options;
-  for (qsizetype i = 0; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
-    const OptionToken token = SplitOption(argument);
-    if (IsCardOption(token.name)) {
-      const auto value = TakeValue(arguments, i, token);
-      if (!value) return Out::Fail(value.error);
-      const auto card = ParseCardSelector(token.name, *value.value);
-      if (!card) return Out::Fail(card.error);
-      options.cards.push_back(*card.value);
-    } else if (token.name == QLatin1String("--file")) {
-      if (!options.file.isEmpty()) return Out::Fail(QStringLiteral("set takes one --file"));
-      const auto value = TakeValue(arguments, i, token);
-      if (!value) return Out::Fail(value.error);
-      if (value.value->isEmpty()) return Out::Fail(QStringLiteral("--file needs a file name"));
-      options.file = *value.value;
-    } else if (token.name == QLatin1String("--delay-ms") ||
-               token.name == QLatin1String("--interval-ms")) {
-      const auto value = TakeValue(arguments, i, token);
-      if (!value) return Out::Fail(value.error);
-      const auto ms = ParseMilliseconds(token.name, *value.value);
-      if (!ms) return Out::Fail(ms.error);
-      if (token.name == QLatin1String("--delay-ms")) {
-        options.delayMs = *ms.value;
-      } else {
-        options.intervalMs = *ms.value;
-      }
-    } else if (!argument.startsWith(QLatin1Char('-')) && argument.indexOf(QLatin1Char('=')) > 0) {
-      options.pairs.push_back(argument);
-    } else {
-      return Out::Fail(UnexpectedArgument(QStringLiteral("set"), argument));
-    }
-  }
-  if (options.cards.isEmpty()) {
-    return Out::Fail(QStringLiteral("set needs at least one card: --ip ADDR or --mac MAC"));
-  }
-  if (options.file.isEmpty() && options.pairs.isEmpty()) {
     return Out::Fail(
-        QStringLiteral("set needs something to write: --file FILE.json and/or Field=value pairs"));
+        QStringLiteral("no command given; the commands are adapters, search, get and set") +
+        SeeHelp(Command::None));
   }
-  return {options, {}};
-}
+  const auto command = CommandNamed(words.front());
+  if (!command) {
+    return Out::Fail(
+        QStringLiteral("unknown command \"%1\"; the commands are adapters, search, get and set")
+            .arg(words.front()) +
+        SeeHelp(Command::None));
+  }
+  line.command = *command;
 
-QString CheckAdaptersOptions(const QStringList& arguments) {
-  if (arguments.isEmpty()) return {};
-  return UnexpectedArgument(QStringLiteral("adapters"), arguments.front());
+  // Then everything again, with the command's options beside the global ones.
+  QCommandLineParser parser;
+  SetUpParser(parser, line.command);
+  if (!parser.parse(withProgram)) return Out::Fail(parser.errorText() + SeeHelp(line.command));
+  if (parser.isSet(QStringLiteral("help"))) {
+    line.helpText = CommandHelp(line.command, parser.helpText());
+    return {line, {}};
+  }
+  if (parser.isSet(QStringLiteral("version"))) {
+    line.version = true;
+    return {line, {}};
+  }
+  const QStringList rest = parser.positionalArguments().mid(1);
+  if (!rest.isEmpty() && line.command != Command::Set) {
+    return Out::Fail(QStringLiteral("%1 does not take \"%2\"")
+                         .arg(CommandName(line.command), rest.front()) +
+                     SeeHelp(line.command));
+  }
+  std::optional<QString> error = ReadGlobalOptions(parser, line.global);
+  if (!error) {
+    switch (line.command) {
+      case Command::Adapters:
+        line.adapters.json = parser.isSet(QStringLiteral("json"));
+        break;
+      case Command::Search:
+        error = ReadSearchOptions(parser, line.search);
+        break;
+      case Command::Get:
+        error = ReadGetOptions(parser, line.get);
+        break;
+      case Command::Set:
+        error = ReadSetOptions(parser, rest, line.set);
+        break;
+      case Command::None:
+        break;
+    }
+  }
+  if (error) return Out::Fail(*error);
+  return {line, {}};
 }
 
 }  // namespace ledcard::ctl

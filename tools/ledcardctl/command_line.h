@@ -1,6 +1,7 @@
 #pragma once
 // The client's command line: global options (before or after the command), the command, and
-// each command's own options. Parsing only; nothing here touches the network.
+// each command's own options, read with QCommandLineParser as the emulator's are. Parsing
+// only; nothing here touches the network.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,25 +39,21 @@ struct GlobalOptions {
 
 enum class Command { None, Adapters, Search, Get, Set };
 
-struct CommandLine {
-  GlobalOptions global;
-  Command command = Command::None;
-  QStringList commandArguments;  // what follows the command, global options taken out
-  bool help = false;
-};
-
-// `arguments` without the program name.
-Parsed<CommandLine> ParseCommandLine(const QStringList& arguments);
-
 struct CardSelector {
   enum class By { Ip, Mac };
   By by = By::Ip;
-  QString text;  // as given, for messages and status lines
+  QString text;  // for messages and status lines: the IP as given, the MAC as 00:1A:2B:3C:4D:5E
   Ipv4 ip{};
   MacBytes mac{};
 };
 
-enum class SearchFormat { Table, Json, Csv };
+// Search: an aligned table, CSV, one JSON array at the end, or one JSON object a line as
+// each card answers.
+enum class SearchFormat { Table, Json, Csv, JsonLines };
+
+struct AdaptersOptions {
+  bool json = false;
+};
 
 struct SearchOptions {
   int durationMs = kDefaultSearchMs;
@@ -70,17 +67,29 @@ struct GetOptions {
 };
 
 struct SetOptions {
-  QList<CardSelector> cards;
+  QList<CardSelector> cards;   // in the order given
   QString file;                // a JSON object of fields, applied before the pairs
   QStringList pairs;           // Field=value, in the order given
   std::optional<int> delayMs;  // the wait after the write; by default the confirmation's own
   int intervalMs = kDefaultConfirmIntervalMs;
+  bool json = false;  // one JSON array of the cards' outcomes instead of status lines
 };
 
-Parsed<SearchOptions> ParseSearchOptions(const QStringList& arguments);
-Parsed<GetOptions> ParseGetOptions(const QStringList& arguments);
-Parsed<SetOptions> ParseSetOptions(const QStringList& arguments);
-// `adapters` takes no options of its own.
-QString CheckAdaptersOptions(const QStringList& arguments);
+struct CommandLine {
+  GlobalOptions global;
+  Command command = Command::None;
+  AdaptersOptions adapters;
+  SearchOptions search;
+  GetOptions get;
+  SetOptions set;
+  QString helpText;  // set for --help: the program's, or the command's when one was named
+  bool version = false;
+};
+
+// `arguments` without the program name. A usage error names what was wrong.
+Parsed<CommandLine> ParseCommandLine(const QStringList& arguments);
+
+// "ledcardctl 3.70"
+QString VersionText();
 
 }  // namespace ledcard::ctl

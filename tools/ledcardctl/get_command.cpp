@@ -1,6 +1,5 @@
 #include "get_command.h"
 
-#include "block_json.h"
 #include "block_text.h"
 #include "client_setup.h"
 #include "common/parameter_json.h"
@@ -40,7 +39,7 @@ void GetCommand::readFinished(const std::optional<protocol::ParameterReply>& rep
     return finish(kExitNotConfirmed);
   }
   if (options_.json) {
-    PrintLine(OrderedBlockJson(tools::ReplyToJson(*reply)));
+    PrintLine(IndentedJson(tools::ReplyToJson(*reply)));
   } else {
     for (const QString& line : ParameterLines(*reply)) PrintLine(line);
   }

@@ -9,7 +9,6 @@
 #include "command_run.h"
 #include "exit_status.h"
 #include "get_command.h"
-#include "help_text.h"
 #include "local_binding.h"
 #include "net/adapters.h"
 #include "search_command.h"
@@ -28,7 +27,6 @@ struct Prepared {
 
 Prepared UsageError(const QString& message) {
   PrintErrorLine(QStringLiteral("ledcardctl: ") + message);
-  PrintErrorLine(QStringLiteral("Run \"ledcardctl --help\" for the commands and options."));
   return {nullptr, kExitRefused};
 }
 
@@ -42,39 +40,45 @@ Prepared Prepare(const CommandLine& line) {
   const GlobalOptions& global = line.global;
   switch (line.command) {
     case Command::None:
-      return UsageError(
-          QStringLiteral("no command given; the commands are adapters, search, get and set"));
-    case Command::Adapters: {
-      if (const QString error = CheckAdaptersOptions(line.commandArguments); !error.isEmpty()) {
-        return UsageError(error);
-      }
-      return {nullptr, RunAdapters()};
-    }
+      break;
+    case Command::Adapters:
+      return {nullptr, RunAdapters(line.adapters)};
     case Command::Search: {
-      const auto options = ParseSearchOptions(line.commandArguments);
-      if (!options) return UsageError(options.error);
       const auto local = LocalAddress(global);
       if (!local) return UsageError(local.error);
-      return {std::make_unique<SearchCommand>(global, *local.value, *options.value)};
+      return {std::make_unique<SearchCommand>(global, *local.value, line.search)};
     }
     case Command::Get: {
-      const auto options = ParseGetOptions(line.commandArguments);
-      if (!options) return UsageError(options.error);
       const auto local = LocalAddress(global);
       if (!local) return UsageError(local.error);
-      return {std::make_unique<GetCommand>(global, *local.value, *options.value)};
+      return {std::make_unique<GetCommand>(global, *local.value, line.get)};
     }
     case Command::Set: {
-      const auto options = ParseSetOptions(line.commandArguments);
-      if (!options) return UsageError(options.error);
-      const auto edits = LoadEdits(*options.value);
+      const auto edits = LoadEdits(line.set);
       if (!edits) return UsageError(edits.error);
       const auto local = LocalAddress(global);
       if (!local) return UsageError(local.error);
-      return {std::make_unique<SetCommand>(global, *local.value, *options.value, *edits.value)};
+      return {std::make_unique<SetCommand>(global, *local.value, line.set, *edits.value)};
     }
   }
   return {nullptr, kExitRefused};
+}
+
+int Run(const CommandLine& line) {
+  if (!line.helpText.isEmpty()) {
+    PrintLine(line.helpText.endsWith(QLatin1Char('\n')) ? line.helpText.chopped(1)
+                                                        : line.helpText);
+    return kExitDone;
+  }
+  if (line.version) {
+    PrintLine(VersionText());
+    return kExitDone;
+  }
+  Prepared prepared = Prepare(line);
+  if (!prepared.command) return prepared.status;
+  // Started from the running loop, so that a command may end it at once.
+  QTimer::singleShot(0, prepared.command.get(), &CommandRun::start);
+  return QCoreApplication::exec();
 }
 
 }  // namespace
@@ -82,22 +86,16 @@ Prepared Prepare(const CommandLine& line) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("ledcardctl"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(LEDCARD_VERSION));
 
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
   const Parsed<CommandLine> parsed = ParseCommandLine(arguments);
-  if (!parsed) return UsageError(parsed.error).status;
-  const CommandLine& line = *parsed.value;
-  if (line.help) {
-    // The help texts end with a line break of their own.
-    const QString text = line.command == Command::None ? ProgramHelp() : CommandHelp(line.command);
-    PrintLine(text.endsWith(QLatin1Char('\n')) ? text.chopped(1) : text);
-    return kExitDone;
+  int status = parsed ? Run(*parsed.value) : UsageError(parsed.error).status;
+  // A script must not take lost output for success.
+  if (const auto failure = FinishStandardOutput()) {
+    PrintErrorLine(QStringLiteral("ledcardctl: cannot write standard output: ") + *failure);
+    status = WorseExitStatus(status, kExitNotConfirmed);
   }
-
-  Prepared prepared = Prepare(line);
-  if (!prepared.command) return prepared.status;
-  // Started from the running loop, so that a command may end it at once.
-  QTimer::singleShot(0, prepared.command.get(), &CommandRun::start);
-  return QCoreApplication::exec();
+  return status;
 }

@@ -33,61 +33,80 @@ QString TableLine(const QStringList& fields) {
   return line;
 }
 
+QStringList ColumnNames() {
+  return {QStringLiteral("no"),      QStringLiteral("model"), QStringLiteral("mac"),
+          QStringLiteral("ip"),      QStringLiteral("mask"),  QStringLiteral("version"),
+          QStringLiteral("addressing")};
+}
+
 }  // namespace
 
 QString SearchRowWriter::Header(SearchFormat format) {
-  const QStringList names{QStringLiteral("no"),        QStringLiteral("model"),
-                          QStringLiteral("mac"),       QStringLiteral("ip"),
-                          QStringLiteral("mask"),      QStringLiteral("version"),
-                          QStringLiteral("addressing")};
   switch (format) {
     case SearchFormat::Table:
-      return TableLine(names);
+      return TableLine(ColumnNames());
     case SearchFormat::Csv:
-      return names.join(QLatin1Char(','));
+      return ColumnNames().join(QLatin1Char(','));
     case SearchFormat::Json:
-      return QStringLiteral("[");
+    case SearchFormat::JsonLines:
+      break;
   }
   return {};
+}
+
+QJsonObject SearchRowWriter::RowJson(const protocol::NewDevice& device) {
+  const int version = device.Record.VersionByte;
+  return QJsonObject{
+      {QStringLiteral("no"), QString::fromStdString(device.Row.Number).toInt()},
+      {QStringLiteral("model"), QString::fromStdString(device.Row.Model)},
+      {QStringLiteral("mac"), QString::fromStdString(device.Row.Mac)},
+      {QStringLiteral("ip"), QString::fromStdString(device.Row.Ip)},
+      {QStringLiteral("mask"), QString::fromStdString(device.Record.MaskText)},
+      {QStringLiteral("version"), version},
+      {QStringLiteral("addressing"), Addressing(version)},
+  };
 }
 
 QString SearchRowWriter::FormatRow(SearchFormat format, const protocol::NewDevice& device) {
-  const QString number = QString::fromStdString(device.Row.Number);
-  const QString model = QString::fromStdString(device.Row.Model);
-  const QString mac = QString::fromStdString(device.Row.Mac);
-  const QString ip = QString::fromStdString(device.Row.Ip);
-  const QString mask = QString::fromStdString(device.Record.MaskText);
-  const int version = device.Record.VersionByte;
+  const QStringList cells{QString::fromStdString(device.Row.Number),
+                          QString::fromStdString(device.Row.Model),
+                          QString::fromStdString(device.Row.Mac),
+                          QString::fromStdString(device.Row.Ip),
+                          QString::fromStdString(device.Record.MaskText),
+                          QString::number(device.Record.VersionByte),
+                          Addressing(device.Record.VersionByte)};
   switch (format) {
-    case SearchFormat::Table:
-      return TableLine(
-          {number, model, mac, ip, mask, QString::number(version), Addressing(version)});
-    case SearchFormat::Csv:
-      return QStringList{
-          number, CsvField(model), mac, ip, mask, QString::number(version), Addressing(version)}
-          .join(QLatin1Char(','));
+    case SearchFormat::Table: {
+      QStringList printable;
+      for (const QString& cell : cells) printable.push_back(Printable(cell));
+      return TableLine(printable);
+    }
+    case SearchFormat::Csv: {
+      QStringList fields;
+      for (const QString& cell : cells) fields.push_back(CsvField(cell));
+      return fields.join(QLatin1Char(','));
+    }
     case SearchFormat::Json:
-      return QStringLiteral(
-                 "{\"no\": %1, \"model\": %2, \"mac\": %3, \"ip\": %4, \"mask\": %5, "
-                 "\"version\": %6, \"addressing\": %7}")
-          .arg(number, JsonString(model), JsonString(mac), JsonString(ip), JsonString(mask),
-               QString::number(version), JsonString(Addressing(version)));
+    case SearchFormat::JsonLines:
+      break;
   }
-  return {};
+  return CompactJson(RowJson(device));
 }
 
-void SearchRowWriter::begin() { PrintLine(Header(format_)); }
+void SearchRowWriter::begin() {
+  if (format_ == SearchFormat::Table || format_ == SearchFormat::Csv) PrintLine(Header(format_));
+}
 
 void SearchRowWriter::row(const protocol::NewDevice& device) {
-  QString line = FormatRow(format_, device);
-  // A JSON array written row by row: each row after the first closes the one before.
-  if (format_ == SearchFormat::Json && rows_ > 0) line.prepend(QStringLiteral(","));
-  ++rows_;
-  PrintLine(line);
+  if (format_ == SearchFormat::Json) {
+    rows_.append(RowJson(device));
+    return;
+  }
+  PrintLine(FormatRow(format_, device));
 }
 
 void SearchRowWriter::end() {
-  if (format_ == SearchFormat::Json) PrintLine(QStringLiteral("]"));
+  if (format_ == SearchFormat::Json) PrintLine(IndentedJson(rows_));
 }
 
 }  // namespace ledcard::ctl

@@ -1,6 +1,8 @@
 #pragma once
-// The rows of a search as a script reads them: an aligned table, CSV or a JSON array, written
-// row by row as the cards answer.
+// The rows of a search as a script reads them: an aligned table, CSV or JSON lines written
+// row by row as the cards answer, or one JSON array when the search ends.
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 
 #include "command_line.h"
@@ -15,13 +17,15 @@ class SearchRowWriter {
   void row(const protocol::NewDevice& device);
   void end();
 
-  // One row without the framing of its format (no comma between JSON objects).
+  // The keys no, model, mac, ip, mask, version, addressing; no and version are numbers.
+  static QJsonObject RowJson(const protocol::NewDevice& device);
+  // One line of the table or of CSV.
   static QString FormatRow(SearchFormat format, const protocol::NewDevice& device);
   static QString Header(SearchFormat format);
 
  private:
   SearchFormat format_;
-  int rows_ = 0;
+  QJsonArray rows_;  // --json: written at the end
 };
 
 }  // namespace ledcard::ctl

@@ -3,7 +3,7 @@
 #include "client_setup.h"
 #include "exit_status.h"
 #include "get_command.h"
-#include "set_status.h"
+#include "protocol/destination.h"
 #include "text_output.h"
 
 namespace ledcard::ctl {
@@ -20,41 +20,52 @@ void SetCommand::start() {
   if (!client_) return finish(kExitNetworkError);
   connect(client_.get(), &CardClient::readFinished, this, &SetCommand::readFinished);
   connect(client_.get(), &CardClient::writeFinished, this, &SetCommand::writeFinished);
+  connect(client_.get(), &CardClient::sendFailed, this, &SetCommand::networkFailed);
   connect(client_.get(), &CardClient::writeRefused, this, [this](const Error& error) {
-    PrintLine(QStringLiteral("%1: refused: %2").arg(card().text, QString::fromStdString(error.message)));
+    outcome_.status = CardOutcome::Status::Refused;
+    outcome_.reason = QString::fromStdString(error.message);
+    report(outcome_);
     cardDone(kExitRefused);
   });
-  connect(client_.get(), &CardClient::sendFailed, this, [this](const QString& error) {
-    PrintLine(QStringLiteral("%1: network error: %2").arg(card().text, error));
-    ReportNetworkError(error);
-    // The network itself failed: the cards after this one would fail the same way.
-    finish(WorseExitStatus(status_, kExitNetworkError));
-  });
   nextCard();
+}
+
+QString SetCommand::destinationOfCard() const {
+  const CardAddress address = AddressOf(card());
+  return QString::fromStdString(protocol::DestinationFor(protocol::RequestKind::ReadOrWrite,
+                                                         address.byMac,
+                                                         global_.target.toStdString(), address.ip)
+                                    .host);
 }
 
 void SetCommand::nextCard() {
   // One card at a time: a parameter reply carries no request id, so the replies of two
   // cards in flight at once could be taken one for the other.
   ++current_;
-  if (current_ >= options_.cards.size()) return finish(status_);
+  if (current_ >= options_.cards.size()) return finishAll(status_);
+  outcome_ = CardOutcome{};
+  if (card().by == CardSelector::By::Mac) outcome_.mac = card().mac;
+  outcome_.sentTo = destinationOfCard();
   client_->startRead(AddressOf(card()), global_.readTimeoutMs);
 }
 
 void SetCommand::readFinished(const std::optional<protocol::ParameterReply>& reply) {
   if (!reply) {
-    PrintLine(QStringLiteral("%1: no answer: no parameter reply within %2 ms")
-                  .arg(card().text)
-                  .arg(global_.readTimeoutMs));
+    outcome_.status = CardOutcome::Status::NoAnswer;
+    outcome_.reason =
+        QStringLiteral("no parameter reply within %1 ms").arg(global_.readTimeoutMs);
+    report(outcome_);
     return cardDone(kExitNotConfirmed);
   }
+  outcome_.ipBefore = reply->CardIP;
+  if (reply->CardMac) outcome_.mac = *reply->CardMac;
   Result<PreparedWrite> prepared = PrepareWrite(*reply, edits_, card());
   if (!prepared) {
-    PrintLine(QStringLiteral("%1: refused: %2")
-                  .arg(card().text, QString::fromStdString(prepared.error().message)));
+    outcome_.status = CardOutcome::Status::Refused;
+    outcome_.reason = QString::fromStdString(prepared.error().message);
+    report(outcome_);
     return cardDone(kExitRefused);
   }
-  readIp_ = reply->CardIP.value_or(card().ip);
   WriteTiming timing;
   timing.delayMs = options_.delayMs;
   timing.intervalMs = options_.intervalMs;
@@ -62,13 +73,38 @@ void SetCommand::readFinished(const std::optional<protocol::ParameterReply>& rep
 }
 
 void SetCommand::writeFinished(const WriteOutcome& outcome) {
-  for (const QString& line : WriteStatusLines(card().text, readIp_, outcome)) PrintLine(line);
+  outcome_.status = StatusOf(outcome);
+  outcome_.reason = ReasonOf(outcome);
+  outcome_.write = outcome;
+  report(outcome_);
   cardDone(outcome.verdict == WriteOutcome::Verdict::Confirmed ? kExitDone : kExitNotConfirmed);
+}
+
+void SetCommand::networkFailed(const QString& error) {
+  outcome_.status = CardOutcome::Status::NetworkError;
+  outcome_.reason = error;
+  report(outcome_);
+  ReportNetworkError(error);
+  // The network itself failed: the cards after this one would fail the same way.
+  finishAll(WorseExitStatus(status_, kExitNetworkError));
+}
+
+void SetCommand::report(const CardOutcome& outcome) {
+  if (options_.json) {
+    reports_.append(OutcomeJson(card(), outcome));
+    return;
+  }
+  for (const QString& line : StatusLines(card(), outcome)) PrintLine(line);
 }
 
 void SetCommand::cardDone(int status) {
   status_ = WorseExitStatus(status_, status);
   nextCard();
+}
+
+void SetCommand::finishAll(int status) {
+  if (options_.json) PrintLine(IndentedJson(reports_));
+  finish(status);
 }
 
 }  // namespace ledcard::ctl

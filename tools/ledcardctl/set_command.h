@@ -1,11 +1,13 @@
 #pragma once
 // `ledcardctl set`: for each card in turn, read, apply the edits, check, write, confirm.
+#include <QJsonArray>
 #include <memory>
 
 #include "block_edits.h"
 #include "card_client.h"
 #include "command_line.h"
 #include "command_run.h"
+#include "set_status.h"
 
 namespace ledcard::ctl {
 
@@ -19,8 +21,13 @@ class SetCommand : public CommandRun {
   void nextCard();
   void readFinished(const std::optional<protocol::ParameterReply>& reply);
   void writeFinished(const WriteOutcome& outcome);
+  void networkFailed(const QString& error);
+  // Reports the current card's outcome (a status line, or an object of the JSON array).
+  void report(const CardOutcome& outcome);
   void cardDone(int status);
+  void finishAll(int status);
   const CardSelector& card() const { return options_.cards[current_]; }
+  QString destinationOfCard() const;
 
   GlobalOptions global_;
   QString localAddress_;
@@ -28,7 +35,8 @@ class SetCommand : public CommandRun {
   BlockEdits edits_;
   std::unique_ptr<CardClient> client_;
   qsizetype current_ = -1;
-  Ipv4 readIp_{};  // the IP the current card reported before the write
+  CardOutcome outcome_;  // the current card's, filled as it goes
+  QJsonArray reports_;   // --json: one object per card, written at the end
   int status_ = 0;
 };
 

@@ -1,10 +1,12 @@
 #include "set_status.h"
 
+#include <QJsonArray>
+
+#include "text_output.h"
+
 namespace ledcard::ctl {
 
 namespace {
-
-QString Dotted(const Ipv4& address) { return QString::fromStdString(DottedText(address)); }
 
 QString SilenceText(link::SilenceReason reason) {
   switch (reason) {
@@ -20,35 +22,114 @@ QString SilenceText(link::SilenceReason reason) {
   return QString();
 }
 
+// Where the card answered the confirming read that confirmed it.
+Ipv4 ConfirmedAt(const WriteOutcome& outcome) {
+  Ipv4 answered{};
+  if (ParseDotted(outcome.answeredAt.toStdString(), answered)) return answered;
+  return outcome.written.CardIP;
+}
+
+QString StatusName(CardOutcome::Status status) {
+  switch (status) {
+    case CardOutcome::Status::Confirmed:
+      return QStringLiteral("confirmed");
+    case CardOutcome::Status::NotConfirmed:
+      return QStringLiteral("not-confirmed");
+    case CardOutcome::Status::NoAnswer:
+      return QStringLiteral("no-answer");
+    case CardOutcome::Status::Refused:
+      return QStringLiteral("refused");
+    case CardOutcome::Status::NetworkError:
+      return QStringLiteral("network-error");
+  }
+  return {};
+}
+
+// The words of the status line, where the JSON name has hyphens.
+QString StatusWords(CardOutcome::Status status) {
+  return StatusName(status).replace(QLatin1Char('-'), QLatin1Char(' '));
+}
+
+QJsonValue Nullable(const std::optional<QString>& text) {
+  return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
 }  // namespace
 
-QStringList WriteStatusLines(const QString& cardText, const Ipv4& readIp,
-                             const WriteOutcome& outcome) {
-  if (outcome.verdict == WriteOutcome::Verdict::Confirmed) {
-    const QString at = outcome.answeredAt.isEmpty() ? Dotted(outcome.written.CardIP)
-                                                    : outcome.answeredAt;
-    if (at != Dotted(readIp)) return {QStringLiteral("%1: confirmed at %2").arg(cardText, at)};
-    return {QStringLiteral("%1: confirmed").arg(cardText)};
-  }
+CardOutcome::Status StatusOf(const WriteOutcome& outcome) {
+  return outcome.verdict == WriteOutcome::Verdict::Confirmed ? CardOutcome::Status::Confirmed
+                                                             : CardOutcome::Status::NotConfirmed;
+}
+
+QString ReasonOf(const WriteOutcome& outcome) {
+  if (outcome.verdict == WriteOutcome::Verdict::Confirmed) return {};
   if (!outcome.lastReply) {
-    return {QStringLiteral("%1: not confirmed: no reply to the confirming reads%2")
-                .arg(cardText, SilenceText(outcome.silence))};
+    return QStringLiteral("no reply to the confirming reads") + SilenceText(outcome.silence);
   }
   QStringList names;
   for (const protocol::FieldDifference& difference : outcome.differences) {
     names.push_back(QString::fromStdString(difference.Field));
   }
-  QStringList lines{QStringLiteral("%1: not confirmed: %2 differ%3")
-                        .arg(cardText, names.join(QStringLiteral(", ")),
-                             names.size() == 1 ? QStringLiteral("s") : QString())};
-  for (const protocol::FieldDifference& difference : outcome.differences) {
-    lines.push_back(QStringLiteral("  %1: written %2, card reports %3")
-                        .arg(QString::fromStdString(difference.Field),
-                             QString::fromStdString(difference.Written),
-                             difference.Missing ? QStringLiteral("nothing")
-                                                : QString::fromStdString(difference.Reported)));
+  return QStringLiteral("%1 differ%2").arg(names.join(QStringLiteral(", ")),
+                                            names.size() == 1 ? QStringLiteral("s") : QString());
+}
+
+QStringList StatusLines(const CardSelector& card, const CardOutcome& outcome) {
+  if (outcome.status == CardOutcome::Status::Confirmed) {
+    const Ipv4 at = outcome.write ? ConfirmedAt(*outcome.write) : Ipv4{};
+    if (at != outcome.ipBefore.value_or(card.ip)) {
+      return {QStringLiteral("%1: confirmed at %2").arg(card.text, Dotted(at))};
+    }
+    return {QStringLiteral("%1: confirmed").arg(card.text)};
+  }
+  QStringList lines{
+      QStringLiteral("%1: %2: %3").arg(card.text, StatusWords(outcome.status), outcome.reason)};
+  if (outcome.write) {
+    for (const protocol::FieldDifference& difference : outcome.write->differences) {
+      lines.push_back(QStringLiteral("  %1: written %2, card reports %3")
+                          .arg(Printable(QString::fromStdString(difference.Field)),
+                               Printable(QString::fromStdString(difference.Written)),
+                               difference.Missing
+                                   ? QStringLiteral("nothing")
+                                   : Printable(QString::fromStdString(difference.Reported))));
+    }
   }
   return lines;
+}
+
+QJsonObject OutcomeJson(const CardSelector& card, const CardOutcome& outcome) {
+  QJsonArray differences;
+  if (outcome.write) {
+    for (const protocol::FieldDifference& difference : outcome.write->differences) {
+      differences.append(QJsonObject{
+          {QStringLiteral("field"), QString::fromStdString(difference.Field)},
+          {QStringLiteral("written"), QString::fromStdString(difference.Written)},
+          {QStringLiteral("reported"),
+           Nullable(difference.Missing ? std::nullopt
+                                       : std::optional(QString::fromStdString(difference.Reported)))},
+      });
+    }
+  }
+  const auto dotted = [](const std::optional<Ipv4>& ip) {
+    return Nullable(ip ? std::optional(Dotted(*ip)) : std::nullopt);
+  };
+  return QJsonObject{
+      {QStringLiteral("card"), card.text},
+      {QStringLiteral("addressing"),
+       card.by == CardSelector::By::Mac ? QStringLiteral("mac") : QStringLiteral("ip")},
+      {QStringLiteral("status"), StatusName(outcome.status)},
+      {QStringLiteral("reason"), Nullable(outcome.status == CardOutcome::Status::Confirmed
+                                              ? std::nullopt
+                                              : std::optional(outcome.reason))},
+      {QStringLiteral("mac"),
+       Nullable(outcome.mac ? std::optional(QString::fromStdString(MacText(*outcome.mac)))
+                            : std::nullopt)},
+      {QStringLiteral("ipBefore"), dotted(outcome.ipBefore)},
+      {QStringLiteral("ipWritten"),
+       dotted(outcome.write ? std::optional(outcome.write->written.CardIP) : std::nullopt)},
+      {QStringLiteral("sentTo"), outcome.sentTo},
+      {QStringLiteral("differences"), differences},
+  };
 }
 
 }  // namespace ledcard::ctl

@@ -1,16 +1,33 @@
 #pragma once
-// The status lines of `set`, one per card, and below a write that was not confirmed the
-// fields the write carried that the card last reported otherwise, or not at all.
+// The outcome of `set` for one card: its status line (and below a write that was not
+// confirmed the compared fields that differ, written against reported), or its JSON object.
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "card_client.h"
+#include "command_line.h"
 
 namespace ledcard::ctl {
 
-// `cardText` is the --ip or --mac text as given; `readIp` the IP the card reported before the
-// write.
-QStringList WriteStatusLines(const QString& cardText, const Ipv4& readIp,
-                             const WriteOutcome& outcome);
+// What became of one card of a `set`.
+struct CardOutcome {
+  enum class Status { Confirmed, NotConfirmed, NoAnswer, Refused, NetworkError };
+  Status status = Status::NoAnswer;
+  QString reason;                        // why, for every status but Confirmed
+  std::optional<Ipv4> ipBefore;          // the IP the card reported before the write
+  std::optional<MacBytes> mac;           // the card's MAC, once known
+  std::optional<WriteOutcome> write;     // set once the write was sent
+  QString sentTo;                        // where the write went (or the read, before it)
+};
+
+// The verdict of a write that was sent, with its reason.
+CardOutcome::Status StatusOf(const WriteOutcome& outcome);
+QString ReasonOf(const WriteOutcome& outcome);
+
+// `card.text` stands for the card, as given.
+QStringList StatusLines(const CardSelector& card, const CardOutcome& outcome);
+QJsonObject OutcomeJson(const CardSelector& card, const CardOutcome& outcome);
 
 }  // namespace ledcard::ctl

@@ -1,63 +1,96 @@
 #include "text_output.h"
 
+#include <QJsonDocument>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace ledcard::ctl {
 
 namespace {
 
-void WriteLine(std::FILE* stream, const QString& line) {
-  const QByteArray bytes = line.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-  std::fputc('\n', stream);
-  std::fflush(stream);
+std::optional<QString>& OutputFailure() {
+  static std::optional<QString> failure;
+  return failure;
 }
+
+QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+bool WriteLine(std::FILE* stream, const QString& line) {
+  const QByteArray bytes = line.toUtf8() + '\n';
+  errno = 0;
+  const bool written =
+      std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) ==
+          static_cast<std::size_t>(bytes.size()) &&
+      std::fflush(stream) == 0;
+  if (!written && stream == stdout && !OutputFailure()) {
+    OutputFailure() = errno != 0 ? ErrnoText(errno) : QStringLiteral("write error");
+  }
+  return written;
+}
+
+QString WithoutLastBreak(const QByteArray& json) {
+  QString text = QString::fromUtf8(json);
+  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  return text;
+}
+
+bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 }  // namespace
 
-void PrintLine(const QString& line) { WriteLine(stdout, line); }
+void PrintLine(const QString& line) {
+  // After a failed write the rest would be lost too; the failure is reported at the end.
+  if (OutputFailure()) return;
+  WriteLine(stdout, line);
+}
+
 void PrintErrorLine(const QString& line) { WriteLine(stderr, line); }
 
-QString JsonString(const QString& text) {
+std::optional<QString> FinishStandardOutput() {
+  errno = 0;
+  if (!OutputFailure() && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+    OutputFailure() = errno != 0 ? ErrnoText(errno) : QStringLiteral("write error");
+  }
+  return OutputFailure();
+}
+
+QString Printable(const QString& text) {
   QString out;
-  out.reserve(text.size() + 2);
-  out += QLatin1Char('"');
+  out.reserve(text.size());
   for (const QChar c : text) {
-    switch (c.unicode()) {
-      case '"':
-        out += QLatin1String("\\\"");
-        break;
-      case '\\':
-        out += QLatin1String("\\\\");
-        break;
-      case '\n':
-        out += QLatin1String("\\n");
-        break;
-      case '\r':
-        out += QLatin1String("\\r");
-        break;
-      case '\t':
-        out += QLatin1String("\\t");
-        break;
-      default:
-        if (c.unicode() < 0x20) {
-          out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        } else {
-          out += c;
-        }
+    if (IsControl(c.unicode())) {
+      out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    } else {
+      out += c;
     }
   }
-  out += QLatin1Char('"');
   return out;
 }
 
 QString CsvField(const QString& text) {
-  const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
-                     text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-  if (!quote) return text;
-  QString escaped = text;
-  escaped.replace(QLatin1String("\""), QLatin1String("\"\""));
-  return QLatin1Char('"') + escaped + QLatin1Char('"');
+  QString cell = Printable(text);
+  if (!cell.isEmpty() && QStringLiteral("=+-@").contains(cell.front())) {
+    cell.prepend(QLatin1Char('\''));
+  }
+  const bool quote = cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"'));
+  if (!quote) return cell;
+  cell.replace(QLatin1String("\""), QLatin1String("\"\""));
+  return QLatin1Char('"') + cell + QLatin1Char('"');
+}
+
+QString Dotted(const Ipv4& address) { return QString::fromStdString(DottedText(address)); }
+
+QString CompactJson(const QJsonObject& object) {
+  return WithoutLastBreak(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString IndentedJson(const QJsonObject& object) {
+  return WithoutLastBreak(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+QString IndentedJson(const QJsonArray& array) {
+  return WithoutLastBreak(QJsonDocument(array).toJson(QJsonDocument::Indented));
 }
 
 }  // namespace ledcard::ctl

@@ -1,16 +1,37 @@
 #pragma once
 // Standard output and standard error as UTF-8 lines. Each line is flushed at once so that a
 // script reading a pipe sees a card's row when the card answers, not when the search ends.
+//
+// A write to standard output that fails (a full disk, a closed file) is remembered, and the
+// program ends with a message and status 1 instead of reporting success over lost output.
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
+#include <optional>
+
+#include "protocol/bytes.h"
 
 namespace ledcard::ctl {
 
 void PrintLine(const QString& line);       // standard output
 void PrintErrorLine(const QString& line);  // standard error
 
-// A JSON string literal of the text, quotes included.
-QString JsonString(const QString& text);
-// A CSV field, quoted when it holds a comma, a quote or a line break.
+// Flushes standard output; the reason when it or any line before could not be written.
+std::optional<QString> FinishStandardOutput();
+
+// Texts that come from the network (a card's model or domain) shown in a terminal: every
+// control character as \xHH, so that none of them can move the cursor or change colours.
+QString Printable(const QString& text);
+// A CSV field: printable as above, a ' in front of a cell that starts with =, + , - or @ (so
+// that a spreadsheet does not take it for a formula), quoted when it holds a comma or a quote.
 QString CsvField(const QString& text);
+
+// "192.168.1.100"
+QString Dotted(const Ipv4& address);
+
+// Qt's JSON writer: one line, or indented over several lines (without the last line break).
+QString CompactJson(const QJsonObject& object);
+QString IndentedJson(const QJsonObject& object);
+QString IndentedJson(const QJsonArray& array);
 
 }  // namespace ledcard::ctl

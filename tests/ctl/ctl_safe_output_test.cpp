@@ -1,0 +1,156 @@
+// What ledcardctl does with output that could mislead: standard output that cannot be written
+// (the command must not succeed), card texts with control characters (escaped in text and
+// CSV), CSV cells a spreadsheet would run as formulas, and a --file too large to be a block.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include "ctl/ctl_harness.h"
+
+namespace ledcard::ctl::testing {
+namespace {
+
+struct FullCase {
+  const char* name;
+  int block;
+  QStringList arguments;  // after the block's --local and --target
+};
+
+class CtlFullOutput : public ::testing::TestWithParam<FullCase> {};
+
+TEST_P(CtlFullOutput, ExitsOneAndSaysSo) {
+  const Block block(GetParam().block);
+  const auto sim = StartSim(block);
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  QStringList arguments = GetParam().arguments;
+  arguments.replaceInStrings(QStringLiteral("CARD"), block.card);
+  const CtlRun run = RunCtl(block.clientOptions() + arguments, QStringLiteral("/dev/full"));
+  EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("ledcardctl: cannot write standard output: ")))
+      << run.err.toStdString();
+}
+
+const auto S = [](const char* text) { return QString::fromUtf8(text); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CtlFullOutput,
+    ::testing::Values(
+        FullCase{"GetJson", 80, {S("get"), S("--ip"), S("CARD"), S("--json")}},
+        FullCase{"GetText", 81, {S("get"), S("--ip"), S("CARD")}},
+        FullCase{"SearchJsonLines",
+                 82,
+                 {S("search"), S("--seconds"), S("0.2"), S("--round-ms"), S("100"),
+                  S("--json-lines")}},
+        FullCase{"Version", 83, {S("--version")}},
+        FullCase{"Help", 84, {S("set"), S("--help")}}),
+    [](const ::testing::TestParamInfo<FullCase>& info) { return std::string(info.param.name); });
+
+// A model with an escape sequence that would turn a terminal red and ring its bell. (The
+// decoder trims control characters at either end of a model, as blanks.)
+const QString kHostileModel = QStringLiteral("A\x1b[31mRED\x07,B");
+
+TEST(CtlSafeOutput, ControlCharactersOfTheModelAreEscapedInTextAndCsv) {
+  const Block block(71);
+  const auto sim = StartSim(block, {QStringLiteral("--model"), kHostileModel});
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  const QStringList search{QStringLiteral("search"), QStringLiteral("--seconds"),
+                           QStringLiteral("0.2"), QStringLiteral("--round-ms"),
+                           QStringLiteral("100")};
+
+  const CtlRun table = RunCtl(block.clientOptions() + search);
+  ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
+  EXPECT_FALSE(table.out.contains(QChar(0x1b))) << table.out.toStdString();
+  EXPECT_FALSE(table.out.contains(QChar(0x07)));
+  EXPECT_TRUE(table.out.contains(QStringLiteral("A\\x1b[31mRED\\x07,B"))) << table.out.toStdString();
+
+  const CtlRun csv = RunCtl(block.clientOptions() + search + QStringList{QStringLiteral("--csv")});
+  ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+  ASSERT_EQ(csv.outLines().size(), 2) << csv.out.toStdString();
+  EXPECT_TRUE(csv.outLines()[1].startsWith(QStringLiteral("1,\"A\\x1b[31mRED\\x07,B\",")))
+      << csv.out.toStdString();
+
+  // JSON carries the text as it is, escaped by JSON's own rules.
+  const CtlRun json =
+      RunCtl(block.clientOptions() + search + QStringList{QStringLiteral("--json")});
+  ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+  EXPECT_TRUE(json.out.contains(QStringLiteral("\\u001b"))) << json.out.toStdString();
+  EXPECT_EQ(json.outJson().array().first().toObject().value(QStringLiteral("model")).toString(),
+            kHostileModel);
+}
+
+struct CsvCase {
+  int block;
+  const char* model;
+  const char* cell;  // the model's cell as CSV writes it
+};
+
+class CtlCsvFormula : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CtlCsvFormula, CellThatAStartsFormulaGetsAQuoteInFront) {
+  const Block block(GetParam().block);
+  const auto sim = StartSim(block, {QStringLiteral("--model"), QString::fromUtf8(GetParam().model)});
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  const CtlRun csv = RunCtl(block.clientOptions() +
+                            QStringList{QStringLiteral("search"), QStringLiteral("--seconds"),
+                                        QStringLiteral("0.2"), QStringLiteral("--csv")});
+  ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+  ASSERT_EQ(csv.outLines().size(), 2) << csv.out.toStdString();
+  EXPECT_EQ(csv.outLines()[1].section(QLatin1Char(','), 0, -6),
+            QStringLiteral("1,") + QString::fromUtf8(GetParam().cell));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, CtlCsvFormula,
+                         ::testing::Values(CsvCase{90, "=1+2", "'=1+2"}, CsvCase{91, "+1", "'+1"},
+                                           CsvCase{92, "-1", "'-1"},
+                                           CsvCase{93, "@SUM(A1)", "'@SUM(A1)"},
+                                           CsvCase{94, "=A1,B", "\"'=A1,B\""},
+                                           CsvCase{95, "LED-A=1", "LED-A=1"}));
+
+TEST(CtlSafeOutput, ControlCharactersOfTheDomainAreEscapedInTheText) {
+  const Block block(73);
+  const auto sim = StartSim(block);
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  const CtlRun set = RunCtl(
+      block.clientOptions() +
+      QStringList{QStringLiteral("set"), QStringLiteral("--ip"), block.card,
+                  QStringLiteral("ServerByDomain=true"), QStringLiteral("ServerDomain=led\x1b]0;x\x07.example"),
+                  QStringLiteral("DnsServer=127.0.0.1")} +
+      FastConfirmation());
+  ASSERT_EQ(set.exitCode, 0) << set.out.toStdString() << set.err.toStdString();
+
+  const CtlRun text = RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"),
+                                                                 QStringLiteral("--ip"), block.card});
+  ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+  EXPECT_FALSE(text.out.contains(QChar(0x1b))) << text.out.toStdString();
+  EXPECT_TRUE(text.out.contains(QStringLiteral("led\\x1b]0;x\\x07.example")))
+      << text.out.toStdString();
+}
+
+TEST(CtlSafeOutput, FileLargerThanOneMebibyteIsRefused) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString big = dir.filePath(QStringLiteral("big.json"));
+  QFile file(big);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  // A valid JSON object, one byte over the limit: the size alone refuses it.
+  const QByteArray padding(1024 * 1024 - 15, ' ');
+  file.write("{\"PixelWidth\":1" + padding + "}");
+  file.close();
+  ASSERT_EQ(QFile(big).size(), 1024 * 1024 + 1);
+
+  for (const QString& path : {big, QStringLiteral("/dev/zero")}) {
+    SCOPED_TRACE(path.toStdString());
+    const CtlRun run = RunCtl(Block(74).clientOptions() +
+                              QStringList{QStringLiteral("set"), QStringLiteral("--ip"),
+                                          Block(74).card, QStringLiteral("--file"), path});
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("--file %1 is larger than 1 MiB").arg(path)))
+        << run.err.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace ledcard::ctl::testing
