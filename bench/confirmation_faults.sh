@@ -11,8 +11,8 @@
 set -euo pipefail
 build=${1:-build/test}
 writes=${2:-100}
-sim=$build/tools/ledcard-sim
-ctl=$build/tools/ledcardctl
+sim=$build/bin/ledcard-sim
+ctl=$build/bin/ledcardctl
 [ -x "$sim" ] && [ -x "$ctl" ] || { echo "build $sim and $ctl first" >&2; exit 2; }
 
 if [ "${LEDCARD_BENCH_INSIDE:-}" != 1 ]; then

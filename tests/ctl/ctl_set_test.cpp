@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QTest>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -261,6 +263,37 @@ TEST(CtlSet, ChangedCardIpIsConfirmedAtTheNewAddress) {
   EXPECT_EQ(sent[2].destination, newIp + QLatin1Char(':') + port);
   EXPECT_EQ(sent[2].frames, QStringList{readByIp});
 }
+
+#ifndef _WIN32
+// SIGTERM (and SIGINT) while the write waits for its confirmation: the card may hold the write
+// or not, and its line says so instead of nothing at all.
+TEST(CtlSet, ASignalAfterTheWriteWasSentReportsItUnconfirmed) {
+  const Block block(66);
+  const auto sim = StartSim(block);
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  QProcess client;
+  client.start(QStringLiteral(LEDCARD_CTL_PATH),
+               block.clientOptions() + QStringList{QStringLiteral("-v"), QStringLiteral("set"),
+                                                   QStringLiteral("--ip"), block.card,
+                                                   QStringLiteral("PixelWidth=90"),
+                                                   QStringLiteral("--delay-ms"),
+                                                   QStringLiteral("60000")});
+  QByteArray log;
+  const bool sent = QTest::qWaitFor(
+      [&] {
+        log += client.readAllStandardError();
+        return log.contains("write request");
+      },
+      10000);
+  ASSERT_TRUE(sent) << log.toStdString();
+  client.terminate();
+  ASSERT_TRUE(client.waitForFinished(10000));
+  EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(client.exitCode(), 1);
+  EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(),
+            block.card + QStringLiteral(": write sent, not confirmed (interrupted)"));
+}
+#endif
 
 }  // namespace
 }  // namespace ledcard::ctl::testing

@@ -8,7 +8,7 @@
 #include "card_addresses.h"
 #include "card_fleet.h"
 #include "open_file_limit.h"
-#include "shutdown_signals.h"
+#include "common/shutdown_signals.h"
 #include "sim_options.h"
 #include "sim_server.h"
 #include "state_saver.h"
@@ -74,9 +74,9 @@ int main(int argc, char** argv) {
     QObject::connect(&server, &SimServer::writeStored, saver.get(), &StateSaver::CardsChanged);
   }
 
-  ShutdownSignals signals;
+  ledcard::tools::ShutdownSignals signals;
   if (auto error = signals.Install()) return Fail(*error);
-  QObject::connect(&signals, &ShutdownSignals::shutdownRequested, &app, [&](int) {
+  QObject::connect(&signals, &ledcard::tools::ShutdownSignals::shutdownRequested, &app, [&](int) {
     Print(stdout, server.SummaryText());
     if (saver) {
       if (auto error = saver->SaveNow()) {

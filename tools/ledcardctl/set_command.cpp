@@ -18,6 +18,10 @@ SetCommand::SetCommand(GlobalOptions global, QString localAddress, SetOptions op
 void SetCommand::start() {
   client_ = OpenClient(global_, localAddress_);
   if (!client_) return finish(kExitNetworkError);
+  if (const auto failure = signals_.Install()) {
+    PrintErrorLine(QStringLiteral("ledcardctl: ") + *failure);
+  }
+  connect(&signals_, &tools::ShutdownSignals::shutdownRequested, this, &SetCommand::interrupted);
   connect(client_.get(), &CardClient::readFinished, this, &SetCommand::readFinished);
   connect(client_.get(), &CardClient::writeFinished, this, &SetCommand::writeFinished);
   connect(client_.get(), &CardClient::sendFailed, this, &SetCommand::networkFailed);
@@ -44,6 +48,7 @@ void SetCommand::nextCard() {
   ++current_;
   if (current_ >= options_.cards.size()) return finishAll(status_);
   outcome_ = CardOutcome{};
+  writeSent_ = false;
   if (card().by == CardSelector::By::Mac) outcome_.mac = card().mac;
   outcome_.sentTo = destinationOfCard();
   client_->startRead(AddressOf(card()), global_.readTimeoutMs);
@@ -70,6 +75,7 @@ void SetCommand::readFinished(const std::optional<protocol::ParameterReply>& rep
   timing.delayMs = options_.delayMs;
   timing.intervalMs = options_.intervalMs;
   client_->startWrite(AddressOf(card()), prepared->values.CardMac, prepared->values, timing);
+  writeSent_ = client_->conversation().writePending();
 }
 
 void SetCommand::writeFinished(const WriteOutcome& outcome) {
@@ -87,6 +93,22 @@ void SetCommand::networkFailed(const QString& error) {
   ReportNetworkError(error);
   // The network itself failed: the cards after this one would fail the same way.
   finishAll(WorseExitStatus(status_, kExitNetworkError));
+}
+
+void SetCommand::interrupted() {
+  // The operator stopped the run: a card whose write went out may hold it or not, and says so;
+  // the cards after it were not touched.
+  if (writeSent_) {
+    outcome_.status = CardOutcome::Status::Interrupted;
+    outcome_.reason = QStringLiteral("write sent, not confirmed (interrupted)");
+    if (const auto& written = client_->conversation().confirmation().written()) {
+      WriteOutcome partial;
+      partial.written = *written;
+      outcome_.write = partial;
+    }
+    report(outcome_);
+  }
+  finishAll(WorseExitStatus(status_, kExitNotConfirmed));
 }
 
 void SetCommand::report(const CardOutcome& outcome) {

@@ -7,6 +7,7 @@
 #include "card_client.h"
 #include "command_line.h"
 #include "command_run.h"
+#include "common/shutdown_signals.h"
 #include "set_status.h"
 
 namespace ledcard::ctl {
@@ -22,6 +23,8 @@ class SetCommand : public CommandRun {
   void readFinished(const std::optional<protocol::ParameterReply>& reply);
   void writeFinished(const WriteOutcome& outcome);
   void networkFailed(const QString& error);
+  // SIGINT or SIGTERM: the current card's write, if it was sent, is reported unconfirmed.
+  void interrupted();
   // Reports the current card's outcome (a status line, or an object of the JSON array).
   void report(const CardOutcome& outcome);
   void cardDone(int status);
@@ -34,6 +37,8 @@ class SetCommand : public CommandRun {
   SetOptions options_;
   BlockEdits edits_;
   std::unique_ptr<CardClient> client_;
+  tools::ShutdownSignals signals_;
+  bool writeSent_ = false;  // the current card's write request went out
   qsizetype current_ = -1;
   CardOutcome outcome_;  // the current card's, filled as it goes
   QJsonArray reports_;   // --json: one object per card, written at the end

@@ -41,6 +41,8 @@ QString StatusName(CardOutcome::Status status) {
       return QStringLiteral("refused");
     case CardOutcome::Status::NetworkError:
       return QStringLiteral("network-error");
+    case CardOutcome::Status::Interrupted:
+      return QStringLiteral("interrupted");
   }
   return {};
 }
@@ -81,6 +83,9 @@ QStringList StatusLines(const CardSelector& card, const CardOutcome& outcome) {
       return {QStringLiteral("%1: confirmed at %2").arg(card.text, Dotted(at))};
     }
     return {QStringLiteral("%1: confirmed").arg(card.text)};
+  }
+  if (outcome.status == CardOutcome::Status::Interrupted) {
+    return {QStringLiteral("%1: %2").arg(card.text, outcome.reason)};
   }
   QStringList lines{
       QStringLiteral("%1: %2: %3").arg(card.text, StatusWords(outcome.status), outcome.reason)};

@@ -13,7 +13,7 @@ namespace ledcard::ctl {
 
 // What became of one card of a `set`.
 struct CardOutcome {
-  enum class Status { Confirmed, NotConfirmed, NoAnswer, Refused, NetworkError };
+  enum class Status { Confirmed, NotConfirmed, NoAnswer, Refused, NetworkError, Interrupted };
   Status status = Status::NoAnswer;
   QString reason;                        // why, for every status but Confirmed
   std::optional<Ipv4> ipBefore;          // the IP the card reported before the write

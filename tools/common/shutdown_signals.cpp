@@ -1,4 +1,4 @@
-#include "shutdown_signals.h"
+#include "common/shutdown_signals.h"
 
 #include <csignal>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include <atomic>
 #endif
 
-namespace ledcard::sim {
+namespace ledcard::tools {
 
 namespace {
 
@@ -89,4 +89,4 @@ void ShutdownSignals::Poll() {
 #endif
 }
 
-}  // namespace ledcard::sim
+}  // namespace ledcard::tools

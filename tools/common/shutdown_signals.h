@@ -1,13 +1,13 @@
 #pragma once
-// SIGINT and SIGTERM turned into a Qt signal on the main thread, so the emulator can save its
-// cards before it exits. On Unix through a self-pipe; elsewhere a handler sets a flag that a
+// SIGINT and SIGTERM turned into a Qt signal on the main thread, so that a program can end in
+// order: the emulator saves its cards, the client reports a write it has sent. On Unix through a self-pipe; elsewhere a handler sets a flag that a
 // timer looks at.
 #include <QObject>
 #include <QString>
 #include <memory>
 #include <optional>
 
-namespace ledcard::sim {
+namespace ledcard::tools {
 
 class ShutdownSignals : public QObject {
   Q_OBJECT
@@ -25,4 +25,4 @@ class ShutdownSignals : public QObject {
   std::unique_ptr<QObject> watcher_;  // the pipe's notifier, or the flag's timer
 };
 
-}  // namespace ledcard::sim
+}  // namespace ledcard::tools
