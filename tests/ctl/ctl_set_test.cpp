@@ -4,10 +4,16 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QHostAddress>
 #include <QJsonObject>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
 #include <QTemporaryDir>
 
 #include "ctl/ctl_harness.h"
+#include "protocol/card_side.h"
+#include "protocol/frames.h"
+#include "protocol/parameter_set.h"
 
 namespace ledcard::ctl::testing {
 namespace {
@@ -263,6 +269,78 @@ TEST(CtlSet, ChangedCardIpIsConfirmedAtTheNewAddress) {
   EXPECT_EQ(sent[2].destination, newIp + QLatin1Char(':') + port);
   EXPECT_EQ(sent[2].frames, QStringList{readByIp});
 }
+
+// A card whose reply lacks a frame the write must carry: the client refuses to make the value
+// up, names the field, and sends no write. The card is a socket of the test's that answers
+// every read with the frames it is given.
+struct MissingFrameCase {
+  const char* name;
+  std::uint8_t leftOut;  // the reply tag the card does not send
+  const char* field;     // what the refusal names
+};
+
+class CtlSetRefusesUnknown : public ::testing::TestWithParam<MissingFrameCase> {};
+
+TEST_P(CtlSetRefusesUnknown, NamesTheFieldAndSendsNothing) {
+  const MissingFrameCase& c = GetParam();
+  const Block block(67);
+  QUdpSocket card;
+  ASSERT_TRUE(card.bind(QHostAddress(block.card), 8800));
+  protocol::ParameterSet values;
+  values.PixelWidth = 64;
+  values.PixelHeight = 32;
+  values.PixelColor = values.ScanModeIndex = values.DayBrightness = values.NightBrightness = 0;
+  values.OESignal = values.DataBit = values.DisplayContent = values.ClockFrequency = 0;
+  values.RowOrder = values.EmptyDisplay = values.CommInterface = values.BaudRate = 0;
+  values.NetSpeed = values.DisplayConversion = values.Rs485Address = values.IpConfigMode = 0;
+  values.DnsManual = true;
+  Ipv4 cardIp{};
+  ASSERT_TRUE(ParseDotted(block.card.toStdString(), cardIp));
+  values.CardIP = cardIp;
+  values.CardMac = {0x02, 0x4C, 0x43, 0x00, 0x06, 0x07};
+  Bytes reply;
+  const Bytes full = protocol::EncodeParameterReply(values);
+  // The reply's frames one by one, but the one left out.
+  for (std::size_t at = 0; at + 3 < full.size();) {
+    const std::size_t length = full[at + 2] + 4u;
+    if (full[at + 1] != c.leftOut) reply.insert(reply.end(), full.begin() + at, full.begin() + at + length);
+    at += length;
+  }
+  while (reply.size() <= protocol::kDiscoveryReplyMaxLength) reply.push_back(0);
+  int writes = 0;
+  QObject::connect(&card, &QUdpSocket::readyRead, [&] {
+    while (card.hasPendingDatagrams()) {
+      const QNetworkDatagram request = card.receiveDatagram();
+      const QByteArray bytes = request.data();
+      if (bytes.size() == 6 && static_cast<std::uint8_t>(bytes[1]) == protocol::CmdReadParams) {
+        card.writeDatagram(QByteArray(reinterpret_cast<const char*>(reply.data()),
+                                      static_cast<qsizetype>(reply.size())),
+                           request.senderAddress(), static_cast<quint16>(request.senderPort()));
+      } else {
+        ++writes;
+      }
+    }
+  });
+  QProcess client;
+  client.start(QStringLiteral(LEDCARD_CTL_PATH),
+               Set(block, {QStringLiteral("--ip"), block.card, QStringLiteral("PixelWidth=80")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 10000));
+  EXPECT_EQ(client.exitCode(), 2);
+  const QString out = QString::fromUtf8(client.readAllStandardOutput());
+  EXPECT_TRUE(out.contains(block.card + QStringLiteral(": refused: ") + QString::fromLatin1(c.field) +
+                           QStringLiteral(" is unknown")))
+      << out.toStdString();
+  EXPECT_EQ(writes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, CtlSetRefusesUnknown,
+    ::testing::Values(MissingFrameCase{"Configuration", protocol::TagConfigMode, "IpConfigMode"},
+                      MissingFrameCase{"Dns", protocol::TagDns, "DnsServer"},
+                      MissingFrameCase{"Display", protocol::TagDisplay, "PixelHeight"}),
+    [](const ::testing::TestParamInfo<MissingFrameCase>& info) {
+      return std::string(info.param.name);
+    });
 
 #ifndef _WIN32
 // SIGTERM (and SIGINT) while the write waits for its confirmation: the card may hold the write

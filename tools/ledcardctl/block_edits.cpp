@@ -18,12 +18,9 @@ const QStringList& ReadOnlyFields() {
   return fields;
 }
 
-// Fields that may stay unknown: the domain is sent empty, the configuration mode as
-// "nothing chosen", DNS as 0.0.0.0 while the server is given by IP.
-const QStringList& OptionalFields() {
-  static const QStringList fields{QStringLiteral("ServerDomain"), QStringLiteral("DnsServer"),
-                                  QStringLiteral("IpConfigMode"), QStringLiteral("DnsManual")};
-  return fields;
+// The one field a write may not carry: the domain goes out only with a server given by domain.
+bool CarriedByTheWrite(const QString& field, const protocol::ParameterSet& values) {
+  return field != QStringLiteral("ServerDomain") || values.ServerByDomain;
 }
 
 QString FieldOf(const QString& pair) { return pair.left(pair.indexOf(QLatin1Char('='))); }
@@ -134,9 +131,12 @@ Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const 
   const QJsonObject carried = tools::ReplyToJson(reply);
   for (auto it = carried.begin(); it != carried.end(); ++it) known.insert(it.key());
 
+  // A field the write carries is written as known, never as a made-up default: a card whose
+  // reply lacked the configuration or the DNS frame would otherwise be switched to values
+  // nobody chose.
   for (const QString& field : tools::ParameterFieldNames()) {
     if (known.contains(field) || ReadOnlyFields().contains(field) ||
-        OptionalFields().contains(field)) {
+        !CarriedByTheWrite(field, values)) {
       continue;
     }
     return Refusal(ErrorKind::Incomplete, field,
@@ -155,12 +155,6 @@ Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const 
   values.CardMac = cardMac;
 
   if (auto error = protocol::ValidateForWrite(values)) return *error;
-  if (values.ServerByDomain && !known.contains(QStringLiteral("DnsServer"))) {
-    return Refusal(ErrorKind::Incomplete, QStringLiteral("DnsServer"),
-                   QStringLiteral("DnsServer is unknown: the server is given by domain, so the "
-                                  "card needs a DNS server; give DnsServer=ADDR"));
-  }
-
   Result<Bytes> request =
       protocol::BuildWriteRequest(values, card.by == CardSelector::By::Mac, cardMac);
   if (!request) return request.error();
