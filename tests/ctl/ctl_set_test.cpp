@@ -275,6 +275,7 @@ TEST(CtlSet, ChangedCardIpIsConfirmedAtTheNewAddress) {
 // every read with the frames it is given.
 struct MissingFrameCase {
   const char* name;
+  int block;             // each case its own loopback block, so that cases run side by side
   std::uint8_t leftOut;  // the reply tag the card does not send
   const char* field;     // what the refusal names
 };
@@ -283,7 +284,7 @@ class CtlSetRefusesUnknown : public ::testing::TestWithParam<MissingFrameCase> {
 
 TEST_P(CtlSetRefusesUnknown, NamesTheFieldAndSendsNothing) {
   const MissingFrameCase& c = GetParam();
-  const Block block(67);
+  const Block block(c.block);
   QUdpSocket card;
   ASSERT_TRUE(card.bind(QHostAddress(block.card), 8800));
   protocol::ParameterSet values;
@@ -335,9 +336,10 @@ TEST_P(CtlSetRefusesUnknown, NamesTheFieldAndSendsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, CtlSetRefusesUnknown,
-    ::testing::Values(MissingFrameCase{"Configuration", protocol::TagConfigMode, "IpConfigMode"},
-                      MissingFrameCase{"Dns", protocol::TagDns, "DnsServer"},
-                      MissingFrameCase{"Display", protocol::TagDisplay, "PixelHeight"}),
+    ::testing::Values(
+        MissingFrameCase{"Configuration", 67, protocol::TagConfigMode, "IpConfigMode"},
+        MissingFrameCase{"Dns", 68, protocol::TagDns, "DnsServer"},
+        MissingFrameCase{"Display", 69, protocol::TagDisplay, "PixelHeight"}),
     [](const ::testing::TestParamInfo<MissingFrameCase>& info) {
       return std::string(info.param.name);
     });

@@ -85,14 +85,15 @@ Exits 1 when the card did not answer within --timeout-ms.
 
 const char kSet[] = R"(For each card in turn: reads its block, applies the file's fields and then the
 Field=value pairs on top, checks the result as the window's submit does (every
-field the write carries known, numbers in range, choices inside their lists,
-the server domain ASCII and at most 63 characters, a DNS server when the server
-is given by domain), writes it and confirms the write: after a wait (5 s, 10 s
-when the write carries the server domain) the card is read again, up to three
-times, --interval-ms apart, until it reports the card IP, subnet mask, gateway,
-server address and server port that were written. A card whose IP the write
-changes is read at its new address. Give --ip and --mac as often as needed; the
-cards are done one after another.)";
+field the write carries known: reported by the card or given here; numbers in
+range, choices inside their lists, a typed server domain ASCII and at most 63
+bytes, a DNS server when the server is given by domain), writes it and confirms
+the write: after a wait (5 s, 10 s when the write carries the server domain) the
+card is read again, up to three times, --interval-ms apart, until it reports
+every field the write carried as written. A card whose IP the write changes is
+read at its new address; one that falls silent after a write that switched it
+to DHCP or off the local subnet is searched for by its MAC. Give --ip and --mac
+as often as needed; the cards are done one after another.)";
 
 const char kSetDetails[] = R"(
 Field=value        one field, by the names of "ledcardctl get --help": numbers
@@ -109,6 +110,8 @@ One status line per card on standard output:
   CARD: no answer: ...               (the first read got no reply)
   CARD: refused: WHY                 (naming the field; nothing was written)
   CARD: network error: WHY
+  CARD: write sent, not confirmed (interrupted)   (SIGINT or SIGTERM during the
+                                     confirmation: the card may hold the write)
 where CARD is the --ip address as given or the --mac MAC. With --json, one array
 instead, an object per card (ledcardctl(1) names its keys).
 
