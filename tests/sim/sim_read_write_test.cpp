@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <set>
 
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 #include "protocol/discovery.h"
 #include "protocol/frames.h"
 #include "protocol/write_request.h"
@@ -178,9 +178,9 @@ TEST_P(SimWrite, LaterReadAndStateFileShowWhatWasWritten) {
       QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("cards")).toArray();
   ASSERT_EQ(cards.size(), 2);
   EXPECT_EQ(cards[1].toObject().value(QStringLiteral("Parameters")).toObject(),
-            tools::ParameterSetToJson(written));
+            link::ParameterSetToJson(written));
   EXPECT_EQ(cards[0].toObject().value(QStringLiteral("Parameters")).toObject(),
-            tools::ParameterSetToJson(*untouched));
+            link::ParameterSetToJson(*untouched));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothAddressings, SimWrite, ::testing::Bool(),

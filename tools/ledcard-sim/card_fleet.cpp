@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 #include "protocol/scan_modes.h"
 
 namespace ledcard::sim {
@@ -156,7 +156,7 @@ FleetOrError LoadFleet(const QString& path) {
     EmulatedCard card;
     card.Model = entry.value(QStringLiteral("Model")).toString().toStdString();
     if (auto error =
-            tools::ApplyJson(entry.value(QStringLiteral("Parameters")).toObject(), card.Values)) {
+            link::ApplyJson(entry.value(QStringLiteral("Parameters")).toObject(), card.Values)) {
       return {{},
               QStringLiteral("the state file %1, card %2: %3")
                   .arg(path)
@@ -173,7 +173,7 @@ std::optional<QString> SaveFleet(const QString& path, const std::vector<Emulated
   for (const EmulatedCard& card : cards) {
     QJsonObject entry;
     entry.insert(QStringLiteral("Model"), QString::fromStdString(card.Model));
-    entry.insert(QStringLiteral("Parameters"), tools::ParameterSetToJson(card.Values));
+    entry.insert(QStringLiteral("Parameters"), link::ParameterSetToJson(card.Values));
     list.append(entry);
   }
   QJsonObject root;

@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 #include "protocol/write_request.h"
 
 namespace ledcard::ctl {
@@ -33,9 +33,9 @@ Error Refusal(ErrorKind kind, const QString& field, const QString& message) {
 }
 
 std::optional<Error> ApplyEdits(const BlockEdits& edits, protocol::ParameterSet& values) {
-  if (auto error = tools::ApplyJson(edits.fileFields, values)) return error;
+  if (auto error = link::ApplyJson(edits.fileFields, values)) return error;
   for (const QString& pair : edits.pairs) {
-    if (auto error = tools::ApplyAssignment(pair, values)) return error;
+    if (auto error = link::ApplyAssignment(pair, values)) return error;
   }
   return std::nullopt;
 }
@@ -110,10 +110,10 @@ Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const 
   if (auto error = ApplyEdits(edits, values)) return *error;
 
   QSet<QString> known = edits.fieldsGiven();
-  const QJsonObject carried = tools::ReplyToJson(reply);
+  const QJsonObject carried = link::ReplyToJson(reply);
   for (auto it = carried.begin(); it != carried.end(); ++it) known.insert(it.key());
 
-  for (const QString& field : tools::ParameterFieldNames()) {
+  for (const QString& field : link::ParameterFieldNames()) {
     if (known.contains(field) || ReadOnlyFields().contains(field) ||
         OptionalFields().contains(field)) {
       continue;

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 #include "text_output.h"
 
 namespace ledcard::ctl {
@@ -26,7 +26,7 @@ QString ValueText(const QJsonValue& value) {
 
 QString OrderedBlockJson(const QJsonObject& fields) {
   QStringList members;
-  for (const QString& name : tools::ParameterFieldNames()) {
+  for (const QString& name : link::ParameterFieldNames()) {
     if (!fields.contains(name)) continue;
     members.push_back(
         QStringLiteral("  %1: %2").arg(JsonString(name), ValueText(fields.value(name))));

@@ -3,7 +3,7 @@
 #include "block_json.h"
 #include "block_text.h"
 #include "client_setup.h"
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 #include "exit_status.h"
 #include "text_output.h"
 
@@ -40,7 +40,7 @@ void GetCommand::readFinished(const std::optional<protocol::ParameterReply>& rep
     return finish(kExitNotConfirmed);
   }
   if (options_.json) {
-    PrintLine(OrderedBlockJson(tools::ReplyToJson(*reply)));
+    PrintLine(OrderedBlockJson(link::ReplyToJson(*reply)));
   } else {
     for (const QString& line : ParameterLines(*reply)) PrintLine(line);
   }

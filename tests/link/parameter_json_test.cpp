@@ -1,4 +1,4 @@
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "core/protocol_fixtures.h"
 #include "protocol/parameter_reply.h"
 
-namespace ledcard::tools {
+namespace ledcard::link {
 namespace {
 
 using protocol::ParameterSet;
@@ -242,4 +242,4 @@ TEST(ApplyAssignment, StoresEachKindOfValue) {
 }
 
 }  // namespace
-}  // namespace ledcard::tools
+}  // namespace ledcard::link

@@ -1,4 +1,4 @@
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 
 #include <QJsonValue>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "protocol/bytes.h"
 #include "protocol/scan_modes.h"
 
-namespace ledcard::tools {
+namespace ledcard::link {
 
 namespace {
 
@@ -409,4 +409,4 @@ std::optional<Error> ApplyAssignment(const QString& assignment, ParameterSet& va
   return ApplyFieldText(assignment.left(equals), assignment.mid(equals + 1), values);
 }
 
-}  // namespace ledcard::tools
+}  // namespace ledcard::link

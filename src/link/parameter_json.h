@@ -1,6 +1,6 @@
 #pragma once
-// A card's parameter block as JSON, for the emulator's state file and the client's get, set
-// and restore. Keys are the field names of ParameterSet, exactly; values take these forms:
+// A card's parameter block as JSON, for the emulator's state file, the client's get, set
+// and restore, and the window's parameter files. Keys are the field names of ParameterSet, exactly; values take these forms:
 //
 //   PixelWidth, PixelHeight, ServerPort     integer 0..65535
 //   FirmwareVersion                         integer 0..255
@@ -28,7 +28,7 @@
 #include "protocol/parameter_set.h"
 #include "protocol/result.h"
 
-namespace ledcard::tools {
+namespace ledcard::link {
 
 // Every field name, in the order of the parameter panel.
 const QStringList& ParameterFieldNames();
@@ -58,4 +58,4 @@ QJsonObject ParameterSetToJson(const protocol::ParameterSet& values);
 [[nodiscard]] std::optional<Error> ApplyAssignment(const QString& assignment,
                                                    protocol::ParameterSet& values);
 
-}  // namespace ledcard::tools
+}  // namespace ledcard::link
