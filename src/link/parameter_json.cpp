@@ -1,5 +1,7 @@
 #include "link/parameter_json.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <cmath>
 #include <limits>
@@ -308,6 +310,21 @@ QJsonObject ParameterSetToJson(const ParameterSet& values) {
     object.insert(QLatin1String(field.name), ValueOf(values, field.access));
   }
   return object;
+}
+
+QString ParameterJsonText(const QJsonObject& fields) {
+  QStringList members;
+  for (const Field& field : kFields) {
+    const QString name = QLatin1String(field.name);
+    if (!fields.contains(name)) continue;
+    // A one-element array is the smallest document that writes a bare value in JSON's form.
+    const QByteArray element =
+        QJsonDocument(QJsonArray{fields.value(name)}).toJson(QJsonDocument::Compact);
+    members.append(QStringLiteral("  \"%1\": %2")
+                       .arg(name, QString::fromUtf8(element.mid(1, element.size() - 2))));
+  }
+  if (members.isEmpty()) return QStringLiteral("{}");
+  return QStringLiteral("{\n") + members.join(QStringLiteral(",\n")) + QStringLiteral("\n}");
 }
 
 QJsonObject ReplyToJson(const protocol::ParameterReply& reply) {

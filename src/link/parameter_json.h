@@ -40,6 +40,11 @@ QJsonObject ReplyToJson(const protocol::ParameterReply& reply);
 // Every field of the block.
 QJsonObject ParameterSetToJson(const protocol::ParameterSet& values);
 
+// The fields as one JSON object text with its keys in the panel's order (a QJsonDocument would
+// sort them), one field a line, so that a backup or a parameter file reads like the window.
+// Names that are no field are left out.
+QString ParameterJsonText(const QJsonObject& fields);
+
 // Sets every field the object names. Nothing is changed unless the whole object is valid;
 // otherwise the error names the first field that is wrong and what would be right
 // (ErrorKind::NotANumber for a value of the wrong type, OutOfRange for a number or index

@@ -80,6 +80,24 @@ TEST(ParameterSetToJson, IndexOutsideItsListIsNull) {
   EXPECT_EQ(json.value(QStringLiteral("BaudRate")), QJsonValue(4));
 }
 
+TEST(ParameterJsonText, OneFieldALineInThePanelsOrderThatReadsBackAsItWas) {
+  ParameterSet v = Sample();
+  v.ServerDomain = "a\"b\\c\n";
+  QJsonObject fields = ParameterSetToJson(v);
+  fields.insert(QStringLiteral("NoSuchField"), 1);
+  const QString text = ParameterJsonText(fields);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("{\n  \"PixelWidth\": 320,\n  \"PixelHeight\": 160,\n")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("  \"ServerDomain\": \"a\\\"b\\\\c\\n\",\n")))
+      << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QStringLiteral("  \"InternalCode\": \"0a-1b-2c-3d-4e-5f-60-71\"\n}")))
+      << text.toStdString();
+  EXPECT_EQ(text.count(QLatin1Char('\n')), ParameterFieldNames().size() + 1);
+  fields.remove(QStringLiteral("NoSuchField"));
+  EXPECT_EQ(QJsonDocument::fromJson(text.toUtf8()).object(), fields);
+  EXPECT_EQ(ParameterJsonText(QJsonObject{}), QStringLiteral("{}"));
+}
+
 TEST(ApplyJson, RestoresWhatParameterSetToJsonGave) {
   ParameterSet blank;
   ParameterSet restored;
