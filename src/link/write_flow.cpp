@@ -204,6 +204,8 @@ void CardConversation::FinishWrite(WriteVerdict::Outcome outcome) {
       rediscovery_ == Rediscovery::Reading ? foundAgainDifferences_ : confirmation_.lastDifferences();
   verdict.lastReply = lastComparedReply_;
   verdict.silence = outcome == WriteVerdict::Outcome::NoAnswer ? WhySilent() : SilenceReason::None;
+  verdict.localAddress = localAddress_;
+  verdict.localMask = localMask_;
   verdict.foundAgain = foundAgain_;
   writtenCard_.reset();
   written_ = CardIdentity{};
