@@ -204,6 +204,7 @@ void CardConversation::FinishWrite(WriteVerdict::Outcome outcome) {
       rediscovery_ == Rediscovery::Reading ? foundAgainDifferences_ : confirmation_.lastDifferences();
   verdict.lastReply = lastComparedReply_;
   verdict.silence = outcome == WriteVerdict::Outcome::NoAnswer ? WhySilent() : SilenceReason::None;
+  if (const auto& written = confirmation_.written()) verdict.writtenCardIp = written->CardIP;
   verdict.localAddress = localAddress_;
   verdict.localMask = localMask_;
   verdict.foundAgain = foundAgain_;

@@ -15,6 +15,7 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "ui/about_window.h"
 #include "ui/apply_language.h"
@@ -24,6 +25,7 @@
 #include "ui/local_address_choice.h"
 #include "ui/radio_group.h"
 #include "ui/resources.h"
+#include "ui/status_line.h"
 
 namespace ledcard::ui {
 
@@ -45,13 +47,16 @@ TForm1::TForm1(MainWindowEnvironment environment, link::CardConversation& conver
   setFont(scale_.font(SansSerifFamilies(), 11));
   BuildWindow();
   ConnectHandlers();
+  // The status line first: a message box that follows keeps the event loop running, and the
+  // line must already say what the box says.
+  ListenForStatus();
   ListenToConversation();
 
   FillComboFromCommaText(panel_.cmd485Addr, NumbersCommaText(1, kRs485Addresses));
   FillComboFromCommaText(panel_.cmdBaud, QStringLiteral("9600,19200,38400,57600,115200"));
 
   if (environment_.lookupLocalAddress) state_.LocalIP = environment_.lookupLocalAddress();
-  resize(kDesignedWidth, kDesignedHeight);
+  resize(kDesignedWidth, kDesignedHeight + kStatusLineHeight);
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -62,13 +67,20 @@ void TForm1::BuildWindow() {
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("ClientArea"));
-  auto* columns = new QHBoxLayout(central);
+  auto* rows = new QVBoxLayout(central);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  auto* workspace = new QWidget(central);
+  auto* columns = new QHBoxLayout(workspace);
   columns->setContentsMargins(0, 0, 0, 0);
   columns->setSpacing(0);
-  panel_ = BuildParameterPanel(central, scale_);
-  devices_ = BuildDevicePane(central, scale_);
+  panel_ = BuildParameterPanel(workspace, scale_);
+  devices_ = BuildDevicePane(workspace, scale_);
   columns->addWidget(panel_.Panel1);
   columns->addWidget(devices_.Panel2, 1);
+  rows->addWidget(workspace, 1);
+  lbStatus_ = new StatusLine(central, scale_);
+  rows->addWidget(lbStatus_);
   setCentralWidget(central);
   // The window's height is the design's, as ShowDnsPanel and the start-up set it; the content's
   // minimum must not push it back.
@@ -115,7 +127,10 @@ void TForm1::ConnectHandlers() {
   });
 }
 
-void TForm1::ApplyLanguage(int language) { ui::ApplyLanguage(*this, language); }
+void TForm1::ApplyLanguage(int language) {
+  ui::ApplyLanguage(*this, language);
+  if (statusText_) lbStatus_->setStatus(statusText_(languages_));
+}
 
 QString TForm1::GetLgText(int selector, std::string_view key) const {
   return languages_.GetLgText(selector, key);

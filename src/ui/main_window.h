@@ -6,6 +6,7 @@
 // settings for the run, the language tables and the scan-mode catalogue.
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@
 namespace ledcard::ui {
 
 class LocalAddressChoice;
+class StatusLine;
 class TForm3;
 class TformAssignIP;
 
@@ -35,6 +37,8 @@ class TForm1 : public QMainWindow {
   static constexpr int kDesignedWidth = 793;  // designed pixels, outer size
   static constexpr int kDesignedHeight = 722;
   static constexpr int kHeightWithoutConfigGroup = 630;
+  // The status line under the panel and the list makes the window this much taller.
+  static constexpr int kStatusLineHeight = 32;
   // The local address is chosen once the window has been painted; a window that is never
   // painted (started minimised) chooses after this long all the same.
   static constexpr int kAddressChoiceFallbackMs = 300;
@@ -69,6 +73,7 @@ class TForm1 : public QMainWindow {
   const ParameterPanel& panel() const { return panel_; }
   const DevicePane& devices() const { return devices_; }
   const MainMenus& menus() const { return menus_; }
+  const StatusLine& statusLine() const { return *lbStatus_; }
   const DesignScale& designScale() const { return scale_; }
   // The factor the window's size was multiplied by at start-up; 1.0 until then.
   double windowScale() const { return windowScale_; }
@@ -132,6 +137,11 @@ class TForm1 : public QMainWindow {
   void SetWriteButtonsEnabled(bool enabled);
   void RelabelRow(const QString& oldIp, const QString& newIp);
   void SendFailed(link::CardConversation::Request request);
+  // The status line: what the conversation reports, in the language in force; a language
+  // change words the last status again.
+  using StatusText = std::function<QString(const i18n::LanguageState&)>;
+  void ListenForStatus();
+  void ShowStatus(StatusText text);
 
   MainWindowEnvironment environment_;
   link::CardConversation& conversation_;
@@ -149,6 +159,8 @@ class TForm1 : public QMainWindow {
   ParameterPanel panel_;
   DevicePane devices_;
   MainMenus menus_;
+  StatusLine* lbStatus_ = nullptr;
+  StatusText statusText_;
 
   TformAssignIP* assignIpDialog_ = nullptr;
   LocalAddressChoice* addressChoice_ = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/search_window.h"
+#include "ui/status_texts.h"
 
 namespace ledcard::ui {
 
@@ -29,10 +30,11 @@ void TForm1::ListenToConversation() {
           });
   // The timers have been stopped before these are reported: a message box keeps the event
   // loop running.
-  connect(&conversation_, &CardConversation::writeConfirmed, this,
-          [this] { ShowMessage(this, GetLgText(11, "item_update_success")); });
-  connect(&conversation_, &CardConversation::writeNotConfirmed, this,
-          [this] { ShowMessage(this, GetLgText(11, "item_update_failed")); });
+  const auto verdict = [this](const link::WriteVerdict& v) {
+    ShowMessage(this, VerdictMessage(languages_, v));
+  };
+  connect(&conversation_, &CardConversation::writeConfirmed, this, verdict);
+  connect(&conversation_, &CardConversation::writeNotConfirmed, this, verdict);
   connect(&conversation_, &CardConversation::sendFailed, this, &TForm1::SendFailed);
 }
 

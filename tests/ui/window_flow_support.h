@@ -222,6 +222,28 @@ class ToolWindows {
   std::unique_ptr<app::ProgramWindows> windows_;
 };
 
+// A verdict's message: the table's text first, byte for byte; a failure then says, after a
+// blank line, what the operator can act on: `field` written and reported (by the caption
+// beside its control), or that the card gave no answer when `field` is empty.
+inline void ExpectVerdictMessage(const ToolWindows& tool, const QString& message,
+                                 const char* verdict, const char* field) {
+  const QString table = tool.Text(verdict);
+  if (std::string_view(verdict) == "item_update_success") {
+    EXPECT_EQ(message, table);
+    return;
+  }
+  ASSERT_TRUE(message.startsWith(table + QStringLiteral("\n\n"))) << message.toStdString();
+  const QString detail = message.mid(table.size() + 2);
+  if (*field == '\0') {
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("No answer from "))) << detail.toStdString();
+    return;
+  }
+  const QString line =
+      tool.form->languages().FieldCaption(field) + QStringLiteral(": written ");
+  EXPECT_TRUE(detail.contains(line)) << detail.toStdString() << " lacks " << line.toStdString();
+  EXPECT_TRUE(detail.contains(QStringLiteral(", reported "))) << detail.toStdString();
+}
+
 // English, the configuration-mode group shown, searches of three seconds.
 inline constexpr char kEnglishSettings[] =
     "[LgType]\nLgType=2\n[Params]\nDHCP=1\nSearchTimes=3\n[IsShowMulNetCard]\nIsShowMulNetCard=1\n";
