@@ -304,6 +304,12 @@ const QStringList& ParameterFieldNames() {
   return names;
 }
 
+const QStringList& ReportedOnlyFieldNames() {
+  static const QStringList fields{QStringLiteral("CardMac"), QStringLiteral("FirmwareVersion"),
+                                  QStringLiteral("InternalCode")};
+  return fields;
+}
+
 QJsonObject ParameterSetToJson(const ParameterSet& values) {
   QJsonObject object;
   for (const Field& field : kFields) {

@@ -32,6 +32,9 @@ namespace ledcard::link {
 
 // Every field name, in the order of the parameter panel.
 const QStringList& ParameterFieldNames();
+// The fields a card reports and a write never carries: CardMac (a write names the card by the
+// MAC it reported), FirmwareVersion, InternalCode.
+const QStringList& ReportedOnlyFieldNames();
 
 // Only the fields whose frame the reply carried. The configuration frame gives
 // ServerByDomain, and IpConfigMode and DnsManual unless it came in its two-byte form.

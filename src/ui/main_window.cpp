@@ -99,6 +99,10 @@ void TForm1::ConnectHandlers() {
   connect(m.menu_sub_clear_device_list, &QAction::triggered, this,
           &TForm1::menu_sub_clear_device_listClick);
   connect(m.pmiClearList, &QAction::triggered, this, &TForm1::menu_sub_clear_device_listClick);
+  connect(m.menu_sub_save_parameters, &QAction::triggered, this,
+          &TForm1::menu_sub_save_parametersClick);
+  connect(m.menu_sub_load_parameters, &QAction::triggered, this,
+          &TForm1::menu_sub_load_parametersClick);
   connect(m.menu_sub_simplechn, &QAction::triggered, this, &TForm1::menu_sub_simplechnClick);
   connect(m.menu_sub_traditionalchn, &QAction::triggered, this,
           &TForm1::menu_sub_traditionalchnClick);

@@ -6,6 +6,7 @@
 // settings for the run, the language tables and the scan-mode catalogue.
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -101,6 +102,8 @@ class TForm1 : public QMainWindow {
   void menu_sub_search_device_assign_ipClick();
   void menu_sub_networkClick();
   void menu_sub_clear_device_listClick();
+  void menu_sub_save_parametersClick();
+  void menu_sub_load_parametersClick();
   void menu_sub_simplechnClick();
   void menu_sub_traditionalchnClick();
   void menu_sub_englishClick();
@@ -134,6 +137,9 @@ class TForm1 : public QMainWindow {
   void ShowRefusal(const Error& error);
   void ShowDisplayParameters(const protocol::DisplayParameters& display);
   void ShowConfigurationMode(const protocol::ConfigurationMode& config);
+  // The named fields of a parameter file written into their controls, with the handlers a
+  // change of each control fires.
+  void ShowParameterFields(const protocol::ParameterSet& values, const QStringList& fields);
   void SetWriteButtonsEnabled(bool enabled);
   void RelabelRow(const QString& oldIp, const QString& newIp);
   void SendFailed(link::CardConversation::Request request);

@@ -12,11 +12,7 @@ namespace ledcard::ctl {
 namespace {
 
 // Shown by a reply, never written: the write names the card by the MAC it reported.
-const QStringList& ReadOnlyFields() {
-  static const QStringList fields{QStringLiteral("CardMac"), QStringLiteral("FirmwareVersion"),
-                                  QStringLiteral("InternalCode")};
-  return fields;
-}
+const QStringList& ReadOnlyFields() { return link::ReportedOnlyFieldNames(); }
 
 // Fields that may stay unknown: the domain is sent empty, the configuration mode as
 // "nothing chosen", DNS as 0.0.0.0 while the server is given by IP.

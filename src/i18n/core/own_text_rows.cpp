@@ -45,6 +45,9 @@ constexpr std::array kOwnRows{
     OwnTextRow{"item_write_many_question", "将这些设置写入 %1 个设备吗？每个设备保留自己的IP地址。",
                "將這些設定寫入 %1 個設備嗎？每個設備保留自己的IP地址。",
                "Write these settings to %1 cards? Each card keeps its own IP address."},
+    // The question's two answers.
+    OwnTextRow{"btn_write", "写入", "寫入", "Write"},
+    OwnTextRow{"btn_cancel", "取消", "取消", "Cancel"},
     OwnTextRow{"item_column_status", "状态", "狀態", "Status"},
     OwnTextRow{"item_row_writing", "正在写入…", "正在寫入…", "writing…"},
     OwnTextRow{"item_row_confirmed", "已确认", "已確認", "confirmed"},
