@@ -23,6 +23,7 @@
 #include "ui/comma_text.h"
 #include "ui/device_list_model.h"
 #include "ui/local_address_choice.h"
+#include "ui/network_log_window.h"
 #include "ui/radio_group.h"
 #include "ui/resources.h"
 #include "ui/status_line.h"
@@ -110,6 +111,7 @@ void TForm1::ConnectHandlers() {
   connect(m.menu_sub_exit, &QAction::triggered, this, &TForm1::menu_sub_exitClick);
   connect(m.pmiExit, &QAction::triggered, this, &TForm1::menu_sub_exitClick);
   connect(m.menu_sub_about, &QAction::triggered, this, &TForm1::menu_sub_aboutClick);
+  connect(m.menu_sub_network_log, &QAction::triggered, this, &TForm1::menu_sub_network_logClick);
 
   connect(devices_.lvModList, &QTableView::clicked, this, &TForm1::lvModListClick);
   connect(devices_.lvModList, &QTableView::doubleClicked, this, &TForm1::lvModListDblClick);
@@ -134,6 +136,7 @@ void TForm1::ConnectHandlers() {
 void TForm1::ApplyLanguage(int language) {
   ui::ApplyLanguage(*this, language);
   if (statusText_) lbStatus_->setStatus(statusText_(languages_));
+  CaptionNetworkLog();
 }
 
 QString TForm1::GetLgText(int selector, std::string_view key) const {
@@ -182,6 +185,23 @@ void TForm1::menu_sub_aboutClick() {
   about.setWindowTitle(GetLgText(10, "item_abort"));
   about.setRightsLine(GetLgText(10, "item_all_rights_reserved") + TForm2::RightsSuffix());
   about.exec();
+}
+
+void TForm1::menu_sub_network_logClick() {
+  // One window for the run: it keeps its lines while it is closed, and hears nothing then.
+  if (networkLog_ == nullptr) {
+    networkLog_ = new NetworkLogWindow(conversation_, scale_, this);
+    CaptionNetworkLog();
+  }
+  networkLog_->show();
+  networkLog_->raise();
+  networkLog_->activateWindow();
+}
+
+void TForm1::CaptionNetworkLog() {
+  if (networkLog_ == nullptr) return;
+  networkLog_->setTexts({languages_.OwnText("item_network_log"), languages_.OwnText("btn_copy"),
+                         languages_.OwnText("btn_clear")});
 }
 
 void TForm1::lvModListClick() {

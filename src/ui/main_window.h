@@ -28,6 +28,7 @@
 namespace ledcard::ui {
 
 class LocalAddressChoice;
+class NetworkLogWindow;
 class StatusLine;
 class TForm3;
 class TformAssignIP;
@@ -75,6 +76,8 @@ class TForm1 : public QMainWindow {
   const DevicePane& devices() const { return devices_; }
   const MainMenus& menus() const { return menus_; }
   const StatusLine& statusLine() const { return *lbStatus_; }
+  // The network log window once it has been opened; nullptr before.
+  NetworkLogWindow* networkLog() const { return networkLog_; }
   const DesignScale& designScale() const { return scale_; }
   // The factor the window's size was multiplied by at start-up; 1.0 until then.
   double windowScale() const { return windowScale_; }
@@ -109,6 +112,7 @@ class TForm1 : public QMainWindow {
   void menu_sub_englishClick();
   void menu_sub_exitClick();
   void menu_sub_aboutClick();
+  void menu_sub_network_logClick();
   void lvModListClick();
   void lvModListDblClick();
   void btSendClick();
@@ -141,6 +145,7 @@ class TForm1 : public QMainWindow {
   // change of each control fires.
   void ShowParameterFields(const protocol::ParameterSet& values, const QStringList& fields);
   void SetWriteButtonsEnabled(bool enabled);
+  void CaptionNetworkLog();
   void RelabelRow(const QString& oldIp, const QString& newIp);
   void SendFailed(link::CardConversation::Request request);
   // The status line: what the conversation reports, in the language in force; a language
@@ -167,6 +172,7 @@ class TForm1 : public QMainWindow {
   MainMenus menus_;
   StatusLine* lbStatus_ = nullptr;
   StatusText statusText_;
+  NetworkLogWindow* networkLog_ = nullptr;
 
   TformAssignIP* assignIpDialog_ = nullptr;
   LocalAddressChoice* addressChoice_ = nullptr;
