@@ -111,8 +111,9 @@ class CardConversation : public QObject {
   void parameterReplyReceived(const ledcard::protocol::ParameterReply& reply);
   // The card being edited did not answer a read within readAnswerMs.
   void readUnanswered(const QString& address);
-  // The write request went out; the wait before the first confirming read has begun.
-  void writeSent(const QString& address, int waitMs);
+  // The write request went out to the card known at `cardIp` (by broadcast, for a card written
+  // by MAC); the wait before the first confirming read has begun.
+  void writeSent(const QString& cardIp, int waitMs);
   // The wait is over; a card whose IP the write changed is now asked at its new address.
   void writeWaitOver(const QString& oldIp, const QString& newIp);
   // A confirming read went out: `number` of `of`.

@@ -57,7 +57,7 @@ Status CardConversation::SubmitWrite(const protocol::ParameterSet& values) {
   const int waitMs = values.ServerByDomain ? timing_.writeWaitWithDomainMs : timing_.writeWaitMs;
   writeWaitDeadline_ = QDeadlineTimer(waitMs, Qt::PreciseTimer);
   tDelay_.start(waitMs);
-  Q_EMIT writeSent(FromUtf8(destination.host), waitMs);
+  Q_EMIT writeSent(card.ip, waitMs);
   return Status::Done();
 }
 

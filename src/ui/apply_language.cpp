@@ -175,7 +175,8 @@ void ApplyLanguage(ui::TForm1& form, int language) {
 }
 
 void SetColumnCaptions(ui::DeviceListModel& list, const LanguageState& languages) {
-  list.setHeaderCaptions(languages.ColumnCaptions(list.columnCount()));
+  list.setHeaderCaptions(languages.ColumnCaptions(ui::DeviceListModel::ColumnCount));
+  list.setStatusCaption(languages.OwnText("item_column_status"));
 }
 
 }  // namespace ledcard::ui

@@ -23,6 +23,8 @@ struct DevicePane {
   QWidget* Panel2 = nullptr;
   QFrame* Panel3 = nullptr;
   QPushButton* btSModm = nullptr;
+  // Stands in the search button's place while several cards are written.
+  QPushButton* btStopWrite = nullptr;
   QPushButton* btSend = nullptr;
   QPushButton* btRefresh = nullptr;
   QTableView* lvModList = nullptr;

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "link/multi_card_write.h"
 #include "ui/about_window.h"
 #include "ui/apply_language.h"
 #include "ui/assign_ip_dialog.h"
@@ -52,6 +53,10 @@ TForm1::TForm1(MainWindowEnvironment environment, link::CardConversation& conver
   // line must already say what the box says.
   ListenForStatus();
   ListenToConversation();
+  // Made after the window's own reactions, so that a card's verdict is seen by the window
+  // while the run is still in hand, before the run goes on to the next card.
+  multiWrite_ = new link::MultiCardWrite(conversation_, this);
+  ListenToSeveralCards();
 
   FillComboFromCommaText(panel_.cmd485Addr, NumbersCommaText(1, kRs485Addresses));
   FillComboFromCommaText(panel_.cmdBaud, QStringLiteral("9600,19200,38400,57600,115200"));
@@ -120,6 +125,7 @@ void TForm1::ConnectHandlers() {
   });
   connect(devices_.btSend, &QPushButton::clicked, this, &TForm1::btSendClick);
   connect(devices_.btRefresh, &QPushButton::clicked, this, &TForm1::btRefreshClick);
+  connect(devices_.btStopWrite, &QPushButton::clicked, this, &TForm1::btStopWriteClick);
 
   // A change made by code fires the same handler as the operator's click, and only a change:
   // toggled() is emitted for both and never for a state the control already has.
@@ -137,6 +143,7 @@ void TForm1::ApplyLanguage(int language) {
   ui::ApplyLanguage(*this, language);
   if (statusText_) lbStatus_->setStatus(statusText_(languages_));
   CaptionNetworkLog();
+  CaptionRunControls();
 }
 
 QString TForm1::GetLgText(int selector, std::string_view key) const {
@@ -172,6 +179,7 @@ void TForm1::menu_sub_networkClick() {
 void TForm1::menu_sub_clear_device_listClick() {
   // Only the rows go; the records of the last search stay until the next search starts.
   devices_.model->clear();
+  if (!RunsSeveralCards()) ShowStatusColumn(false);
 }
 
 void TForm1::menu_sub_simplechnClick() { ApplyLanguage(i18n::SimplifiedChinese); }
@@ -204,27 +212,43 @@ void TForm1::CaptionNetworkLog() {
                          languages_.OwnText("btn_clear")});
 }
 
-void TForm1::lvModListClick() {
+std::optional<std::size_t> TForm1::SingleSelectedRow() const {
+  // The cards of a write to several cards are chosen by the run until it is over; several
+  // rows chosen for such a write are no card to edit.
+  if (RunsSeveralCards()) return std::nullopt;
   const QModelIndexList selected = devices_.lvModList->selectionModel()->selectedRows();
-  if (selected.isEmpty()) return;
-  const auto& rows = devices_.model->rows();
+  if (selected.size() != 1) return std::nullopt;
   const auto row = static_cast<std::size_t>(selected.first().row());
-  if (row >= rows.size()) return;
-  conversation_.RowClicked(FromUtf8(rows[row].Ip), FromUtf8(rows[row].Mac));
+  if (row >= devices_.model->rows().size()) return std::nullopt;
+  return row;
+}
+
+void TForm1::lvModListClick() {
+  const std::optional<std::size_t> row = SingleSelectedRow();
+  if (!row) return;
+  const protocol::DeviceRow& card = devices_.model->rows()[*row];
+  conversation_.RowClicked(FromUtf8(card.Ip), FromUtf8(card.Mac));
 }
 
 void TForm1::lvModListDblClick() {
-  const QModelIndexList selected = devices_.lvModList->selectionModel()->selectedRows();
-  if (selected.isEmpty()) return;
-  const auto& rows = devices_.model->rows();
-  const auto index = static_cast<std::size_t>(selected.first().row());
-  if (index >= rows.size()) return;
-  conversation_.SelectDevice(FromUtf8(rows[index].Ip), FromUtf8(rows[index].Mac));
+  const std::optional<std::size_t> row = SingleSelectedRow();
+  if (!row) return;
+  const protocol::DeviceRow& card = devices_.model->rows()[*row];
+  conversation_.SelectDevice(FromUtf8(card.Ip), FromUtf8(card.Mac));
   ClearParameterPanel();
   conversation_.QueryParameters();
 }
 
 void TForm1::btSendClick() {
+  if (RunsSeveralCards()) return;
+  std::vector<int> rows;
+  for (const QModelIndex& index : devices_.lvModList->selectionModel()->selectedRows()) {
+    rows.push_back(index.row());
+  }
+  if (rows.size() > 1) {
+    WriteToSelectedCards(rows);
+    return;
+  }
   std::optional<protocol::ParameterSet> values = ReadPanelForWrite();
   if (!values) return;
   if (const Status refused = conversation_.SubmitWrite(*values); !refused) {
@@ -233,6 +257,7 @@ void TForm1::btSendClick() {
 }
 
 void TForm1::btRefreshClick() {
+  if (RunsSeveralCards()) return;
   ClearParameterPanel();
   conversation_.Refresh();
 }

@@ -25,6 +25,10 @@
 #include "ui/parameter_panel.h"
 #include "ui/window_settings.h"
 
+namespace ledcard::link {
+class MultiCardWrite;
+}
+
 namespace ledcard::ui {
 
 class LocalAddressChoice;
@@ -76,6 +80,8 @@ class TForm1 : public QMainWindow {
   const DevicePane& devices() const { return devices_; }
   const MainMenus& menus() const { return menus_; }
   const StatusLine& statusLine() const { return *lbStatus_; }
+  // The write to several cards, running or last run.
+  const link::MultiCardWrite& multiWrite() const { return *multiWrite_; }
   // The network log window once it has been opened; nullptr before.
   NetworkLogWindow* networkLog() const { return networkLog_; }
   const DesignScale& designScale() const { return scale_; }
@@ -117,6 +123,7 @@ class TForm1 : public QMainWindow {
   void lvModListDblClick();
   void btSendClick();
   void btRefreshClick();
+  void btStopWriteClick();
   void cbDNSAddrClick();
   void rGCfgClick();
   void rBtnServerIPClick();
@@ -132,6 +139,8 @@ class TForm1 : public QMainWindow {
   void CentreOnScreen();
   void ChooseLocalAddressNow();
 
+  // The one row chosen in the device list, when one is.
+  std::optional<std::size_t> SingleSelectedRow() const;
   // The search: the conversation's rounds with a search window of its own.
   void RunSearch();
   void SearchWindowClosing(TForm3* window);
@@ -153,6 +162,14 @@ class TForm1 : public QMainWindow {
   using StatusText = std::function<QString(const i18n::LanguageState&)>;
   void ListenForStatus();
   void ShowStatus(StatusText text);
+  // The write to several cards: the question, the run card after card, its status column.
+  bool RunsSeveralCards() const;
+  void WriteToSelectedCards(const std::vector<int>& rows);
+  void ListenToSeveralCards();
+  void ShowRunRow(int index);
+  void RunFinished();
+  void ShowStatusColumn(bool shown);
+  void CaptionRunControls();
 
   MainWindowEnvironment environment_;
   link::CardConversation& conversation_;
@@ -173,6 +190,8 @@ class TForm1 : public QMainWindow {
   StatusLine* lbStatus_ = nullptr;
   StatusText statusText_;
   NetworkLogWindow* networkLog_ = nullptr;
+  link::MultiCardWrite* multiWrite_ = nullptr;
+  std::vector<int> runRows_;  // the list row of each card of the write to several cards
 
   TformAssignIP* assignIpDialog_ = nullptr;
   LocalAddressChoice* addressChoice_ = nullptr;

@@ -21,17 +21,20 @@ void TForm1::ListenToConversation() {
           });
   connect(&conversation_, &CardConversation::parameterReplyReceived, this,
           &TForm1::ShowParameterReply);
-  connect(&conversation_, &CardConversation::writeSent, this,
-          [this] { SetWriteButtonsEnabled(false); });
+  // While several cards are written, the run holds the buttons and tells each card's verdict
+  // in its row.
+  connect(&conversation_, &CardConversation::writeSent, this, [this] {
+    if (!RunsSeveralCards()) SetWriteButtonsEnabled(false);
+  });
   connect(&conversation_, &CardConversation::writeWaitOver, this,
           [this](const QString& oldIp, const QString& newIp) {
-            SetWriteButtonsEnabled(true);
+            if (!RunsSeveralCards()) SetWriteButtonsEnabled(true);
             RelabelRow(oldIp, newIp);
           });
   // The timers have been stopped before these are reported: a message box keeps the event
   // loop running.
   const auto verdict = [this](const link::WriteVerdict& v) {
-    ShowMessage(this, VerdictMessage(languages_, v));
+    if (!RunsSeveralCards()) ShowMessage(this, VerdictMessage(languages_, v));
   };
   connect(&conversation_, &CardConversation::writeConfirmed, this, verdict);
   connect(&conversation_, &CardConversation::writeNotConfirmed, this, verdict);

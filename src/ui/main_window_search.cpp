@@ -29,9 +29,10 @@ SearchWindowTexts TextsOf(const TForm1& form) {
 void TForm1::RunSearch() {
   // While the search window is open the main window takes no commands; a call made anyway
   // (a script, a second timer) must not start a second search over the first.
-  if (state_.OpenSearchWindow != nullptr) return;
+  if (state_.OpenSearchWindow != nullptr || RunsSeveralCards()) return;
 
   devices_.model->clear();
+  ShowStatusColumn(false);
   conversation_.BeginSearch(settings_.SearchTimes);
   ClearParameterPanel();
 

@@ -145,6 +145,48 @@ QString VerdictMessage(const LanguageState& languages, const link::WriteVerdict&
   return failed + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
 }
 
+QString RowStatusText(const LanguageState& languages, const link::MultiCardWrite::CardResult& card,
+                      bool runOver) {
+  using Step = link::MultiCardWrite::Step;
+  switch (card.step) {
+    case Step::Waiting:
+      return runOver ? Own(languages, "item_row_not_written") : QString();
+    case Step::Reading:
+    case Step::Writing:
+      return Own(languages, "item_row_writing");
+    case Step::Confirmed:
+      return Own(languages, "item_row_confirmed");
+    case Step::Differs:
+      return Own(languages, "item_row_differs").arg(DifferingFieldsText(languages, card.differences));
+    case Step::NoAnswer:
+      return Own(languages, "item_row_no_answer");
+    case Step::NotWritten:
+      return Own(languages, "item_row_not_written");
+  }
+  return {};
+}
+
+QString RunCardText(const LanguageState& languages, int number, int of, const QString& status) {
+  return Own(languages, "item_status_write_many_card")
+      .arg(QString::number(number), QString::number(of), status);
+}
+
+QString RunSummaryText(const LanguageState& languages,
+                       const link::MultiCardWrite::Summary& summary) {
+  if (summary.stopped) {
+    return Own(languages, "item_status_write_many_stopped")
+        .arg(QString::number(summary.handled), QString::number(summary.cards));
+  }
+  const QString counts[] = {QString::number(summary.cards), QString::number(summary.confirmed),
+                            QString::number(summary.differ), QString::number(summary.noAnswer)};
+  if (summary.notWritten == 0) {
+    return Own(languages, "item_status_write_many_summary")
+        .arg(counts[0], counts[1], counts[2], counts[3]);
+  }
+  return Own(languages, "item_status_write_many_summary_not_written")
+      .arg(counts[0], counts[1], counts[2], counts[3], QString::number(summary.notWritten));
+}
+
 QString AdapterHintText(const LanguageState& languages, const QString& boundAddress, int cards,
                         const QString& otherAddress, const QString& adapterName) {
   return Own(languages, "item_status_adapter_hint")

@@ -58,6 +58,10 @@ constexpr std::array kOwnRows{
     OwnTextRow{"item_status_write_many_summary", "已写入 %1 个设备：%2 个已确认，%3 个不一致，%4 个无应答",
                "已寫入 %1 個設備：%2 個已確認，%3 個不一致，%4 個無應答",
                "Written to %1 cards: %2 confirmed, %3 differ, %4 no answer"},
+    OwnTextRow{"item_status_write_many_summary_not_written",
+               "已写入 %1 个设备：%2 个已确认，%3 个不一致，%4 个无应答，%5 个未写入",
+               "已寫入 %1 個設備：%2 個已確認，%3 個不一致，%4 個無應答，%5 個未寫入",
+               "Written to %1 cards: %2 confirmed, %3 differ, %4 no answer, %5 not written"},
     OwnTextRow{"item_status_write_many_stopped", "已停止：已处理 %1 个设备（共 %2 个）", "已停止：已處理 %1 個設備（共 %2 個）",
                "Stopped after %1 of %2 cards"},
 
