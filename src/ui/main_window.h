@@ -29,6 +29,10 @@ namespace ledcard::link {
 class MultiCardWrite;
 }
 
+namespace ledcard::net {
+class AdapterReplyListener;
+}
+
 namespace ledcard::ui {
 
 class LocalAddressChoice;
@@ -60,6 +64,8 @@ class TForm1 : public QMainWindow {
   void setAssignIpDialog(TformAssignIP* dialog) { assignIpDialog_ = dialog; }
   // The choice of the local address: start-up steps 8 to 10 and the adapter menu.
   void setLocalAddressChoice(LocalAddressChoice* choice) { addressChoice_ = choice; }
+  // What the host's other adapters hear while a broadcast search runs, for the hint at its end.
+  void setAdapterReplyListener(net::AdapterReplyListener* listener) { adapterListener_ = listener; }
 
   link::CardConversation& conversation() { return conversation_; }
   const link::CardConversation& conversation() const { return conversation_; }
@@ -195,6 +201,7 @@ class TForm1 : public QMainWindow {
 
   TformAssignIP* assignIpDialog_ = nullptr;
   LocalAddressChoice* addressChoice_ = nullptr;
+  net::AdapterReplyListener* adapterListener_ = nullptr;
 };
 
 }  // namespace ledcard::ui

@@ -3,6 +3,7 @@
 // as a way of wording it, so that a change of language words it again.
 #include "i18n/language_state.h"
 #include "link/multi_card_write.h"
+#include "net/adapter_reply_listener.h"
 #include "net/qt_bytes.h"
 #include "ui/main_window.h"
 #include "ui/status_line.h"
@@ -33,6 +34,18 @@ void TForm1::ListenForStatus() {
     ShowStatus([cards](const LanguageState& l) { return SearchingText(l, cards); });
   });
   connect(&conversation_, &CardConversation::searchEnded, this, [this](int cards) {
+    const std::optional<net::AdapterReplyListener::CardsHeard> hint =
+        adapterListener_ != nullptr ? adapterListener_->HintAfterSearch(cards) : std::nullopt;
+    if (hint) {
+      const QString bound = state_.LocalIP;
+      const QString other = FromUtf8(hint->adapter.IpAddress);
+      const QString name = FromUtf8(hint->adapter.Description);
+      const int heard = hint->cards;
+      ShowStatus([bound, heard, other, name](const LanguageState& l) {
+        return AdapterHintText(l, bound, heard, other, name);
+      });
+      return;
+    }
     ShowStatus([cards](const LanguageState& l) { return SearchEndedText(l, cards); });
   });
   connect(&conversation_, &CardConversation::readSent, this, [this](const QString& address) {

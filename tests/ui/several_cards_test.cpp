@@ -55,15 +55,11 @@ class SeveralCards : public ::testing::Test {
 
   // A search that lists the three cards; its end reads the first into the panel.
   void SearchAndOpenTheFirst() {
-    form_->menus().menu_sub_search_device->trigger();
-    TForm3* window = form_->state().OpenSearchWindow;
+    TForm3* window = BeginMenuSearch(*form_);
     ASSERT_NE(window, nullptr);
-    form_->conversation().tSendSpan()->stop();
-    window->findChild<QTimer*>(QStringLiteral("tSTime"))->stop();
     form_->conversation().tSendSpanTimer();
     harness_.cards.Deliver();
-    window->btStopClick();
-    QCoreApplication::processEvents();
+    StopSearch(window);
     harness_.cards.Deliver();
     ASSERT_EQ(form_->devices().model->rowCount(), 3);
   }

@@ -44,21 +44,6 @@ struct Words {
 
 class StatusLineSession : public ::testing::TestWithParam<Words> {};
 
-// The search window of a running search, its timers in the test's hands.
-TForm3* StartSearch(TForm1& form) {
-  form.menus().menu_sub_search_device->trigger();
-  TForm3* window = form.state().OpenSearchWindow;
-  if (window == nullptr) return nullptr;
-  form.conversation().tSendSpan()->stop();
-  if (auto* countdown = window->findChild<QTimer*>(QStringLiteral("tSTime"))) countdown->stop();
-  return window;
-}
-
-void StopSearch(TForm3* window) {
-  window->btStopClick();
-  QCoreApplication::processEvents();
-}
-
 TEST_P(StatusLineSession, TellsEachStepInTheLanguageInForce) {
   const Words& w = GetParam();
   FormHarness harness;
@@ -73,7 +58,7 @@ TEST_P(StatusLineSession, TellsEachStepInTheLanguageInForce) {
   EXPECT_EQ(Status(form), QString());
 
   // The search counts the cards as they come, and says how it ended.
-  TForm3* window = StartSearch(form);
+  TForm3* window = BeginMenuSearch(form);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(Status(form), Utf8(w.searchingNone));
   conversation.tSendSpanTimer();
@@ -132,7 +117,7 @@ TEST_P(StatusLineSession, TellsEachStepInTheLanguageInForce) {
   EXPECT_EQ(Status(form), Utf8(w.notConfirmedNoAnswer));
 
   // A search nobody answers says so.
-  window = StartSearch(form);
+  window = BeginMenuSearch(form);
   ASSERT_NE(window, nullptr);
   conversation.tSendSpanTimer();
   harness.cards.Deliver();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/program_windows.h"
+#include "net/adapter_reply_listener.h"
 #include "net/udp_endpoint.h"
 #include "protocol/classify.h"
 #include "ui/adapter_choice_dialog.h"
@@ -126,6 +127,7 @@ class ToolWindows {
     conversation = &windows_->conversation();
     endpoint = &windows_->endpoint();
     addressChoice = &windows_->addressChoice();
+    adapterListener = &windows_->adapterListener();
     arrivals = std::make_unique<ArrivalCounter>(*conversation);
   }
   ~ToolWindows() {
@@ -211,6 +213,7 @@ class ToolWindows {
   link::CardConversation* conversation = nullptr;
   net::UdpEndpoint* endpoint = nullptr;
   LocalAddressChoice* addressChoice = nullptr;
+  net::AdapterReplyListener* adapterListener = nullptr;
   std::unique_ptr<ArrivalCounter> arrivals;
   bool searchTimerWasRunning = false;
   bool countdownWasRunning = false;
