@@ -96,7 +96,9 @@ TEST_P(StatusLineSession, TellsEachStepInTheLanguageInForce) {
   for (int tick = 0; tick < 3; ++tick) {
     harness.cards.Deliver();
     conversation.tModyTimer();
-    if (tick == 1) EXPECT_EQ(Status(form), Utf8(w.confirming3));
+    if (tick == 1) {
+      EXPECT_EQ(Status(form), Utf8(w.confirming3));
+    }
   }
   EXPECT_EQ(Status(form), Utf8(w.notConfirmed));
 
