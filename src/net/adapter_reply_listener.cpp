@@ -8,6 +8,7 @@
 
 #include "net/net_log.h"
 #include "net/qt_bytes.h"
+#include "net/udp_endpoint.h"
 #include "protocol/classify.h"
 #include "protocol/discovery.h"
 
@@ -15,7 +16,8 @@ namespace ledcard::net {
 
 namespace {
 
-constexpr qint64 kLargestDatagram = 8192;
+// As the endpoint takes them: no card sends more.
+constexpr qint64 kLargestHeard = UdpEndpoint::kLargestDatagram;
 
 // Every IPv4 address of the host's interfaces, with its interface's index.
 std::map<QString, int> InterfaceIndexes() {
@@ -116,7 +118,7 @@ QStringList AdapterReplyListener::listeningAddresses() const { return listening_
 
 void AdapterReplyListener::Drain(QUdpSocket& socket, const QString& address) {
   while (socket.hasPendingDatagrams()) {
-    const QNetworkDatagram datagram = socket.receiveDatagram(kLargestDatagram);
+    const QNetworkDatagram datagram = socket.receiveDatagram(kLargestHeard);
     if (!datagram.isValid()) break;
     const QByteArray bytes = datagram.data();
     Arrived(address, ViewOf(bytes));
@@ -125,7 +127,7 @@ void AdapterReplyListener::Drain(QUdpSocket& socket, const QString& address) {
 
 void AdapterReplyListener::DrainBroadcasts(QUdpSocket& socket) {
   while (socket.hasPendingDatagrams()) {
-    const QNetworkDatagram datagram = socket.receiveDatagram(kLargestDatagram);
+    const QNetworkDatagram datagram = socket.receiveDatagram(kLargestHeard);
     if (!datagram.isValid()) break;
     const auto adapter = addressOfInterface_.find(static_cast<int>(datagram.interfaceIndex()));
     // Broadcasts on the bound adapter are the endpoint's to hear.

@@ -21,10 +21,6 @@ namespace ledcard::ui {
 
 namespace {
 
-void ShowOctets(const OctetEdits& edits, const Ipv4& address) {
-  for (std::size_t i = 0; i < edits.size(); ++i) edits[i]->setText(QString::number(address[i]));
-}
-
 struct ChoiceOfField {
   const char* field;
   QComboBox* box;
