@@ -175,17 +175,26 @@ click_submit() { click_at $(( 303 + 4 + 180 + 4 + 80 )) $(( 19 + 20 )); }
 # The first row of the device list, under the toolbar and the list's captions.
 click_first_row() { click_at $(( 303 + 30 )) $(( 19 + 40 + 20 + 9 )); }
 
-# A window of the program that is not the main one (a message box, a question), answered with
-# its default button.
-answer_box() {
-  local box=
+# A shown window of the program other than the main one and the ones named (xdotool cannot
+# match Chinese titles); waits for it to come.
+other_window() {  # [window to pass over ...]
+  local found= skip
   for _ in $(seq 100); do
-    box=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null |
-      grep -vx "$window" | tail -n1 || true)
-    [ -n "$box" ] && break
+    found=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null |
+      grep -vx "$window" || true)
+    for skip in "$@"; do found=$(grep -vx "$skip" <<<"$found" || true); done
+    found=$(tail -n1 <<<"$found")
+    [ -n "$found" ] && break
     sleep 0.1
   done
-  [ -n "$box" ] || { echo "no message box came" >&2; return 1; }
+  [ -n "$found" ] || { echo "no other window came" >&2; return 1; }
+  echo "$found"
+}
+
+# A message box or a question, answered with its default button.
+answer_box() {  # [window to pass over ...]
+  local box
+  box=$(other_window "$@")
   xdotool windowfocus --sync "$box" key --clearmodifiers Return
   sleep 0.3
 }
@@ -193,7 +202,16 @@ answer_box() {
 # The status line while a write is confirmed, a write to the three slow cards with its status
 # column, then the network log of all of it.
 shoot_writes() {  # name
-  local name=$1
+  local name=$1 log
+  # Help, then Network log..., by their menu access keys: it hears only while it is open. It
+  # waits under the main window until its picture is taken.
+  xdotool windowfocus --sync "$window" key --clearmodifiers alt+h
+  sleep 0.5
+  xdotool key l
+  log=$(other_window)
+  xdotool windowmove "$log" 0 0
+  xdotool windowraise "$window"
+  sleep 0.5
   search_fleet 127.0.78.2
   # The search, then the first card's read, answered 1.5 s late.
   sleep $((search_seconds + 3))
@@ -202,22 +220,17 @@ shoot_writes() {  # name
   sleep 5.7
   shoot "$window" "$out/status-confirming-$name-96.png"
   sleep 2
-  answer_box
+  answer_box "$log"
   click_first_row
   xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+a
   click_submit
-  answer_box
+  answer_box "$log"
   # The first card confirmed (1.5 s read, 5 s wait, 1.5 s answer), the second being written.
   sleep 12
   shoot "$window" "$out/several-cards-$name-96.png"
-  # The run's end, then Help, then Network log..., by their menu access keys.
+  # The run's end; then the log of all of it, its newest lines at the bottom.
   sleep 14
-  xdotool windowfocus --sync "$window" key --clearmodifiers alt+h
-  sleep 0.5
-  xdotool key l
-  local log
-  log=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$app_pid" \
-    --name 'Network log|网络日志|網絡日誌' | head -n1)
+  xdotool windowraise "$log"
   sleep 1
   shoot "$log" "$out/network-log-$name-96.png"
 }

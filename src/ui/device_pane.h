@@ -19,6 +19,8 @@ struct DevicePane {
   static constexpr int kModelColumnWidth = 100;
   static constexpr int kMacColumnWidth = 150;
   static constexpr int kIpColumnWidth = 120;
+  // While the status of a write to several cards is shown, the four columns make room for it.
+  static constexpr int kColumnWidthsBesideStatus[4] = {48, 80, 124, 96};
 
   QWidget* Panel2 = nullptr;
   QFrame* Panel3 = nullptr;

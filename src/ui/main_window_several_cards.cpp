@@ -2,6 +2,7 @@
 // link::MultiCardWrite card after card, each card's outcome in the list's status column and
 // the card in hand and the summary in the status line; Stop in the search button's place.
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
@@ -83,12 +84,24 @@ void TForm1::ShowStatusColumn(bool shown) {
   DeviceListModel* model = devices_.model;
   if (model->statusColumnShown() == shown) return;
   model->setStatusColumnShown(shown);
-  // The status takes the room right of the IP column; without it the columns are as designed.
-  devices_.lvModList->horizontalHeader()->setStretchLastSection(shown);
+  // The status takes the room right of the IP column, the other columns a little narrower
+  // (their texts elided, whole in their tooltips); without it the columns are as designed.
+  const int designed[] = {DevicePane::kNumberColumnWidth, DevicePane::kModelColumnWidth,
+                          DevicePane::kMacColumnWidth, DevicePane::kIpColumnWidth};
+  QTableView* list = devices_.lvModList;
+  for (int column = 0; column < DeviceListModel::ColumnCount; ++column) {
+    list->setColumnWidth(column, scale_.px(shown ? DevicePane::kColumnWidthsBesideStatus[column]
+                                                 : designed[column]));
+  }
+  list->horizontalHeader()->setStretchLastSection(shown);
   if (!shown) {
-    devices_.lvModList->setColumnWidth(DeviceListModel::ColumnIp,
-                                       scale_.px(DevicePane::kIpColumnWidth));
     runRows_.clear();
+    return;
+  }
+  // The cards' rows are chosen whole, the new column too.
+  for (int row : runRows_) {
+    list->selectionModel()->select(devices_.model->index(row, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
 }
 

@@ -113,6 +113,15 @@ TEST_F(SeveralCards, AskOnceThenWriteEachWithItsOwnAddressAndTellEachOutcome) {
                 "Write these settings to 3 cards? Each card keeps its own IP address.")});
   ASSERT_TRUE(form_->multiWrite().running());
   EXPECT_TRUE(form_->devices().model->statusColumnShown());
+  // The four columns make room for the status, which takes the rest of the list.
+  QTableView* list = form_->devices().lvModList;
+  EXPECT_EQ(list->columnWidth(DeviceListModel::ColumnMac), 124);
+  EXPECT_GE(list->columnWidth(DeviceListModel::ColumnStatus), 120);
+  EXPECT_LE(list->horizontalHeader()->length(), list->viewport()->width())
+      << "no column is out of sight";
+  EXPECT_TRUE(list->selectionModel()->isSelected(
+      form_->devices().model->index(2, DeviceListModel::ColumnStatus)))
+      << "the chosen rows are chosen whole";
   EXPECT_EQ(form_->devices().model->headerData(DeviceListModel::ColumnStatus, Qt::Horizontal),
             QStringLiteral("Status"));
   EXPECT_TRUE(form_->devices().btSModm->isHidden());
@@ -169,6 +178,7 @@ TEST_F(SeveralCards, AskOnceThenWriteEachWithItsOwnAddressAndTellEachOutcome) {
   EXPECT_FALSE(form_->devices().model->statusColumnShown());
   EXPECT_EQ(form_->devices().model->columnCount(), 4);
   EXPECT_EQ(form_->devices().lvModList->columnWidth(DeviceListModel::ColumnIp), 120);
+  EXPECT_EQ(form_->devices().lvModList->columnWidth(DeviceListModel::ColumnMac), 150);
 }
 
 TEST_F(SeveralCards, StopEndsTheRunOnceTheCardInHandIsDone) {
