@@ -2,7 +2,9 @@
 # Takes the pictures in docs/screenshots: the main window in English, Simplified and
 # Traditional Chinese at 96 and at 120 dots per inch, the About window, and searches of an
 # emulated fleet: the search window half-way, then in each language the main window with the
-# fleet listed, the first card selected and read into the panel, and the scan-mode list open.
+# fleet listed, the first card selected and read into the panel, and the scan-mode list open;
+# a write's confirmation told in the status line, a write to three cards with its status column,
+# the network log, and the hint of a search whose cards answered on the other adapter.
 # Each picture is of the real program, started under Xvfb (a display of its own, found by
 # xvfb-run) from a temporary folder that holds a copy of the binary and a prepared SysCfg.ini;
 # the program decides its language from that file and the locale, as it does on an operator's
@@ -75,6 +77,46 @@ stop_fleet() {
   sim_pid=
 }
 
+# Three cards on loopback whose answers come 1.5 s late, so that a write's confirmation and a
+# write to several cards can be seen as they go.
+slow_sim_pid=
+start_slow_cards() {
+  # Firmware 54: each card is read and written by MAC at the searched address.
+  ip netns exec "$SHOTS_NETNS" "$SHOTS_SIM" --bind 127.0.78.2 --cards 3 --version 54 \
+    --delay 1500 >"$SHOTS_WORK/slow-sim.log" 2>&1 &
+  slow_sim_pid=$!
+  wait_for_log "$SHOTS_WORK/slow-sim.log"
+}
+
+# Three cards in the namespace beside the program's: they hear its broadcasts on the first link
+# and answer by broadcast on the second, where the program is not bound.
+hint_sim_pid=
+start_cards_on_the_other_adapter() {
+  ip netns exec "$SHOTS_CARD_NETNS" "$SHOTS_SIM" --bind 10.78.0.2 --cards 3 --version 54 \
+    --first-mac 02:4C:43:00:07:01 --reply broadcast >"$SHOTS_WORK/hint-sim.log" 2>&1 &
+  hint_sim_pid=$!
+  wait_for_log "$SHOTS_WORK/hint-sim.log"
+}
+
+stop_more_cards() {
+  local pid
+  for pid in "$slow_sim_pid" "$hint_sim_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    [ -n "$pid" ] && wait "$pid" 2>/dev/null || true
+  done
+  slow_sim_pid=
+  hint_sim_pid=
+}
+
+wait_for_log() {  # file
+  for _ in $(seq 100); do
+    grep -q "listening on" "$1" && return 0
+    sleep 0.1
+  done
+  echo "an emulator did not start: $(cat "$1")" >&2
+  exit 1
+}
+
 shoot() {  # window file
   import -window "$1" "$2"
   echo "wrote ${2#"$root"/}"
@@ -87,8 +129,9 @@ shoot_screen() {  # window file
 }
 
 # Configuration, then search devices by IP, by their menu access keys (the same in every
-# language); the emulated fleet's address typed into the dialog.
+# language); the emulated fleet's address typed into the dialog (127.0.77.2 unless told).
 search_fleet() {
+  local address=${1:-127.0.77.2}
   xdotool windowfocus --sync "$window" key --clearmodifiers alt+c
   sleep 0.5
   xdotool key a
@@ -104,7 +147,7 @@ search_fleet() {
   xdotool windowfocus --sync "$assign"
   sleep 0.3
   # The first field has the focus; each part replaces a field's text, Tab goes on.
-  for part in 127 0 77 2; do
+  for part in ${address//./ }; do
     xdotool key --clearmodifiers ctrl+a
     xdotool type "$part"
     xdotool key Tab
@@ -121,8 +164,89 @@ open_scan_modes() {
   sleep 0.7
 }
 
+# A click at designed pixels of the main window's client area (the menu bar, 19 designed
+# pixels under Xvfb, included).
+click_at() {  # x y
+  local factor=$(( SHOTS_DPI * 100 / 96 ))
+  xdotool mousemove --window "$window" $(( $1 * factor / 100 )) $(( $2 * factor / 100 )) click 1
+}
+# The toolbar's Submit button: right of the 303-pixel panel and the 180-pixel search button.
+click_submit() { click_at $(( 303 + 4 + 180 + 4 + 80 )) $(( 19 + 20 )); }
+# The first row of the device list, under the toolbar and the list's captions.
+click_first_row() { click_at $(( 303 + 30 )) $(( 19 + 40 + 20 + 9 )); }
+
+# A shown window of the program other than the main one and the ones named (xdotool cannot
+# match Chinese titles); waits for it to come.
+other_window() {  # [window to pass over ...]
+  local found= skip
+  for _ in $(seq 100); do
+    found=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null |
+      grep -vx "$window" || true)
+    for skip in "$@"; do found=$(grep -vx "$skip" <<<"$found" || true); done
+    found=$(tail -n1 <<<"$found")
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  [ -n "$found" ] || { echo "no other window came" >&2; return 1; }
+  echo "$found"
+}
+
+# A message box or a question, answered with its default button.
+answer_box() {  # [window to pass over ...]
+  local box
+  box=$(other_window "$@")
+  xdotool windowfocus --sync "$box" key --clearmodifiers Return
+  sleep 0.3
+}
+
+# The status line while a write is confirmed, a write to the three slow cards with its status
+# column, then the network log of all of it.
+shoot_writes() {  # name
+  local name=$1 log
+  # Help, then Network log..., by their menu access keys: it hears only while it is open. It
+  # waits under the main window until its picture is taken.
+  xdotool windowfocus --sync "$window" key --clearmodifiers alt+h
+  sleep 0.5
+  xdotool key l
+  log=$(other_window)
+  xdotool windowmove "$log" 0 0
+  xdotool windowraise "$window"
+  sleep 0.5
+  search_fleet 127.0.78.2
+  # The search, then the first card's read, answered 1.5 s late.
+  sleep $((search_seconds + 3))
+  click_submit
+  # The wait of 5 s is over and the first confirming read is out; its answer is still coming.
+  sleep 5.7
+  shoot "$window" "$out/status-confirming-$name-96.png"
+  sleep 2
+  answer_box "$log"
+  click_first_row
+  xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+a
+  click_submit
+  answer_box "$log"
+  # The first card confirmed (1.5 s read, 5 s wait, 1.5 s answer), the second being written.
+  sleep 12
+  shoot "$window" "$out/several-cards-$name-96.png"
+  # The run's end; then the log of all of it, its newest lines at the bottom.
+  sleep 14
+  xdotool windowraise "$log"
+  sleep 1
+  shoot "$log" "$out/network-log-$name-96.png"
+}
+
+# A broadcast search by the menu's access keys (Configuration, Search devices) while the cards
+# answer on the adapter the program is not bound to; the status line names that adapter.
+shoot_adapter_hint() {  # name
+  xdotool windowfocus --sync "$window" key --clearmodifiers alt+c
+  sleep 0.5
+  xdotool key s
+  sleep $((search_seconds + 2))
+  shoot "$window" "$out/adapter-hint-$1-96.png"
+}
+
 under_x() {
-  trap 'stop_program; stop_fleet' EXIT
+  trap 'stop_program; stop_fleet; stop_more_cards' EXIT
   local shot name locale lgtype
   for shot in "en en_US.UTF-8 2" "zh-hans zh_CN.UTF-8 0" "zh-hant zh_TW.UTF-8 1"; do
     read -r name locale lgtype <<<"$shot"
@@ -172,6 +296,20 @@ under_x() {
     stop_program
   done
   stop_fleet
+
+  [ "$SHOTS_DPI" = 96 ] || return 0
+  start_slow_cards
+  start_cards_on_the_other_adapter
+  for shot in "en en_US.UTF-8 2" "zh-hans zh_CN.UTF-8 0" "zh-hant zh_TW.UTF-8 1"; do
+    read -r name locale lgtype <<<"$shot"
+    start_program "$locale" "$lgtype" "$name-writes"
+    shoot_writes "$name"
+    stop_program
+    start_program "$locale" "$lgtype" "$name-hint"
+    shoot_adapter_hint "$name"
+    stop_program
+  done
+  stop_more_cards
 }
 
 if [ "${1:-}" = --under-x ]; then
@@ -197,8 +335,10 @@ fi
 
 work=$(mktemp -d)
 netns=
+card_netns=
 cleanup() {
   [ -n "$netns" ] && ip netns delete "$netns" 2>/dev/null || true
+  [ -n "$card_netns" ] && ip netns delete "$card_netns" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -207,22 +347,37 @@ trap cleanup EXIT
 # made-up adapter with two addresses, of which the settings name the first, so the program
 # binds there without asking. Without root the program runs beside everything else, bound to
 # what the host gives it, and the search pictures are left out; it sends nothing either way.
+#
+# A second namespace holds the cards of the adapter hint: on the program's first link (eth0) it
+# has an address of a third subnet, so it hears the program's broadcasts and cannot answer them
+# there; on the second link (the program's eth1, 10.78.0.1, where the program is not bound) it
+# has the cards' own addresses and answers by broadcast. Both links lead only between the two
+# namespaces.
 tool_address=127.0.0.1
 if [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null; then
   netns=lcshots-$$
+  card_netns=lcshots-$$-cards
   ip netns add "$netns"
+  ip netns add "$card_netns"
   ip -n "$netns" link set lo up
-  # Both ends of a veth pair stay inside: an adapter that leads nowhere.
-  ip -n "$netns" link add eth0 type veth peer name eth1
+  ip -n "$card_netns" link set lo up
+  ip -n "$netns" link add eth0 type veth peer name eth0 netns "$card_netns"
   ip -n "$netns" addr add 10.77.0.1/24 dev eth0
   ip -n "$netns" addr add 10.77.1.1/24 dev eth0
-  ip -n "$netns" link set eth1 up
-  ip -n "$netns" link set eth0 up
+  ip -n "$card_netns" addr add 10.79.0.2/24 dev eth0
+  ip -n "$netns" link add eth1 type veth peer name eth1 netns "$card_netns"
+  ip -n "$netns" addr add 10.78.0.1/24 dev eth1
+  for host in 2 3 4; do ip -n "$card_netns" addr add "10.78.0.$host/24" dev eth1; done
+  for space in "$netns" "$card_netns"; do
+    ip -n "$space" link set eth0 up
+    ip -n "$space" link set eth1 up
+  done
   tool_address=10.77.0.1
 fi
 
 for dpi in 96 120; do
-  SHOTS_WORK=$work SHOTS_NETNS=$netns SHOTS_PROGRAM=$program SHOTS_SIM=$sim \
+  SHOTS_WORK=$work SHOTS_NETNS=$netns SHOTS_CARD_NETNS=$card_netns SHOTS_PROGRAM=$program \
+    SHOTS_SIM=$sim \
     SHOTS_TOOL_ADDRESS=$tool_address SHOTS_DPI=$dpi \
     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi $dpi -nolisten tcp" "$self" --under-x
 done

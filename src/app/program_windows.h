@@ -13,6 +13,7 @@ class CardConversation;
 }
 
 namespace ledcard::net {
+class AdapterReplyListener;
 class UdpEndpoint;
 }
 
@@ -39,9 +40,11 @@ class ProgramWindows {
   net::UdpEndpoint& endpoint() { return *endpoint_; }
   link::CardConversation& conversation() { return *conversation_; }
   ui::LocalAddressChoice& addressChoice() { return *addressChoice_; }
+  net::AdapterReplyListener& adapterListener() { return *adapterListener_; }
 
  private:
   std::unique_ptr<net::UdpEndpoint> endpoint_;
+  std::unique_ptr<net::AdapterReplyListener> adapterListener_;
   std::unique_ptr<link::CardConversation> conversation_;
   std::unique_ptr<ui::TForm1> mainWindow_;
   ui::TfrmMulNetCardChoice* adapterDialog_;  // owned by the main window

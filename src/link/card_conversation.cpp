@@ -143,11 +143,14 @@ void CardConversation::BeginSearch(int searchTimes) {
   searchTimes_ = searchTimes;
   searching_ = true;
   tSendSpan_.start();
+  Q_EMIT searchProgress(0);
 }
 
 void CardConversation::EndSearch() {
   tSendSpan_.stop();
+  if (!searching_) return;
   searching_ = false;
+  Q_EMIT searchEnded(static_cast<int>(deviceList_.rows().size()));
 }
 
 void CardConversation::tSendSpanTimer() {
@@ -175,6 +178,7 @@ void CardConversation::HandleDiscoveryReply(ByteView datagram) {
   if (isSignalConnected(arrivedSignal)) Q_EMIT searchReplyArrived();
   if (std::optional<protocol::NewDevice> device = deviceList_.Accept(datagram)) {
     Q_EMIT cardFound(*device);
+    Q_EMIT searchProgress(static_cast<int>(deviceList_.rows().size()));
   }
 }
 
@@ -210,7 +214,6 @@ void CardConversation::RowClicked(const QString& ipText, const QString& macText)
     selected_.ip = KnownIp(ipText);
     selectedReportedIp_.reset();
     selectedReportedIpConfigMode_.reset();
-  selectedReportedIpConfigMode_.reset();
   }
 }
 
@@ -241,7 +244,9 @@ void CardConversation::QueryParameters() {
   const Bytes request = state_.UseMacAddressing
                             ? protocol::ReadRequestByMac(state_.SelectedDeviceMAC)
                             : protocol::ReadRequestByIp();
-  if (Send(Request::Read, destination, request)) tAnswer_.start();
+  if (!Send(Request::Read, destination, request)) return;
+  tAnswer_.start();
+  Q_EMIT readSent(state_.SelectedDeviceIP);
 }
 
 void CardConversation::Refresh() {

@@ -38,6 +38,8 @@ class CardConversation : public QObject {
   const ConversationTiming& timing() const { return timing_; }
   const protocol::DeviceList& DeviceList() const { return deviceList_; }
   const protocol::WriteConfirmation& confirmation() const { return confirmation_; }
+  // The card being edited as the last selection named it.
+  const CardIdentity& selectedCard() const { return selected_; }
 
   // The typed search address; when set, searches, reads and writes go to it. Empty: none.
   void setTargetIp(const QString& target) { state_.TargetIP = target; }
@@ -96,14 +98,22 @@ class CardConversation : public QObject {
   void UDPBSerUDPRead(const net::ReceivedDatagram& datagram);
 
  Q_SIGNALS:
+  // A search began (with 0 cards) or listed one more card: the rows it has listed so far.
+  void searchProgress(int cardsFound);
+  // The search is over; it listed this many cards.
+  void searchEnded(int cardsFound);
   // A new row of the running search.
   void cardFound(const ledcard::protocol::NewDevice& device);
+  // A read of the card being edited went out (a selection's or a refresh's, not a confirming
+  // read), to the card at `address`.
+  void readSent(const QString& address);
   // A parameter reply of the card being edited: show it.
   void parameterReplyReceived(const ledcard::protocol::ParameterReply& reply);
   // The card being edited did not answer a read within readAnswerMs.
   void readUnanswered(const QString& address);
-  // The write request went out; the wait before the first confirming read has begun.
-  void writeSent(const QString& address, int waitMs);
+  // The write request went out to the card known at `cardIp` (by broadcast, for a card written
+  // by MAC); the wait before the first confirming read has begun.
+  void writeSent(const QString& cardIp, int waitMs);
   // The wait is over; a card whose IP the write changed is now asked at its new address.
   void writeWaitOver(const QString& oldIp, const QString& newIp);
   // A confirming read went out: `number` of `of`.

@@ -64,6 +64,10 @@ struct WriteVerdict {
   std::vector<protocol::FieldDifference> differences;  // of the last reply compared
   std::optional<protocol::ParameterReply> lastReply;
   SilenceReason silence = SilenceReason::None;  // with NoAnswer
+  std::optional<Ipv4> writtenCardIp;  // the card IP the write carried
+  // The bound address's subnet, which a card moved off it by the write has left.
+  std::optional<Ipv4> localAddress;
+  std::optional<Ipv4> localMask;
   bool foundAgain = false;  // the card was searched for by its MAC and answered there
 };
 

@@ -57,7 +57,7 @@ Status CardConversation::SubmitWrite(const protocol::ParameterSet& values) {
   const int waitMs = values.ServerByDomain ? timing_.writeWaitWithDomainMs : timing_.writeWaitMs;
   writeWaitDeadline_ = QDeadlineTimer(waitMs, Qt::PreciseTimer);
   tDelay_.start(waitMs);
-  Q_EMIT writeSent(FromUtf8(destination.host), waitMs);
+  Q_EMIT writeSent(card.ip, waitMs);
   return Status::Done();
 }
 
@@ -212,6 +212,9 @@ void CardConversation::FinishWrite(WriteVerdict::Outcome outcome) {
       rediscovery_ == Rediscovery::Reading ? foundAgainDifferences_ : confirmation_.lastDifferences();
   verdict.lastReply = lastComparedReply_;
   verdict.silence = outcome == WriteVerdict::Outcome::NoAnswer ? WhySilent() : SilenceReason::None;
+  if (const auto& written = confirmation_.written()) verdict.writtenCardIp = written->CardIP;
+  verdict.localAddress = localAddress_;
+  verdict.localMask = localMask_;
   verdict.foundAgain = foundAgain_;
   writtenCard_.reset();
   written_ = CardIdentity{};

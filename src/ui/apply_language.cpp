@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <functional>
 
+#include "i18n/core/own_texts.h"
 #include "i18n/language_state.h"
 #include "protocol/scan_modes.h"
 #include "ui/caption_column.h"
@@ -40,19 +41,25 @@ const QString kButtonIndent = QStringLiteral("  ");
 
 QMenu* SubmenuOf(const QAction* action) { return action->menu(); }
 
-// Steps 4: every item captioned from the group-1 entry named like it; separators keep theirs.
+// The group-1 entry named like the item; the program's own items, which the tables do not
+// hold, take their own texts.
+QString MenuCaption(const LanguageState& languages, const QAction* item) {
+  const std::string name = item->objectName().toStdString();
+  if (i18n::IsOwnTextKey(name)) return languages.OwnText(name);
+  return languages.MenuText(name);
+}
+
+// Every item captioned from the entry named like it; separators keep theirs.
 void CaptionMainMenu(const ui::MainMenus& menus, const LanguageState& languages) {
   for (QAction* top : menus.mainMenu->actions()) {
-    top->setText(languages.MenuText(top->objectName().toStdString()));
+    top->setText(MenuCaption(languages, top));
     const QMenu* menu = SubmenuOf(top);
     if (menu == nullptr) continue;
     for (QAction* item : menu->actions()) {
       if (item->isSeparator()) continue;
-      item->setText(languages.MenuText(item->objectName().toStdString()));
+      item->setText(MenuCaption(languages, item));
       if (const QMenu* submenu = SubmenuOf(item)) {
-        for (QAction* inner : submenu->actions()) {
-          inner->setText(languages.MenuText(inner->objectName().toStdString()));
-        }
+        for (QAction* inner : submenu->actions()) inner->setText(MenuCaption(languages, inner));
       }
     }
   }
@@ -168,7 +175,8 @@ void ApplyLanguage(ui::TForm1& form, int language) {
 }
 
 void SetColumnCaptions(ui::DeviceListModel& list, const LanguageState& languages) {
-  list.setHeaderCaptions(languages.ColumnCaptions(list.columnCount()));
+  list.setHeaderCaptions(languages.ColumnCaptions(ui::DeviceListModel::ColumnCount));
+  list.setStatusCaption(languages.OwnText("item_column_status"));
 }
 
 }  // namespace ledcard::ui

@@ -13,7 +13,10 @@ namespace ledcard::ui {
 class DeviceListModel : public QAbstractTableModel {
   Q_OBJECT
  public:
+  // The four columns of a search's rows; the main list shows a fifth, the status of a write
+  // to several cards, while one is shown.
   enum Column { ColumnNumber = 0, ColumnModel = 1, ColumnMac = 2, ColumnIp = 3, ColumnCount = 4 };
+  static constexpr int ColumnStatus = ColumnCount;
 
   // Rows with an even index (the first, the third, ...) are drawn in fuchsia, the others blue.
   static QColor EvenRowColor() { return QColor(255, 0, 255); }
@@ -33,6 +36,13 @@ class DeviceListModel : public QAbstractTableModel {
   void setHeaderCaptions(const QStringList& captions);
   QStringList headerCaptions() const { return captions_; }
 
+  // The status column: shown or not, its caption, and one text per row (empty by default).
+  void setStatusColumnShown(bool shown);
+  bool statusColumnShown() const { return statusShown_; }
+  void setStatusCaption(const QString& caption);
+  void setStatus(int row, const QString& text);
+  QString status(int row) const;
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -41,7 +51,10 @@ class DeviceListModel : public QAbstractTableModel {
 
  private:
   std::vector<protocol::DeviceRow> rows_;
+  std::vector<QString> statuses_;  // beside rows_
   QStringList captions_;
+  QString statusCaption_;
+  bool statusShown_ = false;
 };
 
 }  // namespace ledcard::ui

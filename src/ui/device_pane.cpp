@@ -77,6 +77,10 @@ DevicePane BuildDevicePane(QWidget* parent, const DesignScale& scale) {
       ToolbarButton(d.Panel3, "btSend", QString::fromUtf8("  提交更改"), SubmitGlyph(), 160, scale);
   d.btRefresh =
       ToolbarButton(d.Panel3, "btRefresh", QString::fromUtf8("  刷新"), RefreshGlyph(), 110, scale);
+  d.btStopWrite = ToolbarButton(d.Panel3, "btStopWrite", QString::fromUtf8("  停止"),
+                                QIcon(), 180, scale);
+  d.btStopWrite->hide();
+  toolbar->addWidget(d.btStopWrite);
   toolbar->addWidget(d.btSModm);
   toolbar->addWidget(d.btSend);
   toolbar->addWidget(d.btRefresh);
@@ -89,6 +93,8 @@ DevicePane BuildDevicePane(QWidget* parent, const DesignScale& scale) {
                   {DevicePane::kNumberColumnWidth, DevicePane::kModelColumnWidth,
                    DevicePane::kMacColumnWidth, DevicePane::kIpColumnWidth});
   d.lvModList->setContextMenuPolicy(Qt::CustomContextMenu);
+  // Several cards may be chosen for one write; a click still chooses one.
+  d.lvModList->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
   d.pnInternalCode = IdentityPanel(d.Panel2, "pnInternalCode", 55, scale);
   d.edtInnerCode_Hex =

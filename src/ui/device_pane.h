@@ -19,10 +19,14 @@ struct DevicePane {
   static constexpr int kModelColumnWidth = 100;
   static constexpr int kMacColumnWidth = 150;
   static constexpr int kIpColumnWidth = 120;
+  // While the status of a write to several cards is shown, the four columns make room for it.
+  static constexpr int kColumnWidthsBesideStatus[4] = {48, 80, 124, 96};
 
   QWidget* Panel2 = nullptr;
   QFrame* Panel3 = nullptr;
   QPushButton* btSModm = nullptr;
+  // Stands in the search button's place while several cards are written.
+  QPushButton* btStopWrite = nullptr;
   QPushButton* btSend = nullptr;
   QPushButton* btRefresh = nullptr;
   QTableView* lvModList = nullptr;

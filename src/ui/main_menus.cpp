@@ -47,6 +47,11 @@ MainMenus BuildMainMenus(QWidget* owner) {
   m.menu_sub_clear_device_list =
       Item(m.menu_main_config, "menu_sub_clear_device_list", "清空设备列表(&L)");
   m.N5 = Separator(m.menu_main_config, "N5");
+  m.menu_sub_save_parameters =
+      Item(m.menu_main_config, "menu_sub_save_parameters", "保存参数到文件…(&P)");
+  m.menu_sub_load_parameters =
+      Item(m.menu_main_config, "menu_sub_load_parameters", "从文件载入参数…(&O)");
+  m.N6 = Separator(m.menu_main_config, "N6");
   m.menu_sub_languge = Submenu(m.menu_main_config, "menu_sub_languge", "语言");
   m.menu_main_config->addMenu(m.menu_sub_languge);
   m.menu_sub_simplechn = Item(m.menu_sub_languge, "menu_sub_simplechn", "简体中文");
@@ -63,6 +68,8 @@ MainMenus BuildMainMenus(QWidget* owner) {
   m.mainMenu->addMenu(m.menu_main_config);
 
   m.menu_main_help = Submenu(m.mainMenu, "menu_main_help", "帮助(&H)");
+  m.menu_sub_network_log = Item(m.menu_main_help, "menu_sub_network_log", "网络日志…(&L)");
+  m.N7 = Separator(m.menu_main_help, "N7");
   m.menu_sub_about = Item(m.menu_main_help, "menu_sub_about", "关于...(&A)");
   m.mainMenu->addMenu(m.menu_main_help);
 

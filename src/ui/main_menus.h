@@ -20,6 +20,9 @@ struct MainMenus {
   QAction* N4 = nullptr;
   QAction* menu_sub_clear_device_list = nullptr;
   QAction* N5 = nullptr;
+  QAction* menu_sub_save_parameters = nullptr;
+  QAction* menu_sub_load_parameters = nullptr;
+  QAction* N6 = nullptr;
   QMenu* menu_sub_languge = nullptr;
   QAction* menu_sub_simplechn = nullptr;
   QAction* menu_sub_traditionalchn = nullptr;
@@ -29,6 +32,8 @@ struct MainMenus {
   QAction* menu_sub_exit = nullptr;
 
   QMenu* menu_main_help = nullptr;
+  QAction* menu_sub_network_log = nullptr;
+  QAction* N7 = nullptr;
   QAction* menu_sub_about = nullptr;
 
   QMenu* pMenuItem = nullptr;

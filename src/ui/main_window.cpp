@@ -15,15 +15,19 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 
+#include "link/multi_card_write.h"
 #include "ui/about_window.h"
 #include "ui/apply_language.h"
 #include "ui/assign_ip_dialog.h"
 #include "ui/comma_text.h"
 #include "ui/device_list_model.h"
 #include "ui/local_address_choice.h"
+#include "ui/network_log_window.h"
 #include "ui/radio_group.h"
 #include "ui/resources.h"
+#include "ui/status_line.h"
 
 namespace ledcard::ui {
 
@@ -45,13 +49,20 @@ TForm1::TForm1(MainWindowEnvironment environment, link::CardConversation& conver
   setFont(scale_.font(SansSerifFamilies(), 11));
   BuildWindow();
   ConnectHandlers();
+  // The status line first: a message box that follows keeps the event loop running, and the
+  // line must already say what the box says.
+  ListenForStatus();
   ListenToConversation();
+  // Made after the window's own reactions, so that a card's verdict is seen by the window
+  // while the run is still in hand, before the run goes on to the next card.
+  multiWrite_ = new link::MultiCardWrite(conversation_, this);
+  ListenToSeveralCards();
 
   FillComboFromCommaText(panel_.cmd485Addr, NumbersCommaText(1, kRs485Addresses));
   FillComboFromCommaText(panel_.cmdBaud, QStringLiteral("9600,19200,38400,57600,115200"));
 
   if (environment_.lookupLocalAddress) state_.LocalIP = environment_.lookupLocalAddress();
-  resize(kDesignedWidth, kDesignedHeight);
+  resize(kDesignedWidth, kDesignedHeight + kStatusLineHeight);
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -62,13 +73,20 @@ void TForm1::BuildWindow() {
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("ClientArea"));
-  auto* columns = new QHBoxLayout(central);
+  auto* rows = new QVBoxLayout(central);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  auto* workspace = new QWidget(central);
+  auto* columns = new QHBoxLayout(workspace);
   columns->setContentsMargins(0, 0, 0, 0);
   columns->setSpacing(0);
-  panel_ = BuildParameterPanel(central, scale_);
-  devices_ = BuildDevicePane(central, scale_);
+  panel_ = BuildParameterPanel(workspace, scale_);
+  devices_ = BuildDevicePane(workspace, scale_);
   columns->addWidget(panel_.Panel1);
   columns->addWidget(devices_.Panel2, 1);
+  rows->addWidget(workspace, 1);
+  lbStatus_ = new StatusLine(central, scale_);
+  rows->addWidget(lbStatus_);
   setCentralWidget(central);
   // The window's height is the design's, as ShowDnsPanel and the start-up set it; the content's
   // minimum must not push it back.
@@ -87,6 +105,10 @@ void TForm1::ConnectHandlers() {
   connect(m.menu_sub_clear_device_list, &QAction::triggered, this,
           &TForm1::menu_sub_clear_device_listClick);
   connect(m.pmiClearList, &QAction::triggered, this, &TForm1::menu_sub_clear_device_listClick);
+  connect(m.menu_sub_save_parameters, &QAction::triggered, this,
+          &TForm1::menu_sub_save_parametersClick);
+  connect(m.menu_sub_load_parameters, &QAction::triggered, this,
+          &TForm1::menu_sub_load_parametersClick);
   connect(m.menu_sub_simplechn, &QAction::triggered, this, &TForm1::menu_sub_simplechnClick);
   connect(m.menu_sub_traditionalchn, &QAction::triggered, this,
           &TForm1::menu_sub_traditionalchnClick);
@@ -94,6 +116,7 @@ void TForm1::ConnectHandlers() {
   connect(m.menu_sub_exit, &QAction::triggered, this, &TForm1::menu_sub_exitClick);
   connect(m.pmiExit, &QAction::triggered, this, &TForm1::menu_sub_exitClick);
   connect(m.menu_sub_about, &QAction::triggered, this, &TForm1::menu_sub_aboutClick);
+  connect(m.menu_sub_network_log, &QAction::triggered, this, &TForm1::menu_sub_network_logClick);
 
   connect(devices_.lvModList, &QTableView::clicked, this, &TForm1::lvModListClick);
   connect(devices_.lvModList, &QTableView::doubleClicked, this, &TForm1::lvModListDblClick);
@@ -102,6 +125,7 @@ void TForm1::ConnectHandlers() {
   });
   connect(devices_.btSend, &QPushButton::clicked, this, &TForm1::btSendClick);
   connect(devices_.btRefresh, &QPushButton::clicked, this, &TForm1::btRefreshClick);
+  connect(devices_.btStopWrite, &QPushButton::clicked, this, &TForm1::btStopWriteClick);
 
   // A change made by code fires the same handler as the operator's click, and only a change:
   // toggled() is emitted for both and never for a state the control already has.
@@ -115,7 +139,12 @@ void TForm1::ConnectHandlers() {
   });
 }
 
-void TForm1::ApplyLanguage(int language) { ui::ApplyLanguage(*this, language); }
+void TForm1::ApplyLanguage(int language) {
+  ui::ApplyLanguage(*this, language);
+  if (statusText_) lbStatus_->setStatus(statusText_(languages_));
+  CaptionNetworkLog();
+  CaptionRunControls();
+}
 
 QString TForm1::GetLgText(int selector, std::string_view key) const {
   return languages_.GetLgText(selector, key);
@@ -150,6 +179,7 @@ void TForm1::menu_sub_networkClick() {
 void TForm1::menu_sub_clear_device_listClick() {
   // Only the rows go; the records of the last search stay until the next search starts.
   devices_.model->clear();
+  if (!RunsSeveralCards()) ShowStatusColumn(false);
 }
 
 void TForm1::menu_sub_simplechnClick() { ApplyLanguage(i18n::SimplifiedChinese); }
@@ -165,27 +195,60 @@ void TForm1::menu_sub_aboutClick() {
   about.exec();
 }
 
-void TForm1::lvModListClick() {
+void TForm1::menu_sub_network_logClick() {
+  // One window for the run: it keeps its lines while it is closed, and hears nothing then.
+  if (networkLog_ == nullptr) {
+    networkLog_ = new NetworkLogWindow(conversation_, scale_, this);
+    CaptionNetworkLog();
+  }
+  networkLog_->show();
+  networkLog_->raise();
+  networkLog_->activateWindow();
+}
+
+void TForm1::CaptionNetworkLog() {
+  if (networkLog_ == nullptr) return;
+  networkLog_->setTexts({languages_.OwnText("item_network_log"), languages_.OwnText("btn_copy"),
+                         languages_.OwnText("btn_clear")});
+}
+
+std::optional<std::size_t> TForm1::SingleSelectedRow() const {
+  // The cards of a write to several cards are chosen by the run until it is over; several
+  // rows chosen for such a write are no card to edit.
+  if (RunsSeveralCards()) return std::nullopt;
   const QModelIndexList selected = devices_.lvModList->selectionModel()->selectedRows();
-  if (selected.isEmpty()) return;
-  const auto& rows = devices_.model->rows();
+  if (selected.size() != 1) return std::nullopt;
   const auto row = static_cast<std::size_t>(selected.first().row());
-  if (row >= rows.size()) return;
-  conversation_.RowClicked(FromUtf8(rows[row].Ip), FromUtf8(rows[row].Mac));
+  if (row >= devices_.model->rows().size()) return std::nullopt;
+  return row;
+}
+
+void TForm1::lvModListClick() {
+  const std::optional<std::size_t> row = SingleSelectedRow();
+  if (!row) return;
+  const protocol::DeviceRow& card = devices_.model->rows()[*row];
+  conversation_.RowClicked(FromUtf8(card.Ip), FromUtf8(card.Mac));
 }
 
 void TForm1::lvModListDblClick() {
-  const QModelIndexList selected = devices_.lvModList->selectionModel()->selectedRows();
-  if (selected.isEmpty()) return;
-  const auto& rows = devices_.model->rows();
-  const auto index = static_cast<std::size_t>(selected.first().row());
-  if (index >= rows.size()) return;
-  conversation_.SelectDevice(FromUtf8(rows[index].Ip), FromUtf8(rows[index].Mac));
+  const std::optional<std::size_t> row = SingleSelectedRow();
+  if (!row) return;
+  const protocol::DeviceRow& card = devices_.model->rows()[*row];
+  conversation_.SelectDevice(FromUtf8(card.Ip), FromUtf8(card.Mac));
   ClearParameterPanel();
   conversation_.QueryParameters();
 }
 
 void TForm1::btSendClick() {
+  if (RunsSeveralCards()) return;
+  std::vector<int> rows;
+  for (const QModelIndex& index : devices_.lvModList->selectionModel()->selectedRows()) {
+    rows.push_back(index.row());
+  }
+  if (rows.size() > 1) {
+    WriteToSelectedCards(rows);
+    return;
+  }
   std::optional<protocol::ParameterSet> values = ReadPanelForWrite();
   if (!values) return;
   if (const Status refused = conversation_.SubmitWrite(*values); !refused) {
@@ -194,6 +257,7 @@ void TForm1::btSendClick() {
 }
 
 void TForm1::btRefreshClick() {
+  if (RunsSeveralCards()) return;
   ClearParameterPanel();
   conversation_.Refresh();
 }

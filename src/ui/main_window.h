@@ -6,6 +6,8 @@
 // settings for the run, the language tables and the scan-mode catalogue.
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -23,9 +25,19 @@
 #include "ui/parameter_panel.h"
 #include "ui/window_settings.h"
 
+namespace ledcard::link {
+class MultiCardWrite;
+}
+
+namespace ledcard::net {
+class AdapterReplyListener;
+}
+
 namespace ledcard::ui {
 
 class LocalAddressChoice;
+class NetworkLogWindow;
+class StatusLine;
 class TForm3;
 class TformAssignIP;
 
@@ -35,6 +47,8 @@ class TForm1 : public QMainWindow {
   static constexpr int kDesignedWidth = 793;  // designed pixels, outer size
   static constexpr int kDesignedHeight = 722;
   static constexpr int kHeightWithoutConfigGroup = 630;
+  // The status line under the panel and the list makes the window this much taller.
+  static constexpr int kStatusLineHeight = 32;
   // The local address is chosen once the window has been painted; a window that is never
   // painted (started minimised) chooses after this long all the same.
   static constexpr int kAddressChoiceFallbackMs = 300;
@@ -50,6 +64,8 @@ class TForm1 : public QMainWindow {
   void setAssignIpDialog(TformAssignIP* dialog) { assignIpDialog_ = dialog; }
   // The choice of the local address: start-up steps 8 to 10 and the adapter menu.
   void setLocalAddressChoice(LocalAddressChoice* choice) { addressChoice_ = choice; }
+  // What the host's other adapters hear while a broadcast search runs, for the hint at its end.
+  void setAdapterReplyListener(net::AdapterReplyListener* listener) { adapterListener_ = listener; }
 
   link::CardConversation& conversation() { return conversation_; }
   const link::CardConversation& conversation() const { return conversation_; }
@@ -69,6 +85,11 @@ class TForm1 : public QMainWindow {
   const ParameterPanel& panel() const { return panel_; }
   const DevicePane& devices() const { return devices_; }
   const MainMenus& menus() const { return menus_; }
+  const StatusLine& statusLine() const { return *lbStatus_; }
+  // The write to several cards, running or last run.
+  const link::MultiCardWrite& multiWrite() const { return *multiWrite_; }
+  // The network log window once it has been opened; nullptr before.
+  NetworkLogWindow* networkLog() const { return networkLog_; }
   const DesignScale& designScale() const { return scale_; }
   // The factor the window's size was multiplied by at start-up; 1.0 until then.
   double windowScale() const { return windowScale_; }
@@ -96,15 +117,19 @@ class TForm1 : public QMainWindow {
   void menu_sub_search_device_assign_ipClick();
   void menu_sub_networkClick();
   void menu_sub_clear_device_listClick();
+  void menu_sub_save_parametersClick();
+  void menu_sub_load_parametersClick();
   void menu_sub_simplechnClick();
   void menu_sub_traditionalchnClick();
   void menu_sub_englishClick();
   void menu_sub_exitClick();
   void menu_sub_aboutClick();
+  void menu_sub_network_logClick();
   void lvModListClick();
   void lvModListDblClick();
   void btSendClick();
   void btRefreshClick();
+  void btStopWriteClick();
   void cbDNSAddrClick();
   void rGCfgClick();
   void rBtnServerIPClick();
@@ -120,6 +145,8 @@ class TForm1 : public QMainWindow {
   void CentreOnScreen();
   void ChooseLocalAddressNow();
 
+  // The one row chosen in the device list, when one is.
+  std::optional<std::size_t> SingleSelectedRow() const;
   // The search: the conversation's rounds with a search window of its own.
   void RunSearch();
   void SearchWindowClosing(TForm3* window);
@@ -129,9 +156,26 @@ class TForm1 : public QMainWindow {
   void ShowRefusal(const Error& error);
   void ShowDisplayParameters(const protocol::DisplayParameters& display);
   void ShowConfigurationMode(const protocol::ConfigurationMode& config);
+  // The named fields of a parameter file written into their controls, with the handlers a
+  // change of each control fires.
+  void ShowParameterFields(const protocol::ParameterSet& values, const QStringList& fields);
   void SetWriteButtonsEnabled(bool enabled);
+  void CaptionNetworkLog();
   void RelabelRow(const QString& oldIp, const QString& newIp);
   void SendFailed(link::CardConversation::Request request);
+  // The status line: what the conversation reports, in the language in force; a language
+  // change words the last status again.
+  using StatusText = std::function<QString(const i18n::LanguageState&)>;
+  void ListenForStatus();
+  void ShowStatus(StatusText text);
+  // The write to several cards: the question, the run card after card, its status column.
+  bool RunsSeveralCards() const;
+  void WriteToSelectedCards(const std::vector<int>& rows);
+  void ListenToSeveralCards();
+  void ShowRunRow(int index);
+  void RunFinished();
+  void ShowStatusColumn(bool shown);
+  void CaptionRunControls();
 
   MainWindowEnvironment environment_;
   link::CardConversation& conversation_;
@@ -152,9 +196,15 @@ class TForm1 : public QMainWindow {
   std::string reportedDomainBytes_;
   DevicePane devices_;
   MainMenus menus_;
+  StatusLine* lbStatus_ = nullptr;
+  StatusText statusText_;
+  NetworkLogWindow* networkLog_ = nullptr;
+  link::MultiCardWrite* multiWrite_ = nullptr;
+  std::vector<int> runRows_;  // the list row of each card of the write to several cards
 
   TformAssignIP* assignIpDialog_ = nullptr;
   LocalAddressChoice* addressChoice_ = nullptr;
+  net::AdapterReplyListener* adapterListener_ = nullptr;
 };
 
 }  // namespace ledcard::ui

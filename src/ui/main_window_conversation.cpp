@@ -8,6 +8,7 @@
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/search_window.h"
+#include "ui/status_texts.h"
 
 namespace ledcard::ui {
 
@@ -20,19 +21,23 @@ void TForm1::ListenToConversation() {
           });
   connect(&conversation_, &CardConversation::parameterReplyReceived, this,
           &TForm1::ShowParameterReply);
-  connect(&conversation_, &CardConversation::writeSent, this,
-          [this] { SetWriteButtonsEnabled(false); });
+  // While several cards are written, the run holds the buttons and tells each card's verdict
+  // in its row.
+  connect(&conversation_, &CardConversation::writeSent, this, [this] {
+    if (!RunsSeveralCards()) SetWriteButtonsEnabled(false);
+  });
   connect(&conversation_, &CardConversation::writeWaitOver, this,
           [this](const QString& oldIp, const QString& newIp) {
-            SetWriteButtonsEnabled(true);
+            if (!RunsSeveralCards()) SetWriteButtonsEnabled(true);
             RelabelRow(oldIp, newIp);
           });
   // The timers have been stopped before these are reported: a message box keeps the event
   // loop running.
-  connect(&conversation_, &CardConversation::writeConfirmed, this,
-          [this] { ShowMessage(this, GetLgText(11, "item_update_success")); });
-  connect(&conversation_, &CardConversation::writeNotConfirmed, this,
-          [this] { ShowMessage(this, GetLgText(11, "item_update_failed")); });
+  const auto verdict = [this](const link::WriteVerdict& v) {
+    if (!RunsSeveralCards()) ShowMessage(this, VerdictMessage(languages_, v));
+  };
+  connect(&conversation_, &CardConversation::writeConfirmed, this, verdict);
+  connect(&conversation_, &CardConversation::writeNotConfirmed, this, verdict);
   connect(&conversation_, &CardConversation::sendFailed, this, &TForm1::SendFailed);
 }
 

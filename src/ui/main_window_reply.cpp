@@ -25,10 +25,6 @@ void SelectUnlessKept(QComboBox* box, const std::optional<int>& index) {
   if (index) Select(box, *index);
 }
 
-void ShowOctets(const OctetEdits& edits, const Ipv4& address) {
-  for (std::size_t i = 0; i < edits.size(); ++i) edits[i]->setText(QString::number(address[i]));
-}
-
 }  // namespace
 
 void TForm1::ShowParameterReply(const protocol::ParameterReply& reply) {

@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
+#include "net/adapter_reply_listener.h"
 #include "ui/device_list_model.h"
 #include "ui/main_window.h"
 #include "ui/search_window.h"
@@ -29,9 +30,14 @@ SearchWindowTexts TextsOf(const TForm1& form) {
 void TForm1::RunSearch() {
   // While the search window is open the main window takes no commands; a call made anyway
   // (a script, a second timer) must not start a second search over the first.
-  if (state_.OpenSearchWindow != nullptr) return;
+  if (state_.OpenSearchWindow != nullptr || RunsSeveralCards()) return;
 
   devices_.model->clear();
+  ShowStatusColumn(false);
+  // A search by address asks one card; only a broadcast could reach cards on other adapters.
+  if (adapterListener_ != nullptr) {
+    adapterListener_->Start(conversation_.state().TargetIP.isEmpty() ? state_.LocalIP : QString());
+  }
   conversation_.BeginSearch(settings_.SearchTimes);
   ClearParameterPanel();
 
@@ -50,6 +56,7 @@ void TForm1::RunSearch() {
 }
 
 void TForm1::SearchWindowClosing(TForm3* window) {
+  if (adapterListener_ != nullptr) adapterListener_->Stop();
   conversation_.EndSearch();
   devices_.model->appendRows(window->rows());
 }

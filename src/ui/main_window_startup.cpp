@@ -29,7 +29,7 @@ void TForm1::FormShow() {
     panel_.rGCfg->setItemIndex(-1);
     panel_.rGCfg->hide();
     panel_.rGCfg->setEnabled(false);
-    resize(width(), kHeightWithoutConfigGroup);
+    resize(width(), kHeightWithoutConfigGroup + kStatusLineHeight);
   }
 
   // Designed at 96 dots per inch.

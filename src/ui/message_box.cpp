@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <utility>
 
 namespace ledcard::ui {
 namespace {
 MessageHandler& CurrentHandler() {
   static MessageHandler handler;
+  return handler;
+}
+QuestionHandler& CurrentQuestionHandler() {
+  static QuestionHandler handler;
   return handler;
 }
 }  // namespace
@@ -24,6 +29,21 @@ void ShowMessage(QWidget* parent, const QString& text) {
 
 MessageHandler SetMessageHandler(MessageHandler handler) {
   return std::exchange(CurrentHandler(), std::move(handler));
+}
+
+bool AskQuestion(QWidget* parent, const QString& text, const QString& yes, const QString& no) {
+  if (const QuestionHandler& handler = CurrentQuestionHandler()) return handler(parent, text);
+  QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                  QMessageBox::NoButton, parent);
+  QPushButton* accept = box.addButton(yes, QMessageBox::AcceptRole);
+  box.addButton(no, QMessageBox::RejectRole);
+  box.setDefaultButton(accept);
+  box.exec();
+  return box.clickedButton() == accept;
+}
+
+QuestionHandler SetQuestionHandler(QuestionHandler handler) {
+  return std::exchange(CurrentQuestionHandler(), std::move(handler));
 }
 
 }  // namespace ledcard::ui

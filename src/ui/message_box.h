@@ -1,6 +1,6 @@
 #pragma once
-// Every message to the operator goes through here: a plain modal box with an OK button.
-// Tests replace the handler to see the texts without a modal loop.
+// Every message to the operator goes through here: a plain modal box with an OK button, or a
+// question with two answers. Tests replace the handlers to see the texts without a modal loop.
 #include <QString>
 #include <functional>
 
@@ -13,5 +13,10 @@ using MessageHandler = std::function<void(QWidget* parent, const QString& text)>
 void ShowMessage(QWidget* parent, const QString& text);
 // Replaces the handler (nullptr restores the message box); returns the previous one.
 MessageHandler SetMessageHandler(MessageHandler handler);
+
+// A modal question with two buttons, `yes` the default; true when the operator chose `yes`.
+using QuestionHandler = std::function<bool(QWidget* parent, const QString& text)>;
+bool AskQuestion(QWidget* parent, const QString& text, const QString& yes, const QString& no);
+QuestionHandler SetQuestionHandler(QuestionHandler handler);
 
 }  // namespace ledcard::ui

@@ -224,6 +224,10 @@ ParameterPanel BuildParameterPanel(QWidget* parent, const DesignScale& scale) {
   return p;
 }
 
+void ShowOctets(const OctetEdits& edits, const Ipv4& address) {
+  for (std::size_t i = 0; i < edits.size(); ++i) edits[i]->setText(QString::number(address[i]));
+}
+
 void SetDnsEditsEnabled(const OctetEdits& edits, bool enabled) {
   const QColor background = enabled ? colors::White() : colors::Silver();
   for (QLineEdit* edit : edits) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "protocol/bytes.h"
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -82,6 +84,9 @@ struct ParameterPanel {
 
 // Builds the column inside `parent` at the given scale.
 ParameterPanel BuildParameterPanel(QWidget* parent, const DesignScale& scale);
+
+// An address shown in its four octet edits, left to right, in decimal.
+void ShowOctets(const OctetEdits& edits, const Ipv4& address);
 
 // The DNS edits' look for their state: white and enabled, or silver and disabled with a dark
 // grey text that stays readable on the silver.

@@ -53,6 +53,7 @@ struct VerdictCase {
   int confirmingReads;
   int answered;
   const char* verdict;
+  const char* differing = "";  // a field the failure's message names; none: no answer
 };
 void PrintTo(const VerdictCase& c, std::ostream* out) { *out << c.name; }
 
@@ -94,7 +95,7 @@ TEST_P(WindowWriteInNamespaces, ACardOnAnotherSubnetIsWrittenByMacAndJudged) {
 
   const int reads = ConfirmUntilVerdict(tool, link, 2, c.answered);
   ASSERT_EQ(tool.messages.messages.size(), 1u);
-  EXPECT_EQ(tool.messages.messages.front(), tool.Text(c.verdict));
+  ExpectVerdictMessage(tool, tool.messages.messages.front(), c.verdict, c.differing);
   EXPECT_EQ(reads, c.confirmingReads);
   EXPECT_FALSE(tool.conversation->tMody()->isActive());
   if (!c.silentAfterRead) {
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VerdictCase{"StaleFirst", {QStringLiteral("--stale"), QStringLiteral("1")},
                                   false, 2, 2, "item_update_success"},
                       VerdictCase{"WriteIgnored", {QStringLiteral("--ignore-writes")}, false, 3, 3,
-                                  "item_update_failed"},
+                                  "item_update_failed", "ServerPort"},
                       VerdictCase{"NeverAnswers", {}, true, 3, 0, "item_update_failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -17,6 +17,8 @@ TEST_F(ConversationTest, SearchListsEachCardOnceAcrossRoundsAndStopsAtSearchTime
     EXPECT_EQ(cards_.Deliver(), 2);
   }
   ASSERT_EQ(reports_.found.size(), 2u);
+  // The count as it grew, repeats of the second round left out.
+  EXPECT_EQ(reports_.progress, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(reports_.found[0].Row.Number, "1");
   EXPECT_EQ(reports_.found[1].Row.Number, "2");
   EXPECT_EQ(conversation_.DeviceList().rows().size(), 2u);
@@ -33,7 +35,10 @@ TEST_F(ConversationTest, SearchListsEachCardOnceAcrossRoundsAndStopsAtSearchTime
   EXPECT_EQ(reports_.found.size(), 2u);
 
   // After the end, a late answer adds nothing.
+  EXPECT_TRUE(reports_.ended.empty());
   conversation_.EndSearch();
+  conversation_.EndSearch();
+  EXPECT_EQ(reports_.ended, std::vector{2}) << "one end per search";
   cards_.Inject(protocol::EncodeDiscoveryReply("LATE", {2, 0, 0, 0, 0, 9}, {10, 77, 0, 9},
                                                {255, 255, 255, 0}, 54),
                 {10, 77, 0, 9});
@@ -54,6 +59,8 @@ TEST_F(ConversationTest, FailedSearchRequestStopsTheRoundsAndSaysSo) {
   conversation_.tSendSpanTimer();
   EXPECT_FALSE(conversation_.tSendSpan()->isActive());
   EXPECT_EQ(reports_.failedSends, std::vector{CardConversation::Request::Search});
+  conversation_.EndSearch();
+  EXPECT_EQ(reports_.ended, std::vector{0});
 }
 
 struct ReadCase {
@@ -81,6 +88,7 @@ TEST_P(ConversationReads, ReadsByIpOrByMacAsTheSearchReplySaid) {
   ASSERT_EQ(reports_.shown.size(), 1u);
   EXPECT_EQ(reports_.shown[0].CardMac, c.mac);
   EXPECT_FALSE(conversation_.tAnswer()->isActive());
+  EXPECT_EQ(reports_.readsSent, std::vector{Text(c.ip)});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,6 +144,7 @@ TEST_F(ConversationTest, AnUnansweredReadIsReported) {
   SearchBoth();
   cards_.SetSilent(true);
   Open(kIpB, kMacB);
+  EXPECT_EQ(reports_.readsSent, std::vector{QStringLiteral("10.77.0.3")});
   EXPECT_TRUE(conversation_.tAnswer()->isActive());
   conversation_.tAnswerTimer();
   EXPECT_EQ(reports_.unanswered, std::vector{QStringLiteral("10.77.0.3")});

@@ -26,6 +26,9 @@ inline QString Text(const MacBytes& mac) { return QString::fromStdString(MacText
 // Everything the conversation said, in order.
 struct Reports {
   std::vector<protocol::NewDevice> found;
+  std::vector<int> progress;  // searchProgress, in order
+  std::vector<int> ended;     // searchEnded
+  std::vector<QString> readsSent;
   std::vector<protocol::ParameterReply> shown;
   std::vector<QString> unanswered;
   std::vector<QString> ignored;
@@ -37,6 +40,12 @@ struct Reports {
   void Listen(CardConversation& conversation) {
     QObject::connect(&conversation, &CardConversation::cardFound,
                      [this](const protocol::NewDevice& d) { found.push_back(d); });
+    QObject::connect(&conversation, &CardConversation::searchProgress,
+                     [this](int cards) { progress.push_back(cards); });
+    QObject::connect(&conversation, &CardConversation::searchEnded,
+                     [this](int cards) { ended.push_back(cards); });
+    QObject::connect(&conversation, &CardConversation::readSent,
+                     [this](const QString& address) { readsSent.push_back(address); });
     QObject::connect(&conversation, &CardConversation::parameterReplyReceived,
                      [this](const protocol::ParameterReply& r) { shown.push_back(r); });
     QObject::connect(&conversation, &CardConversation::readUnanswered,

@@ -217,6 +217,10 @@ TEST_P(ConversationMovedCards, SearchedForByMacWhenSilent) {
   EXPECT_TRUE(verdict.foundAgain);
   EXPECT_EQ(verdict.answeredAt, Text(newIp));
   EXPECT_EQ(verdict.silence, c.silence);
+  // The subnet the card may have left, for the operator's explanation.
+  EXPECT_EQ(verdict.writtenCardIp, c.toDhcp ? kIpB : newIp);
+  EXPECT_EQ(verdict.localAddress, (Ipv4{10, 77, 0, 1}));
+  EXPECT_EQ(verdict.localMask, (Ipv4{255, 255, 255, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QStandardPaths>
 
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 #include "package/program_run.h"
 
 namespace ledcard::packagetest {
@@ -119,7 +119,7 @@ QSet<QString> CompletionFields(const QString& script) {
 
 TEST(Completion, OffersEveryWritableFieldAndEveryOption) {
   QSet<QString> writable;
-  for (const QString& field : tools::ParameterFieldNames()) writable.insert(field);
+  for (const QString& field : link::ParameterFieldNames()) writable.insert(field);
   writable -= QSet<QString>{QStringLiteral("CardMac"), QStringLiteral("FirmwareVersion"),
                             QStringLiteral("InternalCode")};
   const QString bash = SourceFile(QStringLiteral("completion/ledcardctl.bash"));

@@ -12,7 +12,7 @@
 #include <csignal>
 #include <ostream>
 
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 #include "protocol/discovery.h"
 #include "protocol/frames.h"
 #include "sim/sim_harness.h"
@@ -154,15 +154,15 @@ TEST(SimCommandLine, StateFileDecidesTheCardsAndIsSavedOnSigint) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("state.json"));
   protocol::ParameterSet card;
-  ASSERT_FALSE(tools::ApplyAssignment(QStringLiteral("CardIP=127.0.31.9"), card).has_value());
+  ASSERT_FALSE(link::ApplyAssignment(QStringLiteral("CardIP=127.0.31.9"), card).has_value());
   ASSERT_FALSE(
-      tools::ApplyAssignment(QStringLiteral("CardMac=02:4C:43:00:00:09"), card).has_value());
-  ASSERT_FALSE(tools::ApplyAssignment(QStringLiteral("SubnetMask=255.0.0.0"), card).has_value());
-  ASSERT_FALSE(tools::ApplyAssignment(QStringLiteral("PixelWidth=96"), card).has_value());
-  ASSERT_FALSE(tools::ApplyAssignment(QStringLiteral("FirmwareVersion=53"), card).has_value());
+      link::ApplyAssignment(QStringLiteral("CardMac=02:4C:43:00:00:09"), card).has_value());
+  ASSERT_FALSE(link::ApplyAssignment(QStringLiteral("SubnetMask=255.0.0.0"), card).has_value());
+  ASSERT_FALSE(link::ApplyAssignment(QStringLiteral("PixelWidth=96"), card).has_value());
+  ASSERT_FALSE(link::ApplyAssignment(QStringLiteral("FirmwareVersion=53"), card).has_value());
   QJsonObject entry;
   entry.insert(QStringLiteral("Model"), QStringLiteral("FROM-FILE"));
-  entry.insert(QStringLiteral("Parameters"), tools::ParameterSetToJson(card));
+  entry.insert(QStringLiteral("Parameters"), link::ParameterSetToJson(card));
   QJsonObject root;
   root.insert(QStringLiteral("cards"), QJsonArray{entry});
   {

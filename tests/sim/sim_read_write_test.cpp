@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <set>
 
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 #include "protocol/discovery.h"
 #include "protocol/frames.h"
 #include "protocol/write_request.h"
@@ -180,9 +180,9 @@ TEST_P(SimWrite, LaterReadAndStateFileShowWhatWasWritten) {
       QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("cards")).toArray();
   ASSERT_EQ(cards.size(), 2);
   EXPECT_EQ(cards[1].toObject().value(QStringLiteral("Parameters")).toObject(),
-            tools::ParameterSetToJson(written));
+            link::ParameterSetToJson(written));
   EXPECT_EQ(cards[0].toObject().value(QStringLiteral("Parameters")).toObject(),
-            tools::ParameterSetToJson(*untouched));
+            link::ParameterSetToJson(*untouched));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothAddressings, SimWrite, ::testing::Bool(),
@@ -210,7 +210,7 @@ TEST(SimWrite, AWriteSurvivesKillNine) {
     ASSERT_TRUE(request.ok()) << request.error().message;
     client.Send(*request, CardAddress(2));
     ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("card 2 stored the write")));
-    const QJsonObject expected = tools::ParameterSetToJson(written);
+    const QJsonObject expected = link::ParameterSetToJson(written);
     const bool saved = QTest::qWaitFor(
         [&] {
           QFile file(statePath);

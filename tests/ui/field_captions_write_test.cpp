@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 #include "i18n/core/field_captions.h"
 #include "i18n/core/language_tables.h"
 #include "i18n/language_state.h"
@@ -61,13 +61,13 @@ TEST(FieldCaptions, CoverEveryFieldAWriteCarries) {
   const MacBytes target = base.CardMac;
   const auto request = protocol::BuildWriteRequest(base, true, target);
   ASSERT_TRUE(request.ok()) << request.error().message;
-  const QJsonObject json = tools::ParameterSetToJson(base);
+  const QJsonObject json = link::ParameterSetToJson(base);
 
   std::set<std::string> carried;
-  for (const QString& field : tools::ParameterFieldNames()) {
+  for (const QString& field : link::ParameterFieldNames()) {
     protocol::ParameterSet changed = base;
     const QString value = AnotherValue(json.value(field));
-    ASSERT_FALSE(tools::ApplyFieldText(field, value, changed).has_value())
+    ASSERT_FALSE(link::ApplyFieldText(field, value, changed).has_value())
         << field.toStdString() << " = " << value.toStdString();
     ASSERT_NE(changed, base) << field.toStdString();
     const auto other = protocol::BuildWriteRequest(changed, true, target);
@@ -75,7 +75,7 @@ TEST(FieldCaptions, CoverEveryFieldAWriteCarries) {
     if (other.value() != request.value()) carried.insert(field.toStdString());
   }
   // What only the card's reply fills is never written.
-  EXPECT_EQ(carried.size(), static_cast<std::size_t>(tools::ParameterFieldNames().size()) - 3);
+  EXPECT_EQ(carried.size(), static_cast<std::size_t>(link::ParameterFieldNames().size()) - 3);
   EXPECT_EQ(carried.count("CardMac") + carried.count("FirmwareVersion") +
                 carried.count("InternalCode"),
             0u);
@@ -87,7 +87,7 @@ TEST(FieldCaptions, CoverEveryFieldAWriteCarries) {
   }
   // And nothing is captioned that is no field.
   for (const FieldCaption& caption : FieldCaptions()) {
-    EXPECT_TRUE(tools::ParameterFieldNames().contains(QString::fromUtf8(
+    EXPECT_TRUE(link::ParameterFieldNames().contains(QString::fromUtf8(
         caption.field.data(), static_cast<qsizetype>(caption.field.size()))))
         << caption.field;
   }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "i18n/core/language_tables.h"
+#include "i18n/core/own_texts.h"
 #include "ui/caption_column.h"
 #include "ui/caption_panel.h"
 #include "ui/device_list_model.h"
@@ -74,11 +75,18 @@ void ExpectWindowInLanguage(TForm1& form, int language) {
     EXPECT_EQ(item->text(), QString::fromStdString(table->MenuText(name))) << name;
     EXPECT_FALSE(item->text().isEmpty());
   }
+  // The program's own items, which the tables do not hold, take its own texts.
+  for (QAction* item :
+       {m.menu_sub_save_parameters, m.menu_sub_load_parameters, m.menu_sub_network_log}) {
+    const std::string name = item->objectName().toStdString();
+    EXPECT_EQ(item->text(), QString::fromStdString(i18n::OwnText(language, name))) << name;
+    EXPECT_FALSE(item->text().isEmpty());
+  }
   EXPECT_EQ(m.pmiSModm->text(), QString::fromStdString(table->MenuText("menu_sub_search_device")));
   EXPECT_EQ(m.pmiClearList->text(),
             QString::fromStdString(table->MenuText("menu_sub_clear_device_list")));
   EXPECT_EQ(m.pmiExit->text(), QString::fromStdString(table->MenuText("menu_sub_exit")));
-  for (QAction* separator : {m.N1, m.N4, m.N5, m.N10, m.N2, m.N3}) {
+  for (QAction* separator : {m.N1, m.N4, m.N5, m.N6, m.N10, m.N7, m.N2, m.N3}) {
     EXPECT_TRUE(separator->isSeparator());
     EXPECT_TRUE(separator->text().isEmpty()) << separator->objectName().toStdString();
   }
@@ -217,12 +225,14 @@ TEST(Menus, ItemsAndSeparatorsStandInTheirOrder) {
   EXPECT_EQ(names(m.menu_main_config->actions()),
             (std::vector<std::string>{"menu_sub_search_device", "menu_sub_search_device_assign_ip",
                                       "N1-", "menu_sub_network", "N4-",
-                                      "menu_sub_clear_device_list", "N5-", "menu_sub_languge",
-                                      "N10-", "menu_sub_exit"}));
+                                      "menu_sub_clear_device_list", "N5-",
+                                      "menu_sub_save_parameters", "menu_sub_load_parameters", "N6-",
+                                      "menu_sub_languge", "N10-", "menu_sub_exit"}));
   EXPECT_EQ(names(m.menu_sub_languge->actions()),
             (std::vector<std::string>{"menu_sub_simplechn", "menu_sub_traditionalchn",
                                       "menu_sub_english"}));
-  EXPECT_EQ(names(m.menu_main_help->actions()), (std::vector<std::string>{"menu_sub_about"}));
+  EXPECT_EQ(names(m.menu_main_help->actions()),
+            (std::vector<std::string>{"menu_sub_network_log", "N7-", "menu_sub_about"}));
   EXPECT_EQ(names(m.pMenuItem->actions()),
             (std::vector<std::string>{"pmiSModm", "N2-", "pmiClearList", "N3-", "pmiExit"}));
 }

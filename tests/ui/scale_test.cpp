@@ -83,7 +83,8 @@ TEST(ScaleFactor, AWindowIsItsDesignedSizeTimesTheScreensDpiOverNinetySixOnce) {
     const Probe probe = RunProbe(c.settings);
     EXPECT_NEAR(probe.factor, c.factor, 1e-3) << c.what;
     EXPECT_NEAR(probe.width * probe.ratio, 793 * c.onScreen, 1.0) << c.what;
-    EXPECT_NEAR(probe.height * probe.ratio, 672 * c.onScreen, 1.0) << c.what;
+    EXPECT_NEAR(probe.height * probe.ratio, (672 + TForm1::kStatusLineHeight) * c.onScreen, 1.0)
+        << c.what;
   }
 }
 

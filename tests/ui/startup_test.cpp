@@ -71,7 +71,7 @@ TEST(FormShow, WithoutASettingsFileTheDefaultsHold) {
   EXPECT_TRUE(form.panel().rGCfg->isHidden());
   EXPECT_FALSE(form.panel().rGCfg->isEnabled());
   EXPECT_EQ(form.panel().rGCfg->itemIndex(), -1);
-  EXPECT_EQ(form.size(), QSize(793, 630));
+  EXPECT_EQ(form.size(), QSize(793, 630 + TForm1::kStatusLineHeight));
   EXPECT_TRUE(form.panel().pnDnsMode->isHidden());
   // rGCfgClick with no choice ticks the DNS box.
   EXPECT_TRUE(form.panel().cbDNSAddr->isChecked());
@@ -86,7 +86,7 @@ TEST(FormShow, ANonZeroDhcpSettingShowsTheGroupWithItsFirstEntry) {
   EXPECT_FALSE(form.panel().rGCfg->isHidden());
   EXPECT_TRUE(form.panel().rGCfg->isEnabled());
   EXPECT_EQ(form.panel().rGCfg->itemIndex(), 0);
-  EXPECT_EQ(form.size(), QSize(793, 722 - 50));
+  EXPECT_EQ(form.size(), QSize(793, 722 - 50 + TForm1::kStatusLineHeight));
 }
 
 TEST(FormShow, TheWindowIsMultipliedByTheScaleAfterItsAdjustments) {
@@ -96,9 +96,10 @@ TEST(FormShow, TheWindowIsMultipliedByTheScaleAfterItsAdjustments) {
     QSize size;
     int dnsStep;
   } const cases[] = {
-      {"[Params]\nDHCP=1\n", 1.25, QSize(991, 840), 63},
-      {"[Params]\nDHCP=0\n", 1.25, QSize(991, 788), 63},
-      {"[Params]\nDHCP=0\n", 1.5, QSize(1190, 945), 75},
+      // 722 - 50 + 32 and 630 + 32 designed pixels, the status line included.
+      {"[Params]\nDHCP=1\n", 1.25, QSize(991, 880), 63},
+      {"[Params]\nDHCP=0\n", 1.25, QSize(991, 828), 63},
+      {"[Params]\nDHCP=0\n", 1.5, QSize(1190, 993), 75},
   };
   for (const Case& c : cases) {
     FormHarness harness;

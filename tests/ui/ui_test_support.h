@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -32,6 +33,7 @@
 #include "ui/local_address_choice.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
+#include "ui/search_window.h"
 
 namespace ledcard::ui::testing {
 
@@ -83,6 +85,22 @@ inline void DoubleClickList(TForm1& form) {
   Q_EMIT list->doubleClicked(list->currentIndex());
 }
 inline void ClickSubmit(TForm1& form) { form.devices().btSend->click(); }
+
+// A search begun from the menu, its timers in the test's hands: the test sends its rounds
+// with tSendSpanTimer. The search window, or nullptr when none opened.
+inline TForm3* BeginMenuSearch(TForm1& form) {
+  form.menus().menu_sub_search_device->trigger();
+  TForm3* window = form.state().OpenSearchWindow;
+  if (window == nullptr) return nullptr;
+  form.conversation().tSendSpan()->stop();
+  if (auto* countdown = window->findChild<QTimer*>(QStringLiteral("tSTime"))) countdown->stop();
+  return window;
+}
+// The stop button of a search window, and the end of the search that follows it.
+inline void StopSearch(TForm3* window) {
+  window->btStopClick();
+  QCoreApplication::processEvents();
+}
 inline void ClickRefresh(TForm1& form) { form.devices().btRefresh->click(); }
 
 // A main window whose settings file lives in a temporary folder.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/program_windows.h"
+#include "net/adapter_reply_listener.h"
 #include "net/udp_endpoint.h"
 #include "protocol/classify.h"
 #include "ui/adapter_choice_dialog.h"
@@ -126,6 +127,7 @@ class ToolWindows {
     conversation = &windows_->conversation();
     endpoint = &windows_->endpoint();
     addressChoice = &windows_->addressChoice();
+    adapterListener = &windows_->adapterListener();
     arrivals = std::make_unique<ArrivalCounter>(*conversation);
   }
   ~ToolWindows() {
@@ -211,6 +213,7 @@ class ToolWindows {
   link::CardConversation* conversation = nullptr;
   net::UdpEndpoint* endpoint = nullptr;
   LocalAddressChoice* addressChoice = nullptr;
+  net::AdapterReplyListener* adapterListener = nullptr;
   std::unique_ptr<ArrivalCounter> arrivals;
   bool searchTimerWasRunning = false;
   bool countdownWasRunning = false;
@@ -221,6 +224,28 @@ class ToolWindows {
   QTemporaryDir dir_;
   std::unique_ptr<app::ProgramWindows> windows_;
 };
+
+// A verdict's message: the table's text first, byte for byte; a failure then says, after a
+// blank line, what the operator can act on: `field` written and reported (by the caption
+// beside its control), or that the card gave no answer when `field` is empty.
+inline void ExpectVerdictMessage(const ToolWindows& tool, const QString& message,
+                                 const char* verdict, const char* field) {
+  const QString table = tool.Text(verdict);
+  if (std::string_view(verdict) == "item_update_success") {
+    EXPECT_EQ(message, table);
+    return;
+  }
+  ASSERT_TRUE(message.startsWith(table + QStringLiteral("\n\n"))) << message.toStdString();
+  const QString detail = message.mid(table.size() + 2);
+  if (*field == '\0') {
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("No answer from "))) << detail.toStdString();
+    return;
+  }
+  const QString line =
+      tool.form->languages().FieldCaption(field) + QStringLiteral(": written ");
+  EXPECT_TRUE(detail.contains(line)) << detail.toStdString() << " lacks " << line.toStdString();
+  EXPECT_TRUE(detail.contains(QStringLiteral(", reported "))) << detail.toStdString();
+}
 
 // English, the configuration-mode group shown, searches of three seconds.
 inline constexpr char kEnglishSettings[] =

@@ -143,6 +143,7 @@ struct WriteCase {
   int confirmingReads;  // sent before the verdict
   int answered;         // confirming replies that come back
   const char* verdict;  // the message key at the end
+  const char* differing = "";  // a field the failure's message names; none: no answer
 };
 void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
 
@@ -206,7 +207,7 @@ TEST_P(WindowWrite, EndsWithTheVerdictTheCardEarns) {
     if (tool.messages.messages.empty()) reads = 1 + tool.conversation->state().ConfirmQueryCount;
   }
   ASSERT_EQ(tool.messages.messages.size(), 1u);
-  EXPECT_EQ(tool.messages.messages.front(), tool.Text(c.verdict));
+  ExpectVerdictMessage(tool, tool.messages.messages.front(), c.verdict, c.differing);
   EXPECT_EQ(reads, c.confirmingReads);
   EXPECT_EQ(tool.conversation->state().WriteAcknowledged,
             std::string_view(c.verdict) == "item_update_success");
@@ -227,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         std::tuple{13, WriteCase{"StaleTwice", 53, {QStringLiteral("--stale"), QStringLiteral("2")},
                                  false, 3, 3, "item_update_success"}},
         std::tuple{14, WriteCase{"WriteIgnored", 54, {QStringLiteral("--ignore-writes")}, false, 3, 3,
-                                 "item_update_failed"}},
+                                 "item_update_failed", "ServerPort"}},
         std::tuple{15, WriteCase{"NeverAnswers", 53, {}, true, 3, 0, "item_update_failed"}}),
     [](const auto& info) { return std::string(std::get<1>(info.param).name); });
 

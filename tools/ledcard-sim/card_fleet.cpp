@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 #include "protocol/card_text.h"
 #include "protocol/scan_modes.h"
 
@@ -165,7 +165,7 @@ FleetOrError LoadFleet(const QString& path) {
                   .arg(QString::fromStdString(card.Model))};
     }
     if (auto error =
-            tools::ApplyJson(entry.value(QStringLiteral("Parameters")).toObject(), card.Values)) {
+            link::ApplyJson(entry.value(QStringLiteral("Parameters")).toObject(), card.Values)) {
       return {{},
               QStringLiteral("the state file %1, card %2: %3")
                   .arg(path)
@@ -182,7 +182,7 @@ std::optional<QString> SaveFleet(const QString& path, const std::vector<Emulated
   for (const EmulatedCard& card : cards) {
     QJsonObject entry;
     entry.insert(QStringLiteral("Model"), QString::fromStdString(card.Model));
-    entry.insert(QStringLiteral("Parameters"), tools::ParameterSetToJson(card.Values));
+    entry.insert(QStringLiteral("Parameters"), link::ParameterSetToJson(card.Values));
     list.append(entry);
   }
   QJsonObject root;

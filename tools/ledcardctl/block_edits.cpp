@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 #include "protocol/write_request.h"
 
 namespace ledcard::ctl {
@@ -12,11 +12,7 @@ namespace ledcard::ctl {
 namespace {
 
 // Shown by a reply, never written: the write names the card by the MAC it reported.
-const QStringList& ReadOnlyFields() {
-  static const QStringList fields{QStringLiteral("CardMac"), QStringLiteral("FirmwareVersion"),
-                                  QStringLiteral("InternalCode")};
-  return fields;
-}
+const QStringList& ReadOnlyFields() { return link::ReportedOnlyFieldNames(); }
 
 // The one field a write may not carry: the domain goes out only with a server given by domain.
 bool CarriedByTheWrite(const QString& field, const protocol::ParameterSet& values) {
@@ -30,9 +26,9 @@ Error Refusal(ErrorKind kind, const QString& field, const QString& message) {
 }
 
 std::optional<Error> ApplyEdits(const BlockEdits& edits, protocol::ParameterSet& values) {
-  if (auto error = tools::ApplyJson(edits.fileFields, values)) return error;
+  if (auto error = link::ApplyJson(edits.fileFields, values)) return error;
   for (const QString& pair : edits.pairs) {
-    if (auto error = tools::ApplyAssignment(pair, values)) return error;
+    if (auto error = link::ApplyAssignment(pair, values)) return error;
   }
   return std::nullopt;
 }
@@ -128,13 +124,13 @@ Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const 
   if (auto error = ApplyEdits(edits, values)) return *error;
 
   QSet<QString> known = edits.fieldsGiven();
-  const QJsonObject carried = tools::ReplyToJson(reply);
+  const QJsonObject carried = link::ReplyToJson(reply);
   for (auto it = carried.begin(); it != carried.end(); ++it) known.insert(it.key());
 
   // A field the write carries is written as known, never as a made-up default: a card whose
   // reply lacked the configuration or the DNS frame would otherwise be switched to values
   // nobody chose.
-  for (const QString& field : tools::ParameterFieldNames()) {
+  for (const QString& field : link::ParameterFieldNames()) {
     if (known.contains(field) || ReadOnlyFields().contains(field) ||
         !CarriedByTheWrite(field, values)) {
       continue;

@@ -2,7 +2,7 @@
 
 #include "block_text.h"
 #include "client_setup.h"
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 #include "exit_status.h"
 #include "text_output.h"
 
@@ -39,7 +39,7 @@ void GetCommand::readFinished(const std::optional<protocol::ParameterReply>& rep
     return finish(kExitNotConfirmed);
   }
   if (options_.json) {
-    PrintLine(IndentedJson(tools::ReplyToJson(*reply)));
+    PrintLine(link::ParameterJsonText(link::ReplyToJson(*reply)));
   } else {
     for (const QString& line : ParameterLines(*reply)) PrintLine(line);
   }

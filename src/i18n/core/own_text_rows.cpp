@@ -45,6 +45,9 @@ constexpr std::array kOwnRows{
     OwnTextRow{"item_write_many_question", "将这些设置写入 %1 个设备吗？每个设备保留自己的IP地址。",
                "將這些設定寫入 %1 個設備嗎？每個設備保留自己的IP地址。",
                "Write these settings to %1 cards? Each card keeps its own IP address."},
+    // The question's two answers.
+    OwnTextRow{"btn_write", "写入", "寫入", "Write"},
+    OwnTextRow{"btn_cancel", "取消", "取消", "Cancel"},
     OwnTextRow{"item_column_status", "状态", "狀態", "Status"},
     OwnTextRow{"item_row_writing", "正在写入…", "正在寫入…", "writing…"},
     OwnTextRow{"item_row_confirmed", "已确认", "已確認", "confirmed"},
@@ -55,6 +58,10 @@ constexpr std::array kOwnRows{
     OwnTextRow{"item_status_write_many_summary", "已写入 %1 个设备：%2 个已确认，%3 个不一致，%4 个无应答",
                "已寫入 %1 個設備：%2 個已確認，%3 個不一致，%4 個無應答",
                "Written to %1 cards: %2 confirmed, %3 differ, %4 no answer"},
+    OwnTextRow{"item_status_write_many_summary_not_written",
+               "已写入 %1 个设备：%2 个已确认，%3 个不一致，%4 个无应答，%5 个未写入",
+               "已寫入 %1 個設備：%2 個已確認，%3 個不一致，%4 個無應答，%5 個未寫入",
+               "Written to %1 cards: %2 confirmed, %3 differ, %4 no answer, %5 not written"},
     OwnTextRow{"item_status_write_many_stopped", "已停止：已处理 %1 个设备（共 %2 个）", "已停止：已處理 %1 個設備（共 %2 個）",
                "Stopped after %1 of %2 cards"},
 
@@ -76,6 +83,9 @@ constexpr std::array kOwnRows{
     // What a verdict says of a field, and why a write could not be confirmed.
     OwnTextRow{"item_written_reported", "写入 %1，报告 %2", "寫入 %1，報告 %2", "written %1, reported %2"},
     OwnTextRow{"item_not_reported", "未报告", "未報告", "not reported"},
+    OwnTextRow{"item_written_not_reported", "写入 %1，未报告", "寫入 %1，未報告", "written %1, not reported"},
+    // One line of a verdict's list: %1 the field's caption, %2 what was written and reported.
+    OwnTextRow{"item_field_detail", "%1：%2", "%1：%2", "%1: %2"},
     OwnTextRow{"item_reason_dhcp", "设备现在通过DHCP获取地址：请重新搜索以找到它", "設備現在通過DHCP獲取地址：請重新搜索以找到它",
                "the card now takes its address by DHCP: search again to find it"},
     OwnTextRow{"item_reason_other_subnet", "新地址 %1 不在本网卡的网段 %2 上：请选择其他网卡或按IP地址搜索",

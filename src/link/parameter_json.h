@@ -1,6 +1,6 @@
 #pragma once
-// A card's parameter block as JSON, for the emulator's state file and the client's get, set
-// and restore. Keys are the field names of ParameterSet, exactly; values take these forms:
+// A card's parameter block as JSON, for the emulator's state file, the client's get, set
+// and restore, and the window's parameter files. Keys are the field names of ParameterSet, exactly; values take these forms:
 //
 //   PixelWidth, PixelHeight, ServerPort     integer 0..65535
 //   FirmwareVersion                         integer 0..255
@@ -28,10 +28,13 @@
 #include "protocol/parameter_set.h"
 #include "protocol/result.h"
 
-namespace ledcard::tools {
+namespace ledcard::link {
 
 // Every field name, in the order of the parameter panel.
 const QStringList& ParameterFieldNames();
+// The fields a card reports and a write never carries: CardMac (a write names the card by the
+// MAC it reported), FirmwareVersion, InternalCode.
+const QStringList& ReportedOnlyFieldNames();
 
 // Only the fields whose frame the reply carried. The configuration frame gives
 // ServerByDomain, and IpConfigMode and DnsManual unless it came in its two-byte form.
@@ -39,6 +42,11 @@ QJsonObject ReplyToJson(const protocol::ParameterReply& reply);
 
 // Every field of the block.
 QJsonObject ParameterSetToJson(const protocol::ParameterSet& values);
+
+// The fields as one JSON object text, one field a line, written by Qt's JSON writer: what
+// `ledcardctl get --json` prints and a parameter file holds. Names that are no field are left
+// out.
+QString ParameterJsonText(const QJsonObject& fields);
 
 // Sets every field the object names. Nothing is changed unless the whole object is valid;
 // otherwise the error names the first field that is wrong and what would be right
@@ -58,4 +66,4 @@ QJsonObject ParameterSetToJson(const protocol::ParameterSet& values);
 [[nodiscard]] std::optional<Error> ApplyAssignment(const QString& assignment,
                                                    protocol::ParameterSet& values);
 
-}  // namespace ledcard::tools
+}  // namespace ledcard::link

@@ -1,4 +1,4 @@
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 
 #include <gtest/gtest.h>
 
@@ -8,53 +8,21 @@
 #include <ostream>
 
 #include "core/protocol_fixtures.h"
+#include "link/sample_block.h"
 #include "protocol/parameter_reply.h"
 
-namespace ledcard::tools {
+namespace ledcard::link {
 namespace {
 
 using protocol::ParameterSet;
+using testing::SampleBlock;
 namespace fixtures = protocol::testing;
 
 QJsonObject Json(const char* text) { return QJsonDocument::fromJson(text).object(); }
 
-ParameterSet Sample() {
-  ParameterSet v;
-  v.PixelWidth = 320;
-  v.PixelHeight = 160;
-  v.PixelColor = 1;
-  v.ScanModeIndex = 94;
-  v.DayBrightness = 3;
-  v.NightBrightness = 7;
-  v.OESignal = 1;
-  v.DataBit = 0;
-  v.DisplayContent = 1;
-  v.ClockFrequency = 2;
-  v.RowOrder = 3;
-  v.EmptyDisplay = 1;
-  v.CommInterface = 2;
-  v.BaudRate = 4;
-  v.NetSpeed = 1;
-  v.DisplayConversion = 3;
-  v.Rs485Address = 98;
-  v.CardIP = {192, 168, 1, 100};
-  v.SubnetMask = {255, 255, 255, 0};
-  v.Gateway = {192, 168, 1, 1};
-  v.ServerAddress = {10, 0, 0, 5};
-  v.ServerPort = 8080;
-  v.ServerDomain = "led.example.com";
-  v.DnsServer = {8, 8, 4, 4};
-  v.IpConfigMode = 1;
-  v.DnsManual = false;
-  v.ServerByDomain = true;
-  v.CardMac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-  v.FirmwareVersion = 54;
-  v.InternalCode = {0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x60, 0x71};
-  return v;
-}
 
 TEST(ParameterSetToJson, GivesEveryFieldInItsForm) {
-  EXPECT_EQ(ParameterSetToJson(Sample()), Json(R"({
+  EXPECT_EQ(ParameterSetToJson(SampleBlock()), Json(R"({
     "PixelWidth": 320, "PixelHeight": 160, "PixelColor": 1, "ScanModeIndex": 94,
     "DayBrightness": 3, "NightBrightness": 7, "OESignal": 1, "DataBit": 0,
     "DisplayContent": 1, "ClockFrequency": 2, "RowOrder": 3, "EmptyDisplay": 1,
@@ -64,11 +32,11 @@ TEST(ParameterSetToJson, GivesEveryFieldInItsForm) {
     "ServerDomain": "led.example.com", "DnsServer": "8.8.4.4", "IpConfigMode": 1,
     "DnsManual": false, "ServerByDomain": true, "CardMac": "00:1A:2B:3C:4D:5E",
     "FirmwareVersion": 54, "InternalCode": "0a-1b-2c-3d-4e-5f-60-71"})"));
-  EXPECT_EQ(ParameterSetToJson(Sample()).keys().size(), ParameterFieldNames().size());
+  EXPECT_EQ(ParameterSetToJson(SampleBlock()).keys().size(), ParameterFieldNames().size());
 }
 
 TEST(ParameterSetToJson, IndexOutsideItsListIsNull) {
-  ParameterSet v = Sample();
+  ParameterSet v = SampleBlock();
   v.PixelColor = 3;
   v.ScanModeIndex = 95;
   v.Rs485Address = -1;
@@ -80,12 +48,29 @@ TEST(ParameterSetToJson, IndexOutsideItsListIsNull) {
   EXPECT_EQ(json.value(QStringLiteral("BaudRate")), QJsonValue(4));
 }
 
+TEST(ParameterJsonText, OneFieldALineThatReadsBackAsItWas) {
+  ParameterSet v = SampleBlock();
+  v.ServerDomain = "a\"b\\c\n";
+  QJsonObject fields = ParameterSetToJson(v);
+  fields.insert(QStringLiteral("NoSuchField"), 1);
+  const QString text = ParameterJsonText(fields);
+  EXPECT_TRUE(text.contains(QStringLiteral("\"PixelWidth\": 320,\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\"ServerDomain\": \"a\\\"b\\\\c\\n\""))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("NoSuchField")));
+  // The braces, and one line a field.
+  EXPECT_EQ(text.count(QLatin1Char('\n')), ParameterFieldNames().size() + 1);
+  fields.remove(QStringLiteral("NoSuchField"));
+  EXPECT_EQ(QJsonDocument::fromJson(text.toUtf8()).object(), fields);
+  EXPECT_EQ(QJsonDocument::fromJson(ParameterJsonText(QJsonObject{}).toUtf8()).object(),
+            QJsonObject{});
+}
+
 TEST(ApplyJson, RestoresWhatParameterSetToJsonGave) {
   ParameterSet blank;
   ParameterSet restored;
   restored.PixelWidth = 1;  // overwritten
-  ASSERT_FALSE(ApplyJson(ParameterSetToJson(Sample()), restored).has_value());
-  EXPECT_EQ(restored, Sample());
+  ASSERT_FALSE(ApplyJson(ParameterSetToJson(SampleBlock()), restored).has_value());
+  EXPECT_EQ(restored, SampleBlock());
   ASSERT_FALSE(ApplyJson(ParameterSetToJson(blank), restored).has_value());
   EXPECT_EQ(restored, blank) << "null indexes restore nothing chosen";
 }
@@ -98,7 +83,7 @@ TEST(ReplyToJson, CarriesOnlyTheFramesOfTheReplyAndRestoresAsItIs) {
                           "ServerByDomain": false})"))
       << "the two-byte configuration frame gives the server choice only";
 
-  ParameterSet values = Sample();
+  ParameterSet values = SampleBlock();
   ASSERT_FALSE(ApplyJson(json, values).has_value());
   EXPECT_EQ(values.ServerByDomain, false);
   EXPECT_EQ(values.IpConfigMode, 1) << "not carried, so not changed";
@@ -146,14 +131,14 @@ class ApplyJsonError : public ::testing::TestWithParam<JsonErrorCase> {};
 
 TEST_P(ApplyJsonError, NamesTheFieldAndChangesNothing) {
   const JsonErrorCase& c = GetParam();
-  ParameterSet values = Sample();
+  ParameterSet values = SampleBlock();
   const std::optional<Error> error = ApplyJson(Json(c.json), values);
   ASSERT_TRUE(error.has_value()) << c.json;
   EXPECT_EQ(error->kind, c.kind) << c.json;
   EXPECT_EQ(error->field, c.field);
   EXPECT_NE(error->message.find(c.field), std::string::npos) << error->message;
   EXPECT_NE(error->message.find(c.says), std::string::npos) << error->message;
-  EXPECT_EQ(values, Sample()) << "a wrong object changes nothing, not even its valid fields";
+  EXPECT_EQ(values, SampleBlock()) << "a wrong object changes nothing, not even its valid fields";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,12 +181,12 @@ class ApplyAssignmentText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(ApplyAssignmentText, TakesTheValueTextsOfEachKind) {
   const TextCase& c = GetParam();
-  ParameterSet values = Sample();
+  ParameterSet values = SampleBlock();
   const std::optional<Error> error = ApplyAssignment(QString::fromUtf8(c.assignment), values);
   EXPECT_EQ(!error.has_value(), c.accepted) << c.assignment;
   if (error) {
     EXPECT_EQ(error->kind, c.kind) << c.assignment;
-    EXPECT_EQ(values, Sample());
+    EXPECT_EQ(values, SampleBlock());
   }
 }
 
@@ -244,4 +229,4 @@ TEST(ApplyAssignment, StoresEachKindOfValue) {
 }
 
 }  // namespace
-}  // namespace ledcard::tools
+}  // namespace ledcard::link

@@ -1,5 +1,7 @@
-#include "common/parameter_json.h"
+#include "link/parameter_json.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <cmath>
 #include <limits>
@@ -10,7 +12,7 @@
 #include "protocol/card_text.h"
 #include "protocol/scan_modes.h"
 
-namespace ledcard::tools {
+namespace ledcard::link {
 
 namespace {
 
@@ -291,12 +293,29 @@ const QStringList& ParameterFieldNames() {
   return names;
 }
 
+const QStringList& ReportedOnlyFieldNames() {
+  static const QStringList fields{QStringLiteral("CardMac"), QStringLiteral("FirmwareVersion"),
+                                  QStringLiteral("InternalCode")};
+  return fields;
+}
+
 QJsonObject ParameterSetToJson(const ParameterSet& values) {
   QJsonObject object;
   for (const Field& field : kFields) {
     object.insert(QLatin1String(field.name), ValueOf(values, field.access));
   }
   return object;
+}
+
+QString ParameterJsonText(const QJsonObject& fields) {
+  QJsonObject known;
+  for (const Field& field : kFields) {
+    const QString name = QLatin1String(field.name);
+    if (fields.contains(name)) known.insert(name, fields.value(name));
+  }
+  QByteArray text = QJsonDocument(known).toJson(QJsonDocument::Indented);
+  if (text.endsWith('\n')) text.chop(1);
+  return QString::fromUtf8(text);
 }
 
 QJsonObject ReplyToJson(const protocol::ParameterReply& reply) {
@@ -398,4 +417,4 @@ std::optional<Error> ApplyAssignment(const QString& assignment, ParameterSet& va
   return ApplyFieldText(assignment.left(equals), assignment.mid(equals + 1), values);
 }
 
-}  // namespace ledcard::tools
+}  // namespace ledcard::link

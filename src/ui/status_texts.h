@@ -1,0 +1,52 @@
+#pragma once
+// The operator's words for what the tool is doing and how it ended, in the language in force:
+// the lines of the status line, and the message of a write's verdict. Fields are named by the
+// captions the operator sees beside their controls.
+#include <QString>
+#include <vector>
+
+#include "link/conversation_types.h"
+#include "link/multi_card_write.h"
+#include "protocol/write_check.h"
+
+namespace ledcard::i18n {
+class LanguageState;
+}
+
+namespace ledcard::ui {
+
+using i18n::LanguageState;
+
+QString SearchingText(const LanguageState& languages, int cardsFound);
+// "Search ended: N cards found", or that no card answered.
+QString SearchEndedText(const LanguageState& languages, int cardsFound);
+QString ReadingText(const LanguageState& languages, const QString& address);
+QString ReadText(const LanguageState& languages, const QString& address);
+QString NoAnswerText(const LanguageState& languages, const QString& address);
+QString WriteSentText(const LanguageState& languages, const QString& address, int waitMs);
+QString ConfirmingText(const LanguageState& languages, int number, int of);
+
+// The captions of the fields that differ, joined as the language lists them.
+QString DifferingFieldsText(const LanguageState& languages,
+                            const std::vector<protocol::FieldDifference>& differences);
+// "Confirmed", "Not confirmed: Pixels Height differs", "Not confirmed: no answer from ...", or
+// why a card that fell silent may have taken the write.
+QString VerdictStatusText(const LanguageState& languages, const link::WriteVerdict& verdict);
+// The message box of a verdict: the table's text of success or failure, byte for byte, and
+// after a failure a blank line and what went wrong: each differing field with what was
+// written and what the card reported, or why the card is silent and what to do.
+QString VerdictMessage(const LanguageState& languages, const link::WriteVerdict& verdict);
+
+// A write to several cards: a card's row in the status column ("confirmed", "differs: ...",
+// "no answer"; a card not reached "not written" once the run is over), the status line of the
+// card in hand ("Card 2 of 5: " and the card's own status), and the run's summary.
+QString RowStatusText(const LanguageState& languages, const link::MultiCardWrite::CardResult& card,
+                      bool runOver);
+QString RunCardText(const LanguageState& languages, int number, int of, const QString& status);
+QString RunSummaryText(const LanguageState& languages, const link::MultiCardWrite::Summary& summary);
+
+// "No card answered on A; N cards answered on B (IF): choose that adapter in ...".
+QString AdapterHintText(const LanguageState& languages, const QString& boundAddress, int cards,
+                        const QString& otherAddress, const QString& adapterName);
+
+}  // namespace ledcard::ui
