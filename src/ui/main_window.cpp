@@ -168,19 +168,18 @@ void TForm1::menu_sub_aboutClick() {
 void TForm1::lvModListClick() {
   const QModelIndexList selected = devices_.lvModList->selectionModel()->selectedRows();
   if (selected.isEmpty()) return;
-  const auto& rows = devices_.model->rows();
-  const auto row = static_cast<std::size_t>(selected.first().row());
-  if (row >= rows.size()) return;
-  conversation_.RowClicked(FromUtf8(rows[row].Ip), FromUtf8(rows[row].Mac));
+  const int row = selected.first().row();
+  if (row >= devices_.model->rowCount()) return;
+  conversation_.RowClicked(FromUtf8(devices_.model->ipAt(row)), FromUtf8(devices_.model->macAt(row)));
 }
 
 void TForm1::lvModListDblClick() {
   const QModelIndexList selected = devices_.lvModList->selectionModel()->selectedRows();
   if (selected.isEmpty()) return;
-  const auto& rows = devices_.model->rows();
-  const auto index = static_cast<std::size_t>(selected.first().row());
-  if (index >= rows.size()) return;
-  conversation_.SelectDevice(FromUtf8(rows[index].Ip), FromUtf8(rows[index].Mac));
+  const int row = selected.first().row();
+  if (row >= devices_.model->rowCount()) return;
+  conversation_.SelectDevice(FromUtf8(devices_.model->ipAt(row)),
+                             FromUtf8(devices_.model->macAt(row)));
   ClearParameterPanel();
   conversation_.QueryParameters();
 }

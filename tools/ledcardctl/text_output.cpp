@@ -1,22 +1,54 @@
 #include "text_output.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
 #include <cstdio>
 
 namespace ledcard::ctl {
 
 namespace {
 
+bool flushPending = false;
+
+void FlushStandardOutput() {
+  flushPending = false;
+  std::fflush(stdout);
+}
+
+// Lines reach the system once per turn of the event loop, not one write each: a fleet's burst
+// of answers, handed on one slice per turn, costs a few writes per slice, and a script reading
+// the pipe still sees each row within the turn its card answered in.
+void FlushSoon() {
+  if (flushPending) return;
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || QThread::currentThread() != app->thread()) {
+    std::fflush(stdout);
+    return;
+  }
+  flushPending = true;
+  QTimer::singleShot(0, app, &FlushStandardOutput);
+}
+
 void WriteLine(std::FILE* stream, const QString& line) {
   const QByteArray bytes = line.toUtf8();
   std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
   std::fputc('\n', stream);
-  std::fflush(stream);
 }
 
 }  // namespace
 
-void PrintLine(const QString& line) { WriteLine(stdout, line); }
-void PrintErrorLine(const QString& line) { WriteLine(stderr, line); }
+void PrintLine(const QString& line) {
+  WriteLine(stdout, line);
+  FlushSoon();
+}
+
+void PrintErrorLine(const QString& line) {
+  // What went before on standard output first, so that a terminal shows both in order.
+  FlushStandardOutput();
+  WriteLine(stderr, line);
+  std::fflush(stderr);
+}
 
 QString JsonString(const QString& text) {
   QString out;
