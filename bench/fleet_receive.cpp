@@ -6,7 +6,9 @@
 //           until the emulator is done, the raw loop not reading), then the drain is timed;
 //   live:   reading while the burst arrives, from the first datagram to the last new card.
 // The client's time is its own clock (--timing: first reply to last row), with its rows
-// written to a pipe this bench reads. Prints the median of the runs of each and the ratios.
+// written to a pipe this bench reads. The same again in this process without the client's
+// output: the endpoint, the conversation and its device list, from the first reply handed on
+// to the last new card. Prints the median of the runs of each and the ratios.
 //
 // Usage: fleet_receive [--cards N] [--runs R]   (root: it makes a network namespace of its own)
 #include <arpa/inet.h>
@@ -27,10 +29,13 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
+#include "link/card_conversation.h"
+#include "net/udp_endpoint.h"
 #include "own_network_namespace.h"
 
 namespace {
@@ -40,6 +45,7 @@ constexpr int kDefaultRuns = 3;
 constexpr quint16 kCardPort = 8800;
 constexpr quint16 kClientPort = 4400;
 constexpr quint16 kRawPort = 4401;
+constexpr quint16 kInProcessPort = 4402;
 constexpr int kReceiveBufferBytes = 8 * 1024 * 1024;  // as the endpoint asks
 constexpr int kReplyDelayMs = 300;                     // the client is stopped by then
 constexpr std::size_t kBatch = 64;
@@ -249,6 +255,38 @@ ClientRun RunClient(int cards, bool queued) {
   return run;
 }
 
+// The endpoint and the conversation in this process: what the window and the client share.
+ClientRun RunInProcess(int cards, bool queued) {
+  ledcard::net::UdpEndpoint endpoint;
+  if (!endpoint.bind(kLoopback, kInProcessPort)) return {};
+  ledcard::link::CardConversation conversation(endpoint);
+  conversation.setTargetIp(kLoopback);
+  ledcard::link::ConversationTiming timing = conversation.timing();
+  timing.searchRoundMs = 60000;
+  conversation.setTiming(timing);
+  QElapsedTimer clock;
+  qint64 lastNewNs = 0;
+  long long found = 0;
+  QObject::connect(&conversation, &ledcard::link::CardConversation::searchReplyArrived, [&] {
+    if (!clock.isValid()) clock.start();
+  });
+  QObject::connect(&conversation, &ledcard::link::CardConversation::cardFound, [&] {
+    ++found;
+    lastNewNs = clock.nsecsElapsed();
+  });
+  conversation.BeginSearch(std::numeric_limits<int>::max());
+  conversation.SendSearchRequest();
+  // No event is handled meanwhile: the endpoint reads nothing until the burst is in.
+  if (queued) WaitForBurst([] { return QueuedAt(kInProcessPort); });
+  QElapsedTimer limit;
+  limit.start();
+  while (found < cards && limit.elapsed() < kReplyDelayMs + 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  conversation.EndSearch();
+  return {found, static_cast<double>(lastNewNs) / 1000.0};
+}
+
 double Median(std::vector<double> values) {
   if (values.empty()) return -1;
   std::sort(values.begin(), values.end());
@@ -289,8 +327,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::vector<double> rawQueued, rawLive, ctlQueued, ctlLive;
+  std::vector<double> rawQueued, rawLive, ctlQueued, ctlLive, ownQueued, ownLive;
   long long rawQueuedCards = 0, rawLiveCards = 0, ctlQueuedRows = 0, ctlLiveRows = 0;
+  long long ownQueuedCards = 0, ownLiveCards = 0;
   for (int run = 0; run < runs; ++run) {
     raw.SendSearch();
     WaitForBurst([] { return QueuedAt(kRawPort); });
@@ -309,21 +348,32 @@ int main(int argc, char** argv) {
     const ClientRun clientLive = RunClient(cards, false);
     ctlLive.push_back(clientLive.microseconds);
     ctlLiveRows = clientLive.rows;
+
+    const ClientRun inProcessQueued = RunInProcess(cards, true);
+    ownQueued.push_back(inProcessQueued.microseconds);
+    ownQueuedCards = inProcessQueued.rows;
+    const ClientRun inProcessLive = RunInProcess(cards, false);
+    ownLive.push_back(inProcessLive.microseconds);
+    ownLiveCards = inProcessLive.rows;
   }
   sim.terminate();
   sim.waitForFinished(10000);
 
   const auto line = [cards](const char* what, double ctlUs, long long rows, double rawUs,
                             long long rawCards) {
-    std::printf("%-7s ledcardctl %8.1f ms (%lld of %d listed, %.2f us a card) | raw recvmmsg loop "
+    std::printf("%-34s %8.1f ms (%lld of %d listed, %.2f us a card) | raw recvmmsg loop "
                 "%7.1f ms (%lld of %d, %.2f us a card) | ratio %.2f\n",
                 what, ctlUs / 1000.0, rows, cards, ctlUs / cards, rawUs / 1000.0, rawCards, cards,
                 rawUs / cards, rawUs > 0 ? ctlUs / rawUs : 0.0);
   };
   std::printf("fleet_receive: %d emulated cards on loopback answer one search in a burst; "
               "median of %d runs\n", cards, runs);
-  line("queued", Median(ctlQueued), ctlQueuedRows, Median(rawQueued), rawQueuedCards);
-  line("live", Median(ctlLive), ctlLiveRows, Median(rawLive), rawLiveCards);
-  std::printf("target: ledcardctl within 1.5 times the raw loop\n");
+  line("queued, ledcardctl", Median(ctlQueued), ctlQueuedRows, Median(rawQueued), rawQueuedCards);
+  line("queued, endpoint and conversation", Median(ownQueued), ownQueuedCards, Median(rawQueued),
+       rawQueuedCards);
+  line("live, ledcardctl", Median(ctlLive), ctlLiveRows, Median(rawLive), rawLiveCards);
+  line("live, endpoint and conversation", Median(ownLive), ownLiveCards, Median(rawLive),
+       rawLiveCards);
+  std::printf("target: within 1.5 times the raw loop\n");
   return 0;
 }
