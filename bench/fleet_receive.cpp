@@ -35,10 +35,13 @@
 #include <vector>
 
 #include "link/card_conversation.h"
+#include "median.h"
 #include "net/udp_endpoint.h"
 #include "own_network_namespace.h"
 
 namespace {
+
+using ledcard::bench::Median;
 
 constexpr int kDefaultCards = 10000;
 constexpr int kDefaultRuns = 3;
@@ -47,7 +50,7 @@ constexpr quint16 kClientPort = 4400;
 constexpr quint16 kRawPort = 4401;
 constexpr quint16 kInProcessPort = 4402;
 constexpr int kReceiveBufferBytes = 8 * 1024 * 1024;  // as the endpoint asks
-constexpr int kReplyDelayMs = 300;                     // the client is stopped by then
+constexpr int kReplyDelayMs = 300;                    // the client is stopped by then
 constexpr std::size_t kBatch = 64;
 constexpr std::size_t kSlot = 8193;
 const QString kLoopback = QStringLiteral("127.0.0.1");
@@ -287,12 +290,6 @@ ClientRun RunInProcess(int cards, bool queued) {
   return {found, static_cast<double>(lastNewNs) / 1000.0};
 }
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -361,13 +358,16 @@ int main(int argc, char** argv) {
 
   const auto line = [cards](const char* what, double ctlUs, long long rows, double rawUs,
                             long long rawCards) {
-    std::printf("%-34s %8.1f ms (%lld of %d listed, %.2f us a card) | raw recvmmsg loop "
-                "%7.1f ms (%lld of %d, %.2f us a card) | ratio %.2f\n",
-                what, ctlUs / 1000.0, rows, cards, ctlUs / cards, rawUs / 1000.0, rawCards, cards,
-                rawUs / cards, rawUs > 0 ? ctlUs / rawUs : 0.0);
+    std::printf(
+        "%-34s %8.1f ms (%lld of %d listed, %.2f us a card) | raw recvmmsg loop "
+        "%7.1f ms (%lld of %d, %.2f us a card) | ratio %.2f\n",
+        what, ctlUs / 1000.0, rows, cards, ctlUs / cards, rawUs / 1000.0, rawCards, cards,
+        rawUs / cards, rawUs > 0 ? ctlUs / rawUs : 0.0);
   };
-  std::printf("fleet_receive: %d emulated cards on loopback answer one search in a burst; "
-              "median of %d runs\n", cards, runs);
+  std::printf(
+      "fleet_receive: %d emulated cards on loopback answer one search in a burst; "
+      "median of %d runs\n",
+      cards, runs);
   line("queued, ledcardctl", Median(ctlQueued), ctlQueuedRows, Median(rawQueued), rawQueuedCards);
   line("queued, endpoint and conversation", Median(ownQueued), ownQueuedCards, Median(rawQueued),
        rawQueuedCards);

@@ -319,9 +319,10 @@ int main(int argc, char** argv) {
                            : static_cast<double>(listedRssKb - idleRssKb) /
                                  static_cast<double>(rows.size()));
   if (heapWithRows >= 0 && !rows.empty()) {
-    std::printf("of which the main list's rows: %.2f kB a card (the rest: the conversation's "
-                "device list and the views)\n",
-                static_cast<double>(listHeap) / 1024.0 / static_cast<double>(rows.size()));
+    std::printf(
+        "of which the main list's rows: %.2f kB a card (the rest: the conversation's "
+        "device list and the views)\n",
+        static_cast<double>(listHeap) / 1024.0 / static_cast<double>(rows.size()));
   }
   const bool met = static_cast<int>(macs.size()) == cards && arrivalStallMs <= 50.0 &&
                    endStallMs <= 50.0;

@@ -15,7 +15,8 @@ namespace ledcard::bench {
 // loopback up. Empty on success, else why not.
 inline std::string EnterOwnNetworkNamespace() {
   if (::geteuid() != 0) return "a network namespace of its own needs root";
-  if (::unshare(CLONE_NEWNET) != 0) return std::string("unshare(CLONE_NEWNET): ") + std::strerror(errno);
+  if (::unshare(CLONE_NEWNET) != 0)
+    return std::string("unshare(CLONE_NEWNET): ") + std::strerror(errno);
   if (std::system("ip link set lo up") != 0) return "ip link set lo up failed";
   return {};
 }

@@ -22,11 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "median.h"
 #include "own_network_namespace.h"
 
 extern char** environ;
 
 namespace {
+
+using ledcard::bench::Median;
 
 constexpr int kDefaultRuns = 10;
 constexpr int kMapTimeoutMs = 20000;
@@ -102,12 +105,6 @@ void Stop(pid_t pid) {
   ::waitpid(pid, &status, 0);
 }
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,9 +150,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup_window: ledcard-config mapped no window\n");
     return 2;
   }
-  const std::vector<std::string> minimal = {LEDCARD_MINIMAL_WINDOW_PATH,
-                                            std::to_string(first.width),
-                                            std::to_string(first.height)};
+  const std::vector<std::string> minimal = {
+      LEDCARD_MINIMAL_WINDOW_PATH, std::to_string(first.width), std::to_string(first.height)};
   std::vector<double> toolMs;
   std::vector<double> minimalMs;
   for (int run = 0; run < runs; ++run) {
@@ -174,8 +170,8 @@ int main(int argc, char** argv) {
   const double minimal50 = Median(minimalMs);
   std::printf("startup_window: exec to the main window mapped, %dx%d, median of %d runs\n",
               first.width, first.height, runs);
-  std::printf("ledcard-config %.1f ms | minimal Qt Widgets program %.1f ms | ratio %.2f\n",
-              tool50, minimal50, tool50 / minimal50);
+  std::printf("ledcard-config %.1f ms | minimal Qt Widgets program %.1f ms | ratio %.2f\n", tool50,
+              minimal50, tool50 / minimal50);
   std::printf("target: within 1.5 times the minimal program\n");
   return 0;
 }

@@ -54,7 +54,9 @@ struct DatagramBatch::Storage {
   explicit Storage(std::size_t largest)
       // One byte more than the largest accepted datagram tells a longer one apart; the bytes are
       // left uninitialised, so that only the pages datagrams are written to are ever touched.
-      : slotBytes(largest + 1), largestDatagram(largest), bytes(new std::uint8_t[kCapacity * slotBytes]) {}
+      : slotBytes(largest + 1),
+        largestDatagram(largest),
+        bytes(new std::uint8_t[kCapacity * slotBytes]) {}
 
   std::uint8_t* slot(std::size_t i) const { return bytes.get() + i * slotBytes; }
 
@@ -97,13 +99,15 @@ DatagramBatch::Outcome DatagramBatch::readFrom(qintptr descriptor) {
     received = ::recvmmsg(static_cast<int>(descriptor), s.headers.data(), kCapacity, MSG_DONTWAIT,
                           nullptr);
   } while (received < 0 && errno == EINTR);
-  if (received < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? Outcome::Empty : Outcome::Failed;
+  if (received < 0)
+    return errno == EAGAIN || errno == EWOULDBLOCK ? Outcome::Empty : Outcome::Failed;
   count_ = static_cast<std::size_t>(received);
   for (std::size_t i = 0; i < count_; ++i) {
     const mmsghdr& message = s.headers[i];
     Entry& entry = s.entries[i];
     entry.length = message.msg_len;
-    entry.tooLarge = (message.msg_hdr.msg_flags & MSG_TRUNC) != 0 || entry.length > s.largestDatagram;
+    entry.tooLarge =
+        (message.msg_hdr.msg_flags & MSG_TRUNC) != 0 || entry.length > s.largestDatagram;
     entry.sender = AddressOf(s.senders[i]);
     entry.senderPort = ntohs(s.senders[i].sin_port);
     entry.interfaceIndex = ArrivalInterface(message.msg_hdr);
@@ -125,10 +129,9 @@ DatagramBatch::Outcome DatagramBatch::readFrom(qintptr descriptor) {
     const std::size_t i = count_;
 #ifdef Q_OS_WIN
     int fromLength = sizeof(sockaddr_in);
-    const int length =
-        ::recvfrom(static_cast<SOCKET>(descriptor), reinterpret_cast<char*>(s.slot(i)),
-                   static_cast<int>(s.slotBytes), 0, reinterpret_cast<sockaddr*>(&s.senders[i]),
-                   &fromLength);
+    const int length = ::recvfrom(static_cast<SOCKET>(descriptor),
+                                  reinterpret_cast<char*>(s.slot(i)), static_cast<int>(s.slotBytes),
+                                  0, reinterpret_cast<sockaddr*>(&s.senders[i]), &fromLength);
     bool truncated = false;
     if (length < 0) {
       const int error = WSAGetLastError();
@@ -173,6 +176,8 @@ ReceivedDatagram DatagramBatch::datagram(std::size_t i) const {
 
 bool DatagramBatch::tooLarge(std::size_t i) const { return storage_->entries[i].tooLarge; }
 
-int DatagramBatch::interfaceIndex(std::size_t i) const { return storage_->entries[i].interfaceIndex; }
+int DatagramBatch::interfaceIndex(std::size_t i) const {
+  return storage_->entries[i].interfaceIndex;
+}
 
 }  // namespace ledcard::net

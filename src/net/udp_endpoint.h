@@ -68,8 +68,7 @@ class UdpEndpoint : public QObject, public DatagramPort {
   void drainBoth();
   // At most one slice of one socket. `awaitsQtRead`: Qt signalled readyRead and hears the
   // socket again only after a read of its own.
-  void drain(QUdpSocket& socket, DatagramBatch& batch, bool onlyChosenAdapter,
-             bool& awaitsQtRead);
+  void drain(QUdpSocket& socket, DatagramBatch& batch, bool onlyChosenAdapter, bool& awaitsQtRead);
   // Whether a datagram that arrived on the interface is handed on at all.
   bool heard(int interfaceIndex, bool onlyChosenAdapter) const;
   void handOn(const QNetworkDatagram& datagram, bool onlyChosenAdapter);

@@ -93,8 +93,9 @@ void DeviceListModel::clear() {
 }
 
 protocol::DeviceRow DeviceListModel::row(int row) const {
-  return protocol::DeviceRow{std::string(text(row, ColumnNumber)), std::string(text(row, ColumnModel)),
-                             std::string(text(row, ColumnMac)), std::string(text(row, ColumnIp))};
+  return protocol::DeviceRow{std::string(text(row, ColumnNumber)),
+                             std::string(text(row, ColumnModel)), std::string(text(row, ColumnMac)),
+                             std::string(text(row, ColumnIp))};
 }
 
 std::vector<protocol::DeviceRow> DeviceListModel::rows() const {

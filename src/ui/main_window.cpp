@@ -170,7 +170,8 @@ void TForm1::lvModListClick() {
   if (selected.isEmpty()) return;
   const int row = selected.first().row();
   if (row >= devices_.model->rowCount()) return;
-  conversation_.RowClicked(FromUtf8(devices_.model->ipAt(row)), FromUtf8(devices_.model->macAt(row)));
+  conversation_.RowClicked(FromUtf8(devices_.model->ipAt(row)),
+                           FromUtf8(devices_.model->macAt(row)));
 }
 
 void TForm1::lvModListDblClick() {

@@ -82,7 +82,8 @@ TEST_P(WindowWriteInNamespaces, ACardOnAnotherSubnetIsWrittenByMacAndJudged) {
   panel.edtDPort->setText(QStringLiteral("9100"));
   // The search's first row may be either card, as their answers arrive; it was read, and then
   // the card was opened: the card was read once or twice before the write.
-  const char* readOfTheCard = "10.233.1.1:4400 -> 255.255.255.255:8800: read by MAC 02:4C:43:00:02:01";
+  const char* readOfTheCard =
+      "10.233.1.1:4400 -> 255.255.255.255:8800: read by MAC 02:4C:43:00:02:01";
   const int readsBeforeWrite =
       tool.form->devices().model->macAt(0) == card.mac.toStdString() ? 2 : 1;
   ClickSubmit(*tool.form);

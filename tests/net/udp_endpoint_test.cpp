@@ -171,7 +171,8 @@ TEST(UdpEndpoint, EachDatagramOfALongQueueKeepsItsOwnSender) {
   constexpr int kDatagrams = 150;
   for (int n = 0; n < kDatagrams; ++n) {
     LoopbackCard& card = n % 3 == 0 ? second : first;
-    card.sendTo(QStringLiteral("127.0.9.20"), kEndpointPort, QByteArray(1 + n, static_cast<char>(n)));
+    card.sendTo(QStringLiteral("127.0.9.20"), kEndpointPort,
+                QByteArray(1 + n, static_cast<char>(n)));
     if (n == 70) card.sendTo(QStringLiteral("127.0.9.20"), kEndpointPort, QByteArray(8193, 'x'));
   }
   ASSERT_TRUE(WaitUntil([&] { return received.datagrams.size() >= kDatagrams; }));
@@ -179,7 +180,8 @@ TEST(UdpEndpoint, EachDatagramOfALongQueueKeepsItsOwnSender) {
   for (int n = 0; n < kDatagrams; ++n) {
     const bool fromSecond = n % 3 == 0;
     EXPECT_EQ(received.datagrams[n], QByteArray(1 + n, static_cast<char>(n))) << n;
-    EXPECT_EQ(received.senders[n], (Ipv4{127, 0, 10, static_cast<std::uint8_t>(fromSecond ? 21 : 20)}))
+    EXPECT_EQ(received.senders[n],
+              (Ipv4{127, 0, 10, static_cast<std::uint8_t>(fromSecond ? 21 : 20)}))
         << n;
     EXPECT_EQ(received.senderPorts[n], fromSecond ? kCardPort + 1 : kCardPort) << n;
   }
