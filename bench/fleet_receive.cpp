@@ -8,7 +8,8 @@
 // The client's time is its own clock (--timing: first reply to last row), with its rows
 // written to a pipe this bench reads. The same again in this process without the client's
 // output: the endpoint, the conversation and its device list, from the first reply handed on
-// to the last new card. Prints the median of the runs of each and the ratios.
+// to the last new card; and the endpoint alone, its datagrams handed to a receiver that only
+// counts them. Prints the median of the runs of each and the ratios.
 //
 // Usage: fleet_receive [--cards N] [--runs R]   (root: it makes a network namespace of its own)
 #include <arpa/inet.h>
@@ -290,6 +291,32 @@ ClientRun RunInProcess(int cards, bool queued) {
   return {found, static_cast<double>(lastNewNs) / 1000.0};
 }
 
+// The endpoint alone: every datagram of the burst handed on, and only counted.
+ClientRun RunEndpointAlone(int cards, bool queued) {
+  ledcard::net::UdpEndpoint endpoint;
+  if (!endpoint.bind(kLoopback, kInProcessPort)) return {};
+  QElapsedTimer clock;
+  qint64 lastNs = 0;
+  long long handed = 0;
+  endpoint.setReceiver([&](const ledcard::net::ReceivedDatagram&) {
+    if (!clock.isValid()) clock.start();
+    ++handed;
+    lastNs = clock.nsecsElapsed();
+  });
+  static const std::uint8_t kSearch[] = {0xA1, 0x15, 0x02, 0x00, 0x00, 0xFF};
+  if (!endpoint.send(ledcard::protocol::Destination{kLoopback.toStdString(), false, kCardPort},
+                     ledcard::ByteView(kSearch))) {
+    return {};
+  }
+  if (queued) WaitForBurst([] { return QueuedAt(kInProcessPort); });
+  QElapsedTimer limit;
+  limit.start();
+  while (handed < cards && limit.elapsed() < kReplyDelayMs + 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  return {handed, static_cast<double>(lastNs) / 1000.0};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -327,6 +354,8 @@ int main(int argc, char** argv) {
   std::vector<double> rawQueued, rawLive, ctlQueued, ctlLive, ownQueued, ownLive;
   long long rawQueuedCards = 0, rawLiveCards = 0, ctlQueuedRows = 0, ctlLiveRows = 0;
   long long ownQueuedCards = 0, ownLiveCards = 0;
+  std::vector<double> aloneQueued, aloneLive;
+  long long aloneQueuedCards = 0, aloneLiveCards = 0;
   for (int run = 0; run < runs; ++run) {
     raw.SendSearch();
     WaitForBurst([] { return QueuedAt(kRawPort); });
@@ -352,6 +381,13 @@ int main(int argc, char** argv) {
     const ClientRun inProcessLive = RunInProcess(cards, false);
     ownLive.push_back(inProcessLive.microseconds);
     ownLiveCards = inProcessLive.rows;
+
+    const ClientRun endpointQueued = RunEndpointAlone(cards, true);
+    aloneQueued.push_back(endpointQueued.microseconds);
+    aloneQueuedCards = endpointQueued.rows;
+    const ClientRun endpointLive = RunEndpointAlone(cards, false);
+    aloneLive.push_back(endpointLive.microseconds);
+    aloneLiveCards = endpointLive.rows;
   }
   sim.terminate();
   sim.waitForFinished(10000);
@@ -371,9 +407,12 @@ int main(int argc, char** argv) {
   line("queued, ledcardctl", Median(ctlQueued), ctlQueuedRows, Median(rawQueued), rawQueuedCards);
   line("queued, endpoint and conversation", Median(ownQueued), ownQueuedCards, Median(rawQueued),
        rawQueuedCards);
+  line("queued, endpoint alone", Median(aloneQueued), aloneQueuedCards, Median(rawQueued),
+       rawQueuedCards);
   line("live, ledcardctl", Median(ctlLive), ctlLiveRows, Median(rawLive), rawLiveCards);
   line("live, endpoint and conversation", Median(ownLive), ownLiveCards, Median(rawLive),
        rawLiveCards);
+  line("live, endpoint alone", Median(aloneLive), aloneLiveCards, Median(rawLive), rawLiveCards);
   std::printf("target: within 1.5 times the raw loop\n");
   return 0;
 }
