@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -87,6 +88,24 @@ long long ResidentKb() {
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6);
+  }
+  return -1;
+}
+
+// Datagrams this network namespace's UDP sockets dropped for a full receive buffer.
+long long ReceiveBufferDrops() {
+  std::ifstream snmp("/proc/net/snmp");
+  std::string names;
+  std::string values;
+  while (std::getline(snmp, names) && std::getline(snmp, values)) {
+    if (names.rfind("Udp:", 0) != 0) continue;
+    std::istringstream nameWords(names);
+    std::istringstream valueWords(values);
+    std::string name;
+    std::string value;
+    while (nameWords >> name && valueWords >> value) {
+      if (name == "RcvbufErrors") return std::atoll(value.c_str());
+    }
   }
   return -1;
 }
@@ -222,6 +241,7 @@ int main(int argc, char** argv) {
                      if (firstReplyMs < 0) firstReplyMs = searchClock.elapsed();
                    });
   const long long idleRssKb = ResidentKb();
+  const long long dropsBefore = ReceiveBufferDrops();
   bool firstRequest = true;
   // Runs after the window's own handler has sent the request.
   QObject::connect(windows.conversation().tSendSpan(), &QTimer::timeout, &form, [&] {
@@ -283,6 +303,7 @@ int main(int argc, char** argv) {
   }
 
   const long long listedRssKb = ResidentKb();
+  const long long drops = ReceiveBufferDrops() - dropsBefore;
   const std::vector<ledcard::protocol::DeviceRow> rows = form.devices().model->rows();
   QSet<QString> macs;
   for (const auto& row : rows) macs.insert(QString::fromStdString(row.Mac));
@@ -294,8 +315,11 @@ int main(int argc, char** argv) {
 
   std::printf("fleet_window_search: %d emulated cards on loopback, one search by address of %d s\n",
               cards, seconds);
-  std::printf("receive buffer: %s\n", root ? "forced past the system cap (root)"
-                                           : "at most net.core.rmem_max (not root)");
+  long long rmemMax = -1;
+  std::ifstream("/proc/sys/net/core/rmem_max") >> rmemMax;
+  std::printf("receive buffer: %s (net.core.rmem_max %lld bytes)\n",
+              root ? "forced past the system cap (root)" : "at most net.core.rmem_max (not root)",
+              rmemMax);
   std::printf("emulator pacing: %d us between replies\n", paceUs);
   if (busyMs > 0) {
     std::printf("GUI thread kept busy %d ms after the first request (the burst waits in the "
@@ -305,7 +329,9 @@ int main(int argc, char** argv) {
               static_cast<long long>(macs.size()), cards, rowsAtClose);
   std::printf("first reply / last new row after the search started: %lld ms / %lld ms\n",
               static_cast<long long>(firstReplyMs), static_cast<long long>(lastRowMs));
-  std::printf("datagrams handed to the window: %lld (every card answers each request)\n", datagrams);
+  std::printf("datagrams handed to the window: %lld (every card answers each request); lost in "
+              "the receive buffer: %lld\n",
+              datagrams, dropsBefore < 0 ? -1 : drops);
   std::printf("longest GUI-thread stall opening the search (dialog, search window): %.1f ms\n",
               openingStallMs);
   std::printf("longest GUI-thread stall while the replies arrive: %.1f ms\n", arrivalStallMs);
