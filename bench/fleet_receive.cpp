@@ -11,7 +11,8 @@
 // to the last new card; and the endpoint alone, its datagrams handed to a receiver that only
 // counts them. Prints the median of the runs of each and the ratios.
 //
-// Usage: fleet_receive [--cards N] [--runs R]   (root: it makes a network namespace of its own)
+// Usage: fleet_receive [--cards N] [--runs R] [--ctl PATH]   (root: it makes a network namespace
+// of its own). --ctl times another build's ledcardctl against the same burst.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -225,9 +226,9 @@ struct ClientRun {
   double microseconds = -1;
 };
 
-ClientRun RunClient(int cards, bool queued) {
+ClientRun RunClient(const QString& program, bool queued) {
   QProcess ctl;
-  ctl.start(QStringLiteral(LEDCARD_CTL_PATH),
+  ctl.start(program,
             {QStringLiteral("--local"), kLoopback, QStringLiteral("--target"), kLoopback,
              QStringLiteral("--timing"), QStringLiteral("search"), QStringLiteral("--seconds"),
              QStringLiteral("4"), QStringLiteral("--round-ms"), QStringLiteral("60000"),
@@ -255,7 +256,6 @@ ClientRun RunClient(int cards, bool queued) {
   ClientRun run;
   run.rows = match.captured(1).toLongLong();
   run.microseconds = match.captured(2).toDouble() * 1000.0;
-  Q_UNUSED(cards);
   return run;
 }
 
@@ -327,10 +327,12 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   int cards = kDefaultCards;
   int runs = kDefaultRuns;
+  QString ctlProgram = QStringLiteral(LEDCARD_CTL_PATH);
   const QStringList arguments = QCoreApplication::arguments();
   for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
     if (arguments[i] == QLatin1String("--cards")) cards = arguments[i + 1].toInt();
     if (arguments[i] == QLatin1String("--runs")) runs = arguments[i + 1].toInt();
+    if (arguments[i] == QLatin1String("--ctl")) ctlProgram = arguments[i + 1];
   }
   if (cards < 1 || runs < 1) {
     std::fprintf(stderr, "fleet_receive: --cards and --runs above 0\n");
@@ -368,10 +370,10 @@ int main(int argc, char** argv) {
     rawLive.push_back(live.microseconds);
     rawLiveCards = static_cast<long long>(live.cards);
 
-    const ClientRun clientQueued = RunClient(cards, true);
+    const ClientRun clientQueued = RunClient(ctlProgram, true);
     ctlQueued.push_back(clientQueued.microseconds);
     ctlQueuedRows = clientQueued.rows;
-    const ClientRun clientLive = RunClient(cards, false);
+    const ClientRun clientLive = RunClient(ctlProgram, false);
     ctlLive.push_back(clientLive.microseconds);
     ctlLiveRows = clientLive.rows;
 
@@ -402,8 +404,8 @@ int main(int argc, char** argv) {
   };
   std::printf(
       "fleet_receive: %d emulated cards on loopback answer one search in a burst; "
-      "median of %d runs\n",
-      cards, runs);
+      "median of %d runs; ledcardctl: %s\n",
+      cards, runs, qPrintable(ctlProgram));
   line("queued, ledcardctl", Median(ctlQueued), ctlQueuedRows, Median(rawQueued), rawQueuedCards);
   line("queued, endpoint and conversation", Median(ownQueued), ownQueuedCards, Median(rawQueued),
        rawQueuedCards);
