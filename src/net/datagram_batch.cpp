@@ -17,14 +17,6 @@
 namespace ledcard::net {
 namespace {
 
-struct Entry {
-  std::size_t length = 0;
-  Ipv4 sender{};
-  std::uint16_t senderPort = 0;
-  int interfaceIndex = 0;
-  bool tooLarge = false;
-};
-
 Ipv4 AddressOf(const sockaddr_in& from) {
   const std::uint32_t value = ntohl(from.sin_addr.s_addr);
   return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
@@ -51,6 +43,14 @@ int ArrivalInterface(const msghdr& header) {
 }  // namespace
 
 struct DatagramBatch::Storage {
+  struct Entry {
+    std::size_t length = 0;
+    Ipv4 sender{};
+    std::uint16_t senderPort = 0;
+    int interfaceIndex = 0;
+    bool tooLarge = false;
+  };
+
   explicit Storage(std::size_t largest)
       // One byte more than the largest accepted datagram tells a longer one apart; the bytes are
       // left uninitialised, so that only the pages datagrams are written to are ever touched.
@@ -104,7 +104,7 @@ DatagramBatch::Outcome DatagramBatch::readFrom(qintptr descriptor) {
   count_ = static_cast<std::size_t>(received);
   for (std::size_t i = 0; i < count_; ++i) {
     const mmsghdr& message = s.headers[i];
-    Entry& entry = s.entries[i];
+    Storage::Entry& entry = s.entries[i];
     entry.length = message.msg_len;
     entry.tooLarge =
         (message.msg_hdr.msg_flags & MSG_TRUNC) != 0 || entry.length > s.largestDatagram;
@@ -153,7 +153,7 @@ DatagramBatch::Outcome DatagramBatch::readFrom(qintptr descriptor) {
       return count_ > 0 ? Outcome::Read : Outcome::Failed;
     }
 #endif
-    Entry& entry = s.entries[i];
+    Storage::Entry& entry = s.entries[i];
     entry.length = truncated ? s.slotBytes : static_cast<std::size_t>(length);
     entry.tooLarge = truncated || entry.length > s.largestDatagram;
     entry.sender = AddressOf(s.senders[i]);
@@ -169,7 +169,7 @@ bool EnableArrivalInterface(qintptr) { return false; }
 #endif
 
 ReceivedDatagram DatagramBatch::datagram(std::size_t i) const {
-  const Entry& entry = storage_->entries[i];
+  const Storage::Entry& entry = storage_->entries[i];
   return ReceivedDatagram{ByteView(storage_->slot(i), entry.tooLarge ? 0 : entry.length),
                           entry.sender, entry.senderPort};
 }
