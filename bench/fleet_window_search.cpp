@@ -6,7 +6,14 @@
 // search window closes) and while the search ends (the rows copied into the main list and
 // the first card read).
 //
+// It prints the process's resident memory too: idle (the window shown and bound) and with the
+// fleet listed (the search over, the rows in the main list), and the difference per card.
+//
 // Usage: fleet_window_search [--cards N] [--seconds S] [--pace-us US] [--busy-ms MS]
+//                            [--one-socket]
+// --one-socket has the emulator answer from one socket on all addresses (port 8800) instead of
+// one per card, for fleets past the open-file limit: run it in a network namespace of its own
+// (unshare -n).
 // As root the endpoint's receive buffer is forced past the system's cap, and the whole burst
 // fits; otherwise the emulator paces its replies (default 20 us apart) to suit the cap.
 // --busy-ms keeps the GUI thread busy that long right after the first request, so that the
@@ -24,9 +31,15 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <string>
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 #include "app/program_windows.h"
@@ -67,6 +80,44 @@ bool WaitForListening(QProcess& sim) {
     if (sim.peek(sim.bytesAvailable()).contains("listening")) return true;
   }
   return false;
+}
+
+// VmRSS of this process, in kB; -1 where the system does not say.
+long long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6);
+  }
+  return -1;
+}
+
+// Datagrams this network namespace's UDP sockets dropped for a full receive buffer.
+long long ReceiveBufferDrops() {
+  std::ifstream snmp("/proc/net/snmp");
+  std::string names;
+  std::string values;
+  while (std::getline(snmp, names) && std::getline(snmp, values)) {
+    if (names.rfind("Udp:", 0) != 0) continue;
+    std::istringstream nameWords(names);
+    std::istringstream valueWords(values);
+    std::string name;
+    std::string value;
+    while (nameWords >> name && valueWords >> value) {
+      if (name == "RcvbufErrors") return std::atoll(value.c_str());
+    }
+  }
+  return -1;
+}
+
+// Bytes the heap has handed out and not had back; -1 where the C library does not say.
+long long HeapInUse() {
+#ifdef __GLIBC__
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long long>(info.uordblks + info.hblkhd);
+#else
+  return -1;
+#endif
 }
 
 void Stop(QProcess& process) {
@@ -115,7 +166,12 @@ int main(int argc, char** argv) {
   const bool root = ::geteuid() == 0;
   int paceUs = root ? 0 : 20;
   int busyMs = 0;
-  const QStringList arguments = QCoreApplication::arguments();
+  bool oneSocket = false;
+  QStringList arguments = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == QLatin1String("--one-socket")) oneSocket = true;
+  }
+  arguments.removeAll(QStringLiteral("--one-socket"));
   for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
     if (arguments[i] == QLatin1String("--cards")) cards = arguments[i + 1].toInt();
     if (arguments[i] == QLatin1String("--seconds")) seconds = arguments[i + 1].toInt();
@@ -131,8 +187,9 @@ int main(int argc, char** argv) {
   QProcess sim;
   sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   sim.start(QStringLiteral(LEDCARD_SIM_PATH),
-            {QStringLiteral("--bind"), kFleetAddress, QStringLiteral("--cards"),
-             QString::number(cards), QStringLiteral("--pace-us"), QString::number(paceUs)});
+            {QStringLiteral("--bind"), oneSocket ? QStringLiteral("0.0.0.0") : kFleetAddress,
+             QStringLiteral("--cards"), QString::number(cards), QStringLiteral("--pace-us"),
+             QString::number(paceUs)});
   if (!WaitForListening(sim)) {
     std::fprintf(stderr, "fleet_window_search: the emulator did not start\n");
     Stop(sim);
@@ -183,6 +240,8 @@ int main(int argc, char** argv) {
                      ++datagrams;
                      if (firstReplyMs < 0) firstReplyMs = searchClock.elapsed();
                    });
+  const long long idleRssKb = ResidentKb();
+  const long long dropsBefore = ReceiveBufferDrops();
   bool firstRequest = true;
   // Runs after the window's own handler has sent the request.
   QObject::connect(windows.conversation().tSendSpan(), &QTimer::timeout, &form, [&] {
@@ -221,11 +280,12 @@ int main(int argc, char** argv) {
       searchEnded = true;
       return;
     }
-    QObject::connect(window->model(), &QAbstractItemModel::rowsInserted, &form,
-                     [&] { lastRowMs = searchClock.elapsed(); });
-    QObject::connect(window, &ledcard::ui::TForm3::closing, &form, [&, window] {
+    QObject::connect(window->model(), &QAbstractItemModel::rowsInserted, &form, [&, window] {
+      lastRowMs = searchClock.elapsed();
+      rowsAtClose = static_cast<std::size_t>(window->model()->rowCount());
+    });
+    QObject::connect(window, &ledcard::ui::TForm3::closing, &form, [&] {
       arrivalStallMs = watch.LongestMs();
-      rowsAtClose = window->rows().size();
       watch.Restart();
     });
     QObject::connect(window, &QDialog::finished, &form, [&] {
@@ -242,15 +302,24 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   }
 
-  const auto& rows = form.devices().model->rows();
+  const long long listedRssKb = ResidentKb();
+  const long long drops = ReceiveBufferDrops() - dropsBefore;
+  const std::vector<ledcard::protocol::DeviceRow> rows = form.devices().model->rows();
   QSet<QString> macs;
   for (const auto& row : rows) macs.insert(QString::fromStdString(row.Mac));
   Stop(sim);
+  // What the main list's rows hold: the heap given back when the list is emptied.
+  const long long heapWithRows = HeapInUse();
+  form.devices().model->clear();
+  const long long listHeap = heapWithRows - HeapInUse();
 
   std::printf("fleet_window_search: %d emulated cards on loopback, one search by address of %d s\n",
               cards, seconds);
-  std::printf("receive buffer: %s\n", root ? "forced past the system cap (root)"
-                                           : "at most net.core.rmem_max (not root)");
+  long long rmemMax = -1;
+  std::ifstream("/proc/sys/net/core/rmem_max") >> rmemMax;
+  std::printf("receive buffer: %s (net.core.rmem_max %lld bytes)\n",
+              root ? "forced past the system cap (root)" : "at most net.core.rmem_max (not root)",
+              rmemMax);
   std::printf("emulator pacing: %d us between replies\n", paceUs);
   if (busyMs > 0) {
     std::printf("GUI thread kept busy %d ms after the first request (the burst waits in the "
@@ -260,13 +329,27 @@ int main(int argc, char** argv) {
               static_cast<long long>(macs.size()), cards, rowsAtClose);
   std::printf("first reply / last new row after the search started: %lld ms / %lld ms\n",
               static_cast<long long>(firstReplyMs), static_cast<long long>(lastRowMs));
-  std::printf("datagrams handed to the window: %lld (every card answers each request)\n", datagrams);
+  std::printf("datagrams handed to the window: %lld (every card answers each request); lost in "
+              "the receive buffer: %lld\n",
+              datagrams, dropsBefore < 0 ? -1 : drops);
   std::printf("longest GUI-thread stall opening the search (dialog, search window): %.1f ms\n",
               openingStallMs);
   std::printf("longest GUI-thread stall while the replies arrive: %.1f ms\n", arrivalStallMs);
   std::printf("longest GUI-thread stall while the search ends (rows copied, first card read): "
               "%.1f ms\n", endStallMs);
   std::printf("messages shown: %zu\n", messages.size());
+  std::printf("resident memory: idle %.1f MB, with %zu cards listed %.1f MB: %.2f kB a card\n",
+              static_cast<double>(idleRssKb) / 1024.0, rows.size(),
+              static_cast<double>(listedRssKb) / 1024.0,
+              rows.empty() ? 0.0
+                           : static_cast<double>(listedRssKb - idleRssKb) /
+                                 static_cast<double>(rows.size()));
+  if (heapWithRows >= 0 && !rows.empty()) {
+    std::printf(
+        "of which the main list's rows: %.2f kB a card (the rest: the conversation's "
+        "device list and the views)\n",
+        static_cast<double>(listHeap) / 1024.0 / static_cast<double>(rows.size()));
+  }
   const bool met = static_cast<int>(macs.size()) == cards && arrivalStallMs <= 50.0 &&
                    endStallMs <= 50.0;
   std::printf("target (all listed in one search, no stall over 50 ms): %s\n", met ? "met" : "missed");

@@ -9,29 +9,33 @@ jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-30}
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
 
-# Unity builds compile each library's files together: the Qt headers are parsed once per batch,
-# which keeps a clean build of both configurations within a few minutes on two cores.
+# Unity builds compile each library's and each test folder's files together: the Qt and
+# GoogleTest headers are parsed once per batch, which keeps a clean build within a few minutes
+# on two cores.
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 
-echo "== build and test (release)"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DLEDCARD_BENCH=ON "${unity[@]}" >/dev/null
 if [ "$jobs" -gt 2 ]; then
+  echo "== build and test (release)"
+  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DLEDCARD_BENCH=ON "${unity[@]}" >/dev/null
   cmake --build build/test -j "$jobs"
   ctest --test-dir build/test -j "$jobs" --output-on-failure
+  sanitized_bench=OFF
 else
-  # On two cores a second build of every test would double the run: the release build then
-  # makes the programs and benchmarks, and the suite runs once, under the sanitizers below.
-  echo "(two cores: the suite runs under the sanitizers only)"
-  cmake --build build/test -j "$jobs" --target ledcard-config ledcard-sim ledcardctl bench_codec
+  # On two cores every program would be compiled twice: the suite runs once, under the
+  # sanitizers, and that build makes the benchmarks too.
+  echo "(two cores: everything is built once and the suite runs under the sanitizers)"
+  sanitized_bench=ON
 fi
 
 echo "== Debian package: build from the release build, lintian, install test"
 scripts/package.sh build/test
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DLEDCARD_SANITIZE=ON -DLEDCARD_BENCH=OFF "${unity[@]}" >/dev/null
+# Unoptimised: the suite's code is compiled once and run for seconds, so compiling it at -O1
+# would cost more than it saves.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+  -DLEDCARD_SANITIZE=ON -DLEDCARD_BENCH=$sanitized_bench "${unity[@]}" >/dev/null
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
@@ -39,7 +43,7 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j "$jobs" --output-on-failure
 
 echo "== fuzz each decoder for ${fuzz_seconds} s"
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDCARD_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDCARD_FUZZ=ON "${unity[@]}" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
 cmake --build build/fuzz -j "$jobs"
 pids=()

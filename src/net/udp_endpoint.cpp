@@ -110,7 +110,7 @@ Status UdpEndpoint::open() {
   ApplyReceiveBuffer(*socket, kReceiveBufferBytes);
   QUdpSocket* raw = socket.get();
   connect(raw, &QUdpSocket::readyRead, this, [this] {
-    boundSignalled_ = true;
+    boundAwaitsQtRead_ = true;
     drainSoon();
   });
   socket_ = std::move(socket);
@@ -135,9 +135,11 @@ void UdpEndpoint::openBroadcastListener(const QHostAddress& chosen) {
     return;
   }
   ApplyReceiveBuffer(*listener, kReceiveBufferBytes);
+  // Datagrams are read off the socket in batches; each must still tell where it arrived.
+  EnableArrivalInterface(listener->socketDescriptor());
   QUdpSocket* raw = listener.get();
   connect(raw, &QUdpSocket::readyRead, this, [this] {
-    broadcastSignalled_ = true;
+    broadcastAwaitsQtRead_ = true;
     drainSoon();
   });
   broadcastSocket_ = std::move(listener);
@@ -160,8 +162,10 @@ void UdpEndpoint::close() {
   discard(broadcastSocket_);
   chosenInterfaceIndex_ = 0;
   broadcastPermission_.reset();
-  boundSignalled_ = false;
-  broadcastSignalled_ = false;
+  boundAwaitsQtRead_ = false;
+  broadcastAwaitsQtRead_ = false;
+  boundBatch_.discard();
+  broadcastBatch_.discard();
 }
 
 bool UdpEndpoint::isOpen() const { return socket_ != nullptr; }
@@ -182,44 +186,9 @@ void UdpEndpoint::drainBoth() {
     drainDeferred_ = true;
     return;
   }
-  if (socket_) drain(*socket_, false, std::exchange(boundSignalled_, false));
-  if (broadcastSocket_) drain(*broadcastSocket_, true, std::exchange(broadcastSignalled_, false));
-}
-
-void UdpEndpoint::drain(QUdpSocket& socket, bool onlyChosenAdapter, bool signalled) {
   draining_ = true;
-  const quint64 generation = generation_;
-  if (signalled && !socket.hasPendingDatagrams()) {
-    // Qt signals readyRead again only after a read that follows the signal. When an earlier
-    // slice already took the signalled datagram, this read still has to happen, or the
-    // socket would fall silent; it finds nothing, or a datagram that has just come.
-    handOn(socket.receiveDatagram(kLargestDatagram + 1), onlyChosenAdapter);
-  }
-  int failedInARow = 0;
-  QElapsedTimer slice;
-  slice.start();
-  while (generation == generation_ && socket.hasPendingDatagrams()) {
-    if (slice.elapsed() >= kDrainSliceMs) {
-      // The rest on the next turn of the event loop: a fleet answering a search in one
-      // burst must not freeze the window.
-      drainSoon();
-      break;
-    }
-    const qint64 size = socket.pendingDatagramSize();
-    if (size < 0 || size > kLargestDatagram) {
-      // Reading at most nothing still takes the datagram off the queue.
-      socket.receiveDatagram(0);
-      if (size < 0 && ++failedInARow >= kMaxFailedReadsInARow) break;
-      continue;
-    }
-    const QNetworkDatagram datagram = socket.receiveDatagram(size);
-    if (!datagram.isValid()) {
-      if (++failedInARow >= kMaxFailedReadsInARow) break;
-      continue;
-    }
-    failedInARow = 0;
-    handOn(datagram, onlyChosenAdapter);
-  }
+  if (socket_) drain(*socket_, boundBatch_, false, boundAwaitsQtRead_);
+  if (broadcastSocket_) drain(*broadcastSocket_, broadcastBatch_, true, broadcastAwaitsQtRead_);
   draining_ = false;
   if (drainDeferred_) {
     drainDeferred_ = false;
@@ -227,13 +196,65 @@ void UdpEndpoint::drain(QUdpSocket& socket, bool onlyChosenAdapter, bool signall
   }
 }
 
+void UdpEndpoint::drain(QUdpSocket& socket, DatagramBatch& batch, bool onlyChosenAdapter,
+                        bool& awaitsQtRead) {
+  const quint64 generation = generation_;
+  int failedInARow = 0;
+  bool queueEmptied = false;
+  QElapsedTimer slice;
+  slice.start();
+  for (;;) {
+    while (batch.hasUnread()) {
+      if (slice.elapsed() >= kDrainSliceMs) {
+        // The rest on the next turn of the event loop: a fleet answering a search in one
+        // burst must not freeze the window.
+        drainSoon();
+        return;
+      }
+      const std::size_t i = batch.takeUnread();
+      if (batch.tooLarge(i) || !heard(batch.interfaceIndex(i), onlyChosenAdapter)) continue;
+      receiver_(batch.datagram(i));
+      // The receiver closed or re-bound the endpoint: this socket is no longer its to read.
+      if (generation != generation_) return;
+    }
+    if (queueEmptied) break;
+    if (slice.elapsed() >= kDrainSliceMs) {
+      drainSoon();
+      return;
+    }
+    switch (batch.readFrom(socket.socketDescriptor())) {
+      case DatagramBatch::Outcome::Read:
+        failedInARow = 0;
+        queueEmptied = !batch.full();
+        break;
+      case DatagramBatch::Outcome::Empty:
+        queueEmptied = true;
+        break;
+      case DatagramBatch::Outcome::Failed:
+        // A bad datagram costs one turn of the loop; a socket that keeps failing is left
+        // alone until its next notification.
+        queueEmptied = ++failedInARow >= kMaxFailedReadsInARow;
+        break;
+    }
+  }
+  // Qt hears a socket again only after a read of its own that follows its readyRead; without
+  // this read the socket would fall silent. It finds nothing, or a datagram that has just come.
+  if (std::exchange(awaitsQtRead, false)) {
+    handOn(socket.receiveDatagram(kLargestDatagram + 1), onlyChosenAdapter);
+  }
+}
+
+bool UdpEndpoint::heard(int interfaceIndex, bool onlyChosenAdapter) const {
+  // The limited-broadcast socket hears every link; only the chosen adapter's datagrams count.
+  if (onlyChosenAdapter && interfaceIndex != 0 && interfaceIndex != chosenInterfaceIndex_) {
+    return false;
+  }
+  return static_cast<bool>(receiver_);
+}
+
 void UdpEndpoint::handOn(const QNetworkDatagram& datagram, bool onlyChosenAdapter) {
   if (!datagram.isValid() || datagram.data().size() > kLargestDatagram) return;
-  if (onlyChosenAdapter && datagram.interfaceIndex() != 0 &&
-      datagram.interfaceIndex() != static_cast<uint>(chosenInterfaceIndex_)) {
-    return;
-  }
-  if (!receiver_) return;
+  if (!heard(static_cast<int>(datagram.interfaceIndex()), onlyChosenAdapter)) return;
   const QByteArray bytes = datagram.data();
   receiver_(ReceivedDatagram{ViewOf(bytes), ToIpv4(datagram.senderAddress()),
                              static_cast<std::uint16_t>(datagram.senderPort())});

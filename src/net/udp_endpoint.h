@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "net/datagram_batch.h"
 #include "net/datagram_port.h"
 #include "protocol/destination.h"
 #include "protocol/status.h"
@@ -65,8 +66,11 @@ class UdpEndpoint : public QObject, public DatagramPort {
   // Both sockets are read when the owning thread's event loop comes round again.
   void drainSoon();
   void drainBoth();
-  // At most one slice of one socket; `signalled`: readyRead came since its last read.
-  void drain(QUdpSocket& socket, bool onlyChosenAdapter, bool signalled);
+  // At most one slice of one socket. `awaitsQtRead`: Qt signalled readyRead and hears the
+  // socket again only after a read of its own.
+  void drain(QUdpSocket& socket, DatagramBatch& batch, bool onlyChosenAdapter, bool& awaitsQtRead);
+  // Whether a datagram that arrived on the interface is handed on at all.
+  bool heard(int interfaceIndex, bool onlyChosenAdapter) const;
   void handOn(const QNetworkDatagram& datagram, bool onlyChosenAdapter);
   bool setBroadcastPermission(bool enabled);
   void discard(std::unique_ptr<QUdpSocket>& socket);
@@ -86,8 +90,11 @@ class UdpEndpoint : public QObject, public DatagramPort {
   bool draining_ = false;
   bool drainDeferred_ = false;
   QTimer drainTimer_;
-  bool boundSignalled_ = false;
-  bool broadcastSignalled_ = false;
+  bool boundAwaitsQtRead_ = false;
+  bool broadcastAwaitsQtRead_ = false;
+  // Each socket is read into its own buffer, kept from batch to batch.
+  DatagramBatch boundBatch_{static_cast<std::size_t>(kLargestDatagram)};
+  DatagramBatch broadcastBatch_{static_cast<std::size_t>(kLargestDatagram)};
 };
 
 }  // namespace ledcard::net

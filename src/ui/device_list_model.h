@@ -1,9 +1,15 @@
 #pragma once
 // The rows of a device list (order number, model, MAC, IP) for a table view: the search
-// window's list and the main window's list show the same rows in the same colours.
+// window's list and the main window's list show the same rows in the same colours. A fleet of
+// 100,000 cards is listed: the rows' texts are kept back to back in one buffer, a few dozen
+// bytes a row, rather than as four strings each.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "protocol/discovery.h"
@@ -25,12 +31,19 @@ class DeviceListModel : public QAbstractTableModel {
   explicit DeviceListModel(QObject* parent = nullptr);
 
   void appendRow(const protocol::DeviceRow& row);
-  // Many rows in one insertion: a view lays a fleet out once instead of once per row.
-  void appendRows(const std::vector<protocol::DeviceRow>& rows);
+  // Many rows in one insertion: a view lays a fleet out once instead of once per row. The other
+  // model's rows are moved in, without a copy when this one is empty, and it is left empty.
+  void appendRows(DeviceListModel&& other);
   // The IP column of one row, as after a write that moved the card.
   void setIp(int row, const std::string& ip);
   void clear();
-  const std::vector<protocol::DeviceRow>& rows() const { return rows_; }
+
+  protocol::DeviceRow row(int row) const;
+  std::vector<protocol::DeviceRow> rows() const;
+  std::string_view ipAt(int row) const { return text(row, ColumnIp); }
+  std::string_view macAt(int row) const { return text(row, ColumnMac); }
+  // The first row whose IP column is `ip`; -1 when none is.
+  int rowWithIp(std::string_view ip) const;
 
   // Captions of the four columns in order; missing ones are empty.
   void setHeaderCaptions(const QStringList& captions);
@@ -50,9 +63,22 @@ class DeviceListModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
 
  private:
-  std::vector<protocol::DeviceRow> rows_;
-  std::vector<QString> statuses_;  // beside rows_
+  // Where a row's four texts lie in texts_, back to back in column order.
+  struct Span {
+    std::uint32_t start = 0;
+    std::uint16_t length[ColumnCount] = {};
+  };
+  std::string_view text(int row, int column) const;
+  Span store(std::string_view number, std::string_view model, std::string_view mac,
+             std::string_view ip);
+  void moveFrom(DeviceListModel& other);
+  void release();
+
+  std::vector<Span> rows_;
+  std::string texts_;
   QStringList captions_;
+  // Only the rows of a write to several cards have a status, so only those are kept.
+  std::unordered_map<int, QString> statuses_;
   QString statusCaption_;
   bool statusShown_ = false;
 };

@@ -219,22 +219,23 @@ std::optional<std::size_t> TForm1::SingleSelectedRow() const {
   const QModelIndexList selected = devices_.lvModList->selectionModel()->selectedRows();
   if (selected.size() != 1) return std::nullopt;
   const auto row = static_cast<std::size_t>(selected.first().row());
-  if (row >= devices_.model->rows().size()) return std::nullopt;
+  if (row >= static_cast<std::size_t>(devices_.model->rowCount())) return std::nullopt;
   return row;
 }
 
 void TForm1::lvModListClick() {
   const std::optional<std::size_t> row = SingleSelectedRow();
   if (!row) return;
-  const protocol::DeviceRow& card = devices_.model->rows()[*row];
-  conversation_.RowClicked(FromUtf8(card.Ip), FromUtf8(card.Mac));
+  const int at = static_cast<int>(*row);
+  conversation_.RowClicked(FromUtf8(devices_.model->ipAt(at)), FromUtf8(devices_.model->macAt(at)));
 }
 
 void TForm1::lvModListDblClick() {
   const std::optional<std::size_t> row = SingleSelectedRow();
   if (!row) return;
-  const protocol::DeviceRow& card = devices_.model->rows()[*row];
-  conversation_.SelectDevice(FromUtf8(card.Ip), FromUtf8(card.Mac));
+  const int at = static_cast<int>(*row);
+  conversation_.SelectDevice(FromUtf8(devices_.model->ipAt(at)),
+                             FromUtf8(devices_.model->macAt(at)));
   ClearParameterPanel();
   conversation_.QueryParameters();
 }

@@ -62,13 +62,8 @@ void TForm1::SetWriteButtonsEnabled(bool enabled) {
 
 void TForm1::RelabelRow(const QString& oldIp, const QString& newIp) {
   if (oldIp == newIp) return;
-  const std::string from = oldIp.toStdString();
-  DeviceListModel* rows = devices_.model;
-  for (int row = 0; row < rows->rowCount(); ++row) {
-    if (rows->rows()[static_cast<std::size_t>(row)].Ip != from) continue;
-    rows->setIp(row, newIp.toStdString());
-    return;
-  }
+  const int row = devices_.model->rowWithIp(oldIp.toStdString());
+  if (row >= 0) devices_.model->setIp(row, newIp.toStdString());
 }
 
 }  // namespace ledcard::ui

@@ -58,7 +58,8 @@ void TForm1::RunSearch() {
 void TForm1::SearchWindowClosing(TForm3* window) {
   if (adapterListener_ != nullptr) adapterListener_->Stop();
   conversation_.EndSearch();
-  devices_.model->appendRows(window->rows());
+  // The search window is about to go: its rows move to the main list rather than being copied.
+  devices_.model->appendRows(std::move(*window->model()));
 }
 
 void TForm1::SearchWindowFinished(TForm3* window) {

@@ -41,8 +41,7 @@ void TForm1::WriteToSelectedCards(const std::vector<int>& selectedRows) {
 
   std::vector<MultiCardWrite::Card> cards;
   for (int row : rows) {
-    const protocol::DeviceRow& card = devices_.model->rows()[static_cast<std::size_t>(row)];
-    cards.push_back({FromUtf8(card.Ip), FromUtf8(card.Mac)});
+    cards.push_back({FromUtf8(devices_.model->ipAt(row)), FromUtf8(devices_.model->macAt(row))});
   }
   runRows_ = rows;
   ShowStatusColumn(true);

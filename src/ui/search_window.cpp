@@ -116,7 +116,7 @@ void TForm3::setColumnCaptions(const QStringList& captions) {
 
 void TForm3::addRow(const protocol::DeviceRow& row) { model_->appendRow(row); }
 
-const std::vector<protocol::DeviceRow>& TForm3::rows() const { return model_->rows(); }
+std::vector<protocol::DeviceRow> TForm3::rows() const { return model_->rows(); }
 
 void TForm3::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

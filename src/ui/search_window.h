@@ -48,7 +48,7 @@ class TForm3 : public QDialog {
   int countdown() const { return countdown_; }
 
   void addRow(const protocol::DeviceRow& row);
-  const std::vector<protocol::DeviceRow>& rows() const;
+  std::vector<protocol::DeviceRow> rows() const;
   DeviceListModel* model() const { return model_; }
 
   void done(int result) override;

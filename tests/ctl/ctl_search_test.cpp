@@ -1,8 +1,10 @@
 // `ledcardctl search` against the emulator: one row per card, repeats dropped, three formats.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 
 #include "ctl/ctl_harness.h"
 
@@ -79,6 +81,31 @@ TEST(CtlSearch, CsvAndTableCarryTheSameRows) {
   // Aligned: every column starts where its header does.
   EXPECT_EQ(lines[1].indexOf(QStringLiteral("02:4C")), lines[0].indexOf(QStringLiteral("mac")));
   EXPECT_EQ(lines[2].indexOf(QStringLiteral("127.201")), lines[0].indexOf(QStringLiteral("ip ")));
+}
+
+TEST(CtlSearch, EachRowReachesThePipeWhileTheSearchStillRuns) {
+  const Block block(5);
+  const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2")});
+  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+
+  // A search far longer than the wait: the rows must come through before it ends.
+  QProcess ctl;
+  ctl.start(QStringLiteral(LEDCARD_CTL_PATH),
+            block.clientOptions() + QStringList{QStringLiteral("search"), QStringLiteral("--seconds"),
+                                                QStringLiteral("60"), QStringLiteral("--csv")});
+  ASSERT_TRUE(ctl.waitForStarted());
+  QByteArray out;
+  for (QDeadlineTimer deadline(10000); out.count('\n') < 3 && !deadline.hasExpired();) {
+    ctl.waitForReadyRead(100);
+    out += ctl.readAllStandardOutput();
+  }
+  EXPECT_EQ(ctl.state(), QProcess::Running);
+  ctl.kill();
+  ctl.waitForFinished();
+  const QList<QByteArray> lines = out.split('\n');
+  ASSERT_GE(lines.size(), 3) << out.toStdString();
+  EXPECT_TRUE(lines[1].startsWith("1,LED-SIM,02:4C:43:00:00:01,")) << out.toStdString();
+  EXPECT_TRUE(lines[2].startsWith("2,LED-SIM,02:4C:43:00:00:02,")) << out.toStdString();
 }
 
 TEST(CtlSearch, NoCardAnsweringExitsOneWithAnEmptyList) {

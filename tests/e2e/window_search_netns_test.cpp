@@ -70,11 +70,12 @@ TEST(WindowInNamespaces, BroadcastSearchListsEveryCardAndOpensTheFirst) {
     EXPECT_EQ(emulator->Seen("10.233.1.1:4400 -> 255.255.255.255:8800: search request", 1), 1)
         << emulator->Output();
   }
-  ASSERT_EQ(window->rows().size(), 3u);
+  const std::vector<protocol::DeviceRow> listed = window->rows();
+  ASSERT_EQ(listed.size(), 3u);
   for (const CardOnLink& card : cards) {
     SCOPED_TRACE(card.member.toStdString());
-    const auto row = std::ranges::find(window->rows(), card.mac.toStdString(), &protocol::DeviceRow::Mac);
-    ASSERT_NE(row, window->rows().end());
+    const auto row = std::ranges::find(listed, card.mac.toStdString(), &protocol::DeviceRow::Mac);
+    ASSERT_NE(row, listed.end());
     EXPECT_EQ(row->Ip, card.address.toStdString());
     EXPECT_EQ(row->Model, "LED-SIM");
     const protocol::rModemInfo* record = tool.conversation->DeviceList().FindByMac(card.mac.toStdString());

@@ -81,6 +81,12 @@ TEST_P(WindowWriteInNamespaces, ACardOnAnotherSubnetIsWrittenByMacAndJudged) {
   const char* server[] = {"10", "233", "1", "1"};
   for (int i = 0; i < 4; ++i) panel.edtDIP[static_cast<std::size_t>(i)]->setText(QString::fromLatin1(server[i]));
   panel.edtDPort->setText(QStringLiteral("9100"));
+  // The search's first row may be either card, as their answers arrive; it was read, and then
+  // the card was opened: the card was read once or twice before the write.
+  const char* readOfTheCard =
+      "10.233.1.1:4400 -> 255.255.255.255:8800: read by MAC 02:4C:43:00:02:01";
+  const int readsBeforeWrite =
+      tool.form->devices().model->macAt(0) == card.mac.toStdString() ? 2 : 1;
   ClickSubmit(*tool.form);
   ASSERT_TRUE(tool.messages.messages.empty()) << tool.messages.messages.front().toStdString();
   ASSERT_TRUE(tool.conversation->tDelay()->isActive());
@@ -99,10 +105,8 @@ TEST_P(WindowWriteInNamespaces, ACardOnAnotherSubnetIsWrittenByMacAndJudged) {
   EXPECT_EQ(reads, c.confirmingReads);
   EXPECT_FALSE(tool.conversation->tMody()->isActive());
   if (!c.silentAfterRead) {
-    EXPECT_EQ(link.emulators[0]->Seen(
-                  "10.233.1.1:4400 -> 255.255.255.255:8800: read by MAC 02:4C:43:00:02:01",
-                  1 + c.confirmingReads),
-              1 + c.confirmingReads)
+    EXPECT_EQ(link.emulators[0]->Seen(readOfTheCard, readsBeforeWrite + c.confirmingReads),
+              readsBeforeWrite + c.confirmingReads)
         << link.emulators[0]->Output();
   }
   // The bystander kept its values; the card kept its address: its row is as listed.

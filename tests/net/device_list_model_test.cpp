@@ -68,5 +68,49 @@ TEST(DeviceListModel, TenThousandAppendsInsertRowByRowWithoutAReset) {
   EXPECT_TRUE(model.rows().empty());
 }
 
+TEST(DeviceListModel, AnotherListsRowsMoveInBehindTheRowsThereAndLeaveItEmpty) {
+  for (const int rowsBefore : {0, 2}) {
+    SCOPED_TRACE(rowsBefore);
+    DeviceListModel search;
+    DeviceListModel main;
+    for (int number = 1; number <= rowsBefore; ++number) main.appendRow(Row(number));
+    for (int number = 1; number <= 3; ++number) search.appendRow(Row(10 + number));
+    QSignalSpy inserted(&main, &QAbstractItemModel::rowsInserted);
+    QSignalSpy emptied(&search, &QAbstractItemModel::modelReset);
+
+    main.appendRows(std::move(search));
+
+    std::vector<protocol::DeviceRow> expected;
+    for (int number = 1; number <= rowsBefore; ++number) expected.push_back(Row(number));
+    for (int number = 1; number <= 3; ++number) expected.push_back(Row(10 + number));
+    EXPECT_EQ(main.rows(), expected);
+    EXPECT_EQ(main.index(rowsBefore + 2, DeviceListModel::ColumnIp).data().toString(),
+              QStringLiteral("192.168.1.13"));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0].at(1).toInt(), rowsBefore);
+    EXPECT_EQ(inserted[0].at(2).toInt(), rowsBefore + 2);
+    EXPECT_EQ(search.rowCount(), 0);
+    EXPECT_EQ(emptied.count(), 1);
+  }
+}
+
+TEST(DeviceListModel, ANewIpRelabelsOneRowAndLeavesItsNeighbours) {
+  DeviceListModel model;
+  for (int number = 1; number <= 3; ++number) model.appendRow(Row(number));
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  ASSERT_EQ(model.rowWithIp("192.168.1.2"), 1);
+  EXPECT_EQ(model.rowWithIp("192.168.1.9"), -1);
+
+  model.setIp(1, "192.168.100.200");  // longer than the text it replaces
+  EXPECT_EQ(changed.count(), 1);
+  protocol::DeviceRow relabelled = Row(2);
+  relabelled.Ip = "192.168.100.200";
+  EXPECT_EQ(model.rows(), (std::vector<protocol::DeviceRow>{Row(1), relabelled, Row(3)}));
+  EXPECT_EQ(model.rowWithIp("192.168.100.200"), 1);
+  EXPECT_EQ(model.macAt(1), "00:0A:35:01:02:03");
+  model.setIp(7, "10.0.0.1");  // no such row
+  EXPECT_EQ(changed.count(), 1);
+}
+
 }  // namespace
 }  // namespace ledcard::ui

@@ -31,10 +31,12 @@ class ReceivedDatagrams {
     endpoint.setReceiver([this](const ReceivedDatagram& received) {
       datagrams.push_back(ToQByteArray(received.bytes));
       senders.push_back(received.sender);
+      senderPorts.push_back(received.senderPort);
     });
   }
   QList<QByteArray> datagrams;
   std::vector<Ipv4> senders;
+  std::vector<std::uint16_t> senderPorts;
 };
 
 // An operation's outcome as a test compares it: empty when done, else the error's message.

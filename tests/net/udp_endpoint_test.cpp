@@ -158,6 +158,35 @@ TEST(UdpEndpoint, DropsDatagramsLargerThan8192BytesAndKeepsTheRest) {
   EXPECT_EQ(sizes, (QList<int>{170, 171, 8192, 1, 5}));
 }
 
+TEST(UdpEndpoint, EachDatagramOfALongQueueKeepsItsOwnSender) {
+  UdpEndpoint endpoint;
+  ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.20"), kEndpointPort)), QString());
+  ReceivedDatagrams received(endpoint);
+  LoopbackCard first(QStringLiteral("127.0.10.20"), kCardPort);
+  LoopbackCard second(QStringLiteral("127.0.10.21"), kCardPort + 1);
+  ASSERT_TRUE(first.bound && second.bound);
+
+  // Queued before the first read and longer than several batches of the endpoint's reads,
+  // with a datagram too large for the endpoint among them.
+  constexpr int kDatagrams = 150;
+  for (int n = 0; n < kDatagrams; ++n) {
+    LoopbackCard& card = n % 3 == 0 ? second : first;
+    card.sendTo(QStringLiteral("127.0.9.20"), kEndpointPort,
+                QByteArray(1 + n, static_cast<char>(n)));
+    if (n == 70) card.sendTo(QStringLiteral("127.0.9.20"), kEndpointPort, QByteArray(8193, 'x'));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return received.datagrams.size() >= kDatagrams; }));
+  ASSERT_EQ(received.datagrams.size(), kDatagrams);
+  for (int n = 0; n < kDatagrams; ++n) {
+    const bool fromSecond = n % 3 == 0;
+    EXPECT_EQ(received.datagrams[n], QByteArray(1 + n, static_cast<char>(n))) << n;
+    EXPECT_EQ(received.senders[n],
+              (Ipv4{127, 0, 10, static_cast<std::uint8_t>(fromSecond ? 21 : 20)}))
+        << n;
+    EXPECT_EQ(received.senderPorts[n], fromSecond ? kCardPort + 1 : kCardPort) << n;
+  }
+}
+
 TEST(UdpEndpoint, SendOnAClosedEndpointOpensItWithItsBinding) {
   LoopbackCard card(QStringLiteral("127.0.10.4"), kCardPort);
   ASSERT_TRUE(card.bound);

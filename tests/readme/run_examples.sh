@@ -5,8 +5,9 @@
 # that the examples' fixed loopback addresses and ports meet no other test and no packet
 # leaves the machine. Needs root for the namespace; exits 77 (skipped) without it.
 #
-# The blocks fenced ```sh are the examples, except the set-up commands at the top and those of
-# the section "Install", which build and install the programs this test is given. A block whose
+# The blocks fenced ```sh are the examples (the developers' commands of the benchmarks are
+# fenced ```bash and left out), except the set-up commands at the top and those of the section
+# "Install", which build and install the programs this test is given. A block whose
 # one command starts the emulator is what the README runs "in one terminal": it is started in
 # the background, waited for until it listens, and stopped at the next heading (it must then
 # print its summary). What another block leaves running in the background (an emulator started

@@ -1,6 +1,9 @@
 #include "text_output.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
+#include <QThread>
+#include <QTimer>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,16 +19,39 @@ std::optional<QString>& OutputFailure() {
 
 QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+void NoteFailure() {
+  if (!OutputFailure()) OutputFailure() = errno != 0 ? ErrnoText(errno) : QStringLiteral("write error");
+}
+
+// Standard output reaches the system once per turn of the event loop, not once a line: a
+// fleet's burst of answers, handed on one slice per turn, costs a few writes a slice, and a
+// script reading the pipe still sees each row within the turn its card answered in.
+bool flushPending = false;
+
+void FlushStandardOutput() {
+  flushPending = false;
+  errno = 0;
+  if (std::fflush(stdout) != 0) NoteFailure();
+}
+
+void FlushSoon() {
+  if (flushPending) return;
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || QThread::currentThread() != app->thread()) {
+    FlushStandardOutput();
+    return;
+  }
+  flushPending = true;
+  QTimer::singleShot(0, app, &FlushStandardOutput);
+}
+
 bool WriteLine(std::FILE* stream, const QString& line) {
   const QByteArray bytes = line.toUtf8() + '\n';
   errno = 0;
   const bool written =
       std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) ==
-          static_cast<std::size_t>(bytes.size()) &&
-      std::fflush(stream) == 0;
-  if (!written && stream == stdout && !OutputFailure()) {
-    OutputFailure() = errno != 0 ? ErrnoText(errno) : QStringLiteral("write error");
-  }
+      static_cast<std::size_t>(bytes.size());
+  if (!written && stream == stdout) NoteFailure();
   return written;
 }
 
@@ -42,16 +68,19 @@ bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 void PrintLine(const QString& line) {
   // After a failed write the rest would be lost too; the failure is reported at the end.
   if (OutputFailure()) return;
-  WriteLine(stdout, line);
+  if (WriteLine(stdout, line)) FlushSoon();
 }
 
-void PrintErrorLine(const QString& line) { WriteLine(stderr, line); }
+void PrintErrorLine(const QString& line) {
+  // What went before on standard output first, so that a terminal shows both in order.
+  if (!OutputFailure()) FlushStandardOutput();
+  WriteLine(stderr, line);
+  std::fflush(stderr);
+}
 
 std::optional<QString> FinishStandardOutput() {
   errno = 0;
-  if (!OutputFailure() && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-    OutputFailure() = errno != 0 ? ErrnoText(errno) : QStringLiteral("write error");
-  }
+  if (!OutputFailure() && (std::fflush(stdout) != 0 || std::ferror(stdout))) NoteFailure();
   return OutputFailure();
 }
 

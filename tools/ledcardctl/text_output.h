@@ -1,6 +1,7 @@
 #pragma once
-// Standard output and standard error as UTF-8 lines. Each line is flushed at once so that a
-// script reading a pipe sees a card's row when the card answers, not when the search ends.
+// Standard output and standard error as UTF-8 lines. Standard output is flushed once per turn
+// of the event loop (and at exit), so that a script reading a pipe sees a card's row when the
+// card answers, not when the search ends, without a write per row.
 //
 // A write to standard output that fails (a full disk, a closed file) is remembered, and the
 // program ends with a message and status 1 instead of reporting success over lost output.
