@@ -150,7 +150,7 @@ void CardConversation::EndSearch() {
   tSendSpan_.stop();
   if (!searching_) return;
   searching_ = false;
-  Q_EMIT searchEnded(static_cast<int>(deviceList_.rows().size()));
+  Q_EMIT searchEnded(static_cast<int>(deviceList_.size()));
 }
 
 void CardConversation::tSendSpanTimer() {
@@ -178,7 +178,7 @@ void CardConversation::HandleDiscoveryReply(ByteView datagram) {
   if (isSignalConnected(arrivedSignal)) Q_EMIT searchReplyArrived();
   if (std::optional<protocol::NewDevice> device = deviceList_.Accept(datagram)) {
     Q_EMIT cardFound(*device);
-    Q_EMIT searchProgress(static_cast<int>(deviceList_.rows().size()));
+    Q_EMIT searchProgress(static_cast<int>(deviceList_.size()));
   }
 }
 

@@ -31,13 +31,17 @@ bool ParseHexPairs(std::string_view text, std::string_view separators,
 }
 
 std::string DottedText(const Ipv4& address) {
-  std::string text;
-  text.reserve(15);
+  // Written digit by digit into the string's own room: a fleet's rows show one per card.
+  char text[15];
+  std::size_t length = 0;
   for (std::size_t i = 0; i < address.size(); ++i) {
-    if (i != 0) text += '.';
-    text += std::to_string(address[i]);
+    if (i != 0) text[length++] = '.';
+    const unsigned octet = address[i];
+    if (octet >= 100) text[length++] = static_cast<char>('0' + octet / 100);
+    if (octet >= 10) text[length++] = static_cast<char>('0' + octet / 10 % 10);
+    text[length++] = static_cast<char>('0' + octet % 10);
   }
-  return text;
+  return std::string(text, length);
 }
 
 bool ParseDotted(std::string_view text, Ipv4& out) {

@@ -1,6 +1,7 @@
 #include "search_output.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "text_output.h"
 
@@ -67,30 +68,43 @@ QJsonObject SearchRowWriter::RowJson(const protocol::NewDevice& device) {
   };
 }
 
-QString SearchRowWriter::FormatRow(SearchFormat format, const protocol::NewDevice& device) {
-  const QStringList cells{QString::fromStdString(device.Row.Number),
-                          QString::fromStdString(device.Row.Model),
-                          QString::fromStdString(device.Row.Mac),
-                          QString::fromStdString(device.Row.Ip),
-                          QString::fromStdString(device.Record.MaskText),
-                          QString::number(device.Record.VersionByte),
-                          Addressing(device.Record.VersionByte)};
+std::string SearchRowWriter::FormatRow(SearchFormat format, const protocol::NewDevice& device) {
+  // A fleet's rows are printed as fast as its answers arrive: each row is built in one UTF-8
+  // string, its cells appended in place.
+  const int version = device.Record.VersionByte;
+  const std::string versionText = std::to_string(version);
+  const std::string_view cells[] = {device.Row.Number, device.Row.Model, device.Row.Mac,
+                                    device.Row.Ip,     device.Record.MaskText, versionText,
+                                    protocol::UsesMacAddressing(version) ? "mac" : "ip"};
+  std::string line;
+  line.reserve(96);
   switch (format) {
     case SearchFormat::Table: {
-      QStringList printable;
-      for (const QString& cell : cells) printable.push_back(Printable(cell));
-      return TableLine(printable);
+      static constexpr int kWidths[] = {kNumberWidth, kModelWidth, kMacWidth,
+                                        kIpWidth,     kIpWidth,    kVersionWidth};
+      for (std::size_t i = 0; i < std::size(cells); ++i) {
+        const std::size_t start = line.size();
+        AppendPrintable(line, cells[i]);
+        if (i == std::size(cells) - 1) break;
+        // Padded by characters, not bytes: a Chinese model is three bytes a character.
+        const auto characters = static_cast<int>(std::count_if(
+            line.begin() + static_cast<std::ptrdiff_t>(start), line.end(),
+            [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        line.append(static_cast<std::size_t>(std::max(kWidths[i] - characters, 0)) + 1, ' ');
+      }
+      return line;
     }
-    case SearchFormat::Csv: {
-      QStringList fields;
-      for (const QString& cell : cells) fields.push_back(CsvField(cell));
-      return fields.join(QLatin1Char(','));
-    }
+    case SearchFormat::Csv:
+      for (std::size_t i = 0; i < std::size(cells); ++i) {
+        if (i != 0) line += ',';
+        AppendCsvField(line, cells[i]);
+      }
+      return line;
     case SearchFormat::Json:
     case SearchFormat::JsonLines:
       break;
   }
-  return CompactJson(RowJson(device));
+  return CompactJson(RowJson(device)).toStdString();
 }
 
 void SearchRowWriter::begin() {

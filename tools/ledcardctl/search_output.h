@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <string>
 
 #include "command_line.h"
 #include "protocol/discovery.h"
@@ -20,7 +21,7 @@ class SearchRowWriter {
   // The keys no, model, mac, ip, mask, version, addressing; no and version are numbers.
   static QJsonObject RowJson(const protocol::NewDevice& device);
   // One line of the table or of CSV.
-  static QString FormatRow(SearchFormat format, const protocol::NewDevice& device);
+  static std::string FormatRow(SearchFormat format, const protocol::NewDevice& device);
   static QString Header(SearchFormat format);
 
  private:

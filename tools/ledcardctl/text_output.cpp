@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QTimer>
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -61,14 +62,23 @@ QString WithoutLastBreak(const QByteArray& json) {
   return text;
 }
 
-bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
 }  // namespace
 
 void PrintLine(const QString& line) {
   // After a failed write the rest would be lost too; the failure is reported at the end.
   if (OutputFailure()) return;
   if (WriteLine(stdout, line)) FlushSoon();
+}
+
+void PrintLine(std::string_view utf8) {
+  if (OutputFailure()) return;
+  errno = 0;
+  if (std::fwrite(utf8.data(), 1, utf8.size(), stdout) != utf8.size() ||
+      std::fputc('\n', stdout) == EOF) {
+    NoteFailure();
+    return;
+  }
+  FlushSoon();
 }
 
 void PrintErrorLine(const QString& line) {
@@ -84,28 +94,54 @@ std::optional<QString> FinishStandardOutput() {
   return OutputFailure();
 }
 
-QString Printable(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (const QChar c : text) {
-    if (IsControl(c.unicode())) {
-      out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-    } else {
-      out += c;
-    }
+void AppendPrintable(std::string& out, std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::size_t plain = 0;  // the start of the run of bytes still to be copied as they are
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    // C0 controls and DEL are one byte; the C1 controls U+0080 to U+009F are C2 80 to C2 9F.
+    const bool c0 = byte < 0x20 || byte == 0x7F;
+    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
+                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+    if (!c0 && !c1) continue;
+    out.append(utf8.substr(plain, i - plain));
+    const unsigned control = c0 ? byte : static_cast<unsigned char>(utf8[++i]);
+    const char escaped[] = {'\\', 'x', kHex[control >> 4], kHex[control & 0xF]};
+    out.append(escaped, sizeof escaped);
+    plain = i + 1;
   }
-  return out;
+  out.append(utf8.substr(plain));
+}
+
+void AppendCsvField(std::string& out, std::string_view utf8) {
+  std::string cell;
+  AppendPrintable(cell, utf8);
+  if (!cell.empty() && std::string_view("=+-@").find(cell.front()) != std::string_view::npos) {
+    cell.insert(cell.begin(), '\'');
+  }
+  if (cell.find_first_of(",\"") == std::string::npos) {
+    out += cell;
+    return;
+  }
+  out += '"';
+  for (const char c : cell) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+QString Printable(const QString& text) {
+  std::string out;
+  AppendPrintable(out, text.toStdString());
+  return QString::fromStdString(out);
 }
 
 QString CsvField(const QString& text) {
-  QString cell = Printable(text);
-  if (!cell.isEmpty() && QStringLiteral("=+-@").contains(cell.front())) {
-    cell.prepend(QLatin1Char('\''));
-  }
-  const bool quote = cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"'));
-  if (!quote) return cell;
-  cell.replace(QLatin1String("\""), QLatin1String("\"\""));
-  return QLatin1Char('"') + cell + QLatin1Char('"');
+  std::string out;
+  AppendCsvField(out, text.toStdString());
+  return QString::fromStdString(out);
 }
 
 QString Dotted(const Ipv4& address) { return QString::fromStdString(DottedText(address)); }

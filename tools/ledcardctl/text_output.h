@@ -9,12 +9,15 @@
 #include <QJsonObject>
 #include <QString>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "protocol/bytes.h"
 
 namespace ledcard::ctl {
 
 void PrintLine(const QString& line);       // standard output
+void PrintLine(std::string_view utf8);     // standard output, a line already in UTF-8
 void PrintErrorLine(const QString& line);  // standard error
 
 // Flushes standard output; the reason when it or any line before could not be written.
@@ -26,6 +29,9 @@ QString Printable(const QString& text);
 // A CSV field: printable as above, a ' in front of a cell that starts with =, + , - or @ (so
 // that a spreadsheet does not take it for a formula), quoted when it holds a comma or a quote.
 QString CsvField(const QString& text);
+// The same, appended to a line being built in UTF-8.
+void AppendPrintable(std::string& out, std::string_view utf8);
+void AppendCsvField(std::string& out, std::string_view utf8);
 
 // "192.168.1.100"
 QString Dotted(const Ipv4& address);
