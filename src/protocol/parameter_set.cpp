@@ -19,6 +19,13 @@ Error MakeError(ErrorKind kind, std::string field, std::string message) {
   return Error{kind, std::move(field), std::move(message)};
 }
 
+Error RangeError(std::string field, std::string message, long long low, long long high) {
+  Error error{ErrorKind::OutOfRange, std::move(field), std::move(message)};
+  error.low = low;
+  error.high = high;
+  return error;
+}
+
 // A choice of the panel and of the typed block, in the order the panel shows them.
 struct ChoiceField {
   const char* name;
@@ -127,9 +134,10 @@ Error NumberError(NumberStatus status, std::string_view text, unsigned max,
     return MakeError(ErrorKind::NotANumber, field.name,
                      field.what() + " \"" + std::string(text) + "\" is not a decimal number");
   }
-  return MakeError(ErrorKind::OutOfRange, field.name,
-                   field.what() + " " + std::string(text) + " is out of range; it must be 0 to " +
-                       std::to_string(max));
+  return RangeError(field.name,
+                    field.what() + " " + std::string(text) + " is out of range; it must be 0 to " +
+                        std::to_string(max),
+                    0, max);
 }
 
 // The error is built only when the text fails.
@@ -147,18 +155,20 @@ Error ChoiceError(const char* name, int index, int entries) {
   if (index == -1) {
     return MakeError(ErrorKind::Incomplete, name, std::string(name) + " has nothing chosen");
   }
-  return MakeError(ErrorKind::OutOfRange, name,
-                   std::string(name) + " index " + std::to_string(index) +
-                       " is out of range; it must be 0 to " + std::to_string(entries - 1));
+  return RangeError(name,
+                    std::string(name) + " index " + std::to_string(index) +
+                        " is out of range; it must be 0 to " + std::to_string(entries - 1),
+                    0, entries - 1);
 }
 
 // -1 is allowed: the configuration group may be hidden and nothing read into it.
 bool IpConfigModeAllowed(int mode) { return mode >= -1 && mode < kIpConfigEntries; }
 
 Error IpConfigModeError(int mode) {
-  return MakeError(ErrorKind::OutOfRange, "IpConfigMode",
-                   "IpConfigMode " + std::to_string(mode) + " is out of range; it must be -1 to " +
-                       std::to_string(kIpConfigEntries - 1));
+  return RangeError("IpConfigMode",
+                    "IpConfigMode " + std::to_string(mode) + " is out of range; it must be -1 to " +
+                        std::to_string(kIpConfigEntries - 1),
+                    -1, kIpConfigEntries - 1);
 }
 
 Error DomainNotAsciiError() {

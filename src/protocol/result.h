@@ -31,6 +31,9 @@ struct Error {
   std::string field;    // the ParameterSet field or control concerned; empty when none
   std::string message;  // what was wrong and what would be right, in English
   std::string path;     // the file concerned; empty when none
+  // OutOfRange: the lowest and highest values the field takes.
+  long long low = 0;
+  long long high = 0;
 };
 
 template <class T>

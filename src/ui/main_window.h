@@ -154,6 +154,8 @@ class TForm1 : public QMainWindow {
   // The submit checks; a failed one is shown to the operator and gives nothing.
   std::optional<protocol::ParameterSet> ReadPanelForWrite();
   void ShowRefusal(const Error& error);
+  QString RefusalText(const Error& error) const;
+  QString SettingsNotSavedText(const Error& error) const;
   void ShowDisplayParameters(const protocol::DisplayParameters& display);
   void ShowConfigurationMode(const protocol::ConfigurationMode& config);
   // The named fields of a parameter file written into their controls, with the handlers a

@@ -88,8 +88,17 @@ void TForm1::FormDestroy() {
   settings_.ServerIP = state_.LocalIP.toStdString();
   if (!environment_.saveSettings) return;
   if (const Status saved = environment_.saveSettings(settings_); !saved) {
-    ShowMessage(nullptr, QString::fromStdString(saved.error().message));
+    ShowMessage(nullptr, SettingsNotSavedText(saved.error()));
   }
+}
+
+// The operator's own words first; the system's reason (in English, as the system gives it)
+// after them, since it says what to mend.
+QString TForm1::SettingsNotSavedText(const Error& error) const {
+  const char* key = error.kind == ErrorKind::SettingsFileUnreadable ? "item_settings_unreadable"
+                                                                    : "item_settings_unwritable";
+  return languages_.OwnText(key).arg(QString::fromStdString(error.path)) + QStringLiteral("\n\n") +
+         QString::fromStdString(error.message);
 }
 
 }  // namespace ledcard::ui

@@ -72,18 +72,34 @@ std::optional<protocol::ParameterSet> TForm1::ReadPanelForWrite() {
 }
 
 void TForm1::ShowRefusal(const Error& error) {
+  ShowMessage(this, RefusalText(error));
+}
+
+QString TForm1::RefusalText(const Error& error) const {
+  const QString caption = languages_.FieldCaption(error.field);
   switch (error.kind) {
     case ErrorKind::Incomplete:
-      ShowMessage(this, GetLgText(11, "item_information_empty"));
-      break;
+      return GetLgText(11, "item_information_empty");
     case ErrorKind::DomainTooLong:
       // The same words in every language.
-      ShowMessage(this, i18n::FromUtf8(i18n::kDomainTooLongMessage));
-      break;
+      return i18n::FromUtf8(i18n::kDomainTooLongMessage);
+    case ErrorKind::NotANumber:
+      if (caption.isEmpty()) break;
+      return languages_.OwnText("item_not_a_number").arg(caption);
+    case ErrorKind::OutOfRange:
+      if (caption.isEmpty()) break;
+      return languages_.OwnText("item_number_out_of_range")
+          .arg(caption)
+          .arg(error.low)
+          .arg(error.high);
+    case ErrorKind::DomainNotAscii:
+      if (caption.isEmpty()) break;
+      return languages_.OwnText("item_domain_not_ascii").arg(caption);
     default:
-      ShowMessage(this, QString::fromStdString(error.message));
       break;
   }
+  // What the operator's language has no words for (a socket's own error) is shown as it came.
+  return QString::fromStdString(error.message);
 }
 
 }  // namespace ledcard::ui

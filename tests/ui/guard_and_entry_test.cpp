@@ -105,12 +105,13 @@ TEST(ProgramEntry, AFirstStartShowsTheWindowRunsTheLoopAndSavesAtTheEnd) {
   SingleInstanceGuard guard(QStringLiteral("Mirovane"), folder.path());
   bool shown = false;
   bool bound = false;
+  bool startupDone = false;
   const int code = RunProgram(guard, harness.Environment(), FixedNetwork(harness.hostAddress),
                               [&](ProgramWindows& windows) {
                                 ui::TForm1& window = windows.mainWindow();
                                 shown = window.isVisible() && window.settingsLoaded();
-                                QTest::qWaitFor([&] { return windows.addressChoice().startupDone(); },
-                                                5000);
+                                startupDone = QTest::qWaitFor(
+                                    [&] { return windows.addressChoice().startupDone(); }, 5000);
                                 bound = windows.endpoint().isOpen() &&
                                         windows.endpoint().localAddress() == harness.hostAddress;
                                 window.close();
@@ -118,6 +119,7 @@ TEST(ProgramEntry, AFirstStartShowsTheWindowRunsTheLoopAndSavesAtTheEnd) {
                               });
   EXPECT_EQ(code, 7);
   EXPECT_TRUE(shown);
+  EXPECT_TRUE(startupDone) << "the start-up steps after the first paint ran";
   EXPECT_TRUE(bound) << "the start-up binds the endpoint once the window shows";
   EXPECT_TRUE(harness.SettingsBytes().contains("ServerIP=127.204.30.1"));
 }

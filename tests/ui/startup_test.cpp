@@ -219,6 +219,33 @@ TEST(FormDestroy, AFailedWriteIsShownOnceNamingTheFile) {
       << messages.messages[0].toStdString();
 }
 
+TEST(FormDestroy, TheFailedWriteIsToldInTheLanguageInForceWithTheSystemsReason) {
+  struct Case {
+    const char* locale;
+    const char* opening;  // UTF-8, followed by the file's path
+  } const cases[] = {
+      {"ENU", "The settings file "},
+      {"CHS", "无法写入设置文件 "},
+      {"CHT", "無法寫入設定文件 "},
+  };
+  for (const Case& c : cases) {
+    FormHarness harness;
+    harness.locale = c.locale;
+    MessageCatcher messages;
+    harness.writer = [](const std::string& path, std::string_view) {
+      return Status(app::SettingsUnwritableError(path, ENOSPC));
+    };
+    harness.Start();
+    harness.Destroy();
+    ASSERT_EQ(messages.messages.size(), 1u) << c.locale;
+    const QString& message = messages.messages[0];
+    EXPECT_TRUE(message.startsWith(Utf8(c.opening) + harness.settingsPath()))
+        << c.locale << ": " << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("free some space on its disk")))
+        << c.locale << ": " << message.toStdString();
+  }
+}
+
 TEST(FormDestroy, AReadOnlySettingsFileGivesOneMessageAndStaysAsItWas) {
   FormHarness harness;
   MessageCatcher messages;

@@ -153,42 +153,37 @@ TEST(Submit, ADomainOfSixtyFourCharactersGetsTheFixedMessageInEveryLanguage) {
   }
 }
 
-TEST(Submit, NumbersThatDoNotFitTheirFieldAreNamedInTheMessage) {
+TEST(Submit, WhatDoesNotFitItsFieldIsRefusedInTheLanguageInForceByItsCaption) {
   struct Case {
+    const char* locale;
     const char* control;
     const char* text;
-    const char* named;
+    const char* message;  // UTF-8
   } const cases[] = {
-      {"edtIP4", "300", "CardIP"},
-      {"edtPLen", "65536", "PixelWidth"},
-      {"edtDPort", "99999", "ServerPort"},
-      {"edtDNS1", "256", "DnsServer"},
+      {"ENU", "edtIP4", "300", "Control Card IP must be a number from 0 to 255"},
+      {"ENU", "edtPLen", "65536", "Pixels Width must be a number from 0 to 65535"},
+      {"ENU", "edtDPort", "99999", "Server Port must be a number from 0 to 65535"},
+      {"ENU", "edtDNS1", "256", "DNS Server must be a number from 0 to 255"},
+      // setText passes by the digit filter, as a reply's text would.
+      {"ENU", "edtPHeight", "12x", "Pixels Height is not a decimal number"},
+      {"ENU", "edtDomain", "caf\xc3\xa9.example", "Domain may hold only ASCII characters"},
+      {"CHS", "edtIP4", "300", "控制卡IP 必须是 0 到 255 之间的数字"},
+      {"CHS", "edtPHeight", "12x", "像素高度 不是十进制数字"},
+      {"CHT", "edtDPort", "99999", "服務器端口 必須是 0 到 65535 之間的數字"},
+      {"CHT", "edtDomain", "caf\xc3\xa9.example", "服務器域名 只能包含ASCII字符"},
   };
   for (const Case& c : cases) {
     FormHarness harness;
+    harness.locale = c.locale;
     MessageCatcher messages;
     TForm1& form = FilledWindow(harness);
-    Control<QLineEdit>(form, c.control)->setText(QString::fromLatin1(c.text));
+    Control<QLineEdit>(form, c.control)->setText(Utf8(c.text));
+    if (std::string_view(c.control) == "edtDomain") form.panel().rBtnServerDomain->setChecked(true);
     ClickSubmit(form);
-    ASSERT_EQ(messages.messages.size(), 1u) << c.control;
-    EXPECT_TRUE(messages.messages[0].contains(QString::fromLatin1(c.named)))
-        << messages.messages[0].toStdString();
-    EXPECT_TRUE(messages.messages[0].contains(QString::fromLatin1(c.text)));
-    EXPECT_TRUE(harness.WritesSent() == 0) << c.control;
+    ASSERT_EQ(messages.messages.size(), 1u) << c.locale << " " << c.control;
+    EXPECT_EQ(messages.messages[0], Utf8(c.message)) << c.locale << " " << c.control;
+    EXPECT_EQ(harness.WritesSent(), 0) << c.locale << " " << c.control;
   }
-}
-
-TEST(Submit, ATextThatIsNoNumberIsAConversionErrorNotAnEmptyField) {
-  FormHarness harness;
-  MessageCatcher messages;
-  TForm1& form = FilledWindow(harness);
-  // setText passes by the digit filter, as a reply's text would.
-  form.panel().edtPHeight->setText(QStringLiteral("12x"));
-  ClickSubmit(form);
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_TRUE(messages.messages[0].contains(QStringLiteral("not a decimal number")))
-      << messages.messages[0].toStdString();
-  EXPECT_TRUE(harness.WritesSent() == 0);
 }
 
 TEST(Refresh, ClearsThePanelAndTheAcknowledgementThenQueries) {
