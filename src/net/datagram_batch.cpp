@@ -79,8 +79,8 @@ DatagramBatch::~DatagramBatch() = default;
 
 #ifdef Q_OS_LINUX
 
-DatagramBatch::Outcome DatagramBatch::readFrom(qintptr descriptor) {
-  discard();
+DatagramBatch::Outcome DatagramBatch::ReadFrom(qintptr descriptor) {
+  Discard();
   Storage& s = *storage_;
   for (std::size_t i = 0; i < kCapacity; ++i) {
     // The system writes the lengths back: every read starts from the full sizes.
@@ -122,8 +122,8 @@ bool EnableArrivalInterface(qintptr descriptor) {
 
 #else
 
-DatagramBatch::Outcome DatagramBatch::readFrom(qintptr descriptor) {
-  discard();
+DatagramBatch::Outcome DatagramBatch::ReadFrom(qintptr descriptor) {
+  Discard();
   Storage& s = *storage_;
   while (count_ < kCapacity) {
     const std::size_t i = count_;

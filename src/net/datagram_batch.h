@@ -28,15 +28,15 @@ class DatagramBatch {
   DatagramBatch(const DatagramBatch&) = delete;
   DatagramBatch& operator=(const DatagramBatch&) = delete;
 
-  Outcome readFrom(qintptr descriptor);
+  Outcome ReadFrom(qintptr descriptor);
 
   std::size_t size() const { return count_; }
   bool full() const { return count_ == kCapacity; }
   // The datagrams of the last read not yet taken: a slice may end in the middle of a batch.
   bool hasUnread() const { return next_ < count_; }
-  std::size_t takeUnread() { return next_++; }
+  std::size_t TakeUnread() { return next_++; }
   // Forgets the last read, as when its socket is closed.
-  void discard() { count_ = next_ = 0; }
+  void Discard() { count_ = next_ = 0; }
   // Datagram i of the last read; its bytes stay valid until the next read.
   ReceivedDatagram datagram(std::size_t i) const;
   bool tooLarge(std::size_t i) const;

@@ -164,8 +164,8 @@ void UdpEndpoint::close() {
   broadcastPermission_.reset();
   boundAwaitsQtRead_ = false;
   broadcastAwaitsQtRead_ = false;
-  boundBatch_.discard();
-  broadcastBatch_.discard();
+  boundBatch_.Discard();
+  broadcastBatch_.Discard();
 }
 
 bool UdpEndpoint::isOpen() const { return socket_ != nullptr; }
@@ -211,7 +211,7 @@ void UdpEndpoint::drain(QUdpSocket& socket, DatagramBatch& batch, bool onlyChose
         drainSoon();
         return;
       }
-      const std::size_t i = batch.takeUnread();
+      const std::size_t i = batch.TakeUnread();
       if (batch.tooLarge(i) || !heard(batch.interfaceIndex(i), onlyChosenAdapter)) continue;
       receiver_(batch.datagram(i));
       // The receiver closed or re-bound the endpoint: this socket is no longer its to read.
@@ -222,7 +222,7 @@ void UdpEndpoint::drain(QUdpSocket& socket, DatagramBatch& batch, bool onlyChose
       drainSoon();
       return;
     }
-    switch (batch.readFrom(socket.socketDescriptor())) {
+    switch (batch.ReadFrom(socket.socketDescriptor())) {
       case DatagramBatch::Outcome::Read:
         failedInARow = 0;
         queueEmptied = !batch.full();

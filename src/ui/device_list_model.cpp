@@ -8,7 +8,7 @@ DeviceListModel::DeviceListModel(QObject* parent) : QAbstractTableModel(parent) 
   captions_.resize(ColumnCount);
 }
 
-DeviceListModel::Span DeviceListModel::store(std::string_view number, std::string_view model,
+DeviceListModel::Span DeviceListModel::Store(std::string_view number, std::string_view model,
                                              std::string_view mac, std::string_view ip) {
   Span span;
   span.start = static_cast<std::uint32_t>(texts_.size());
@@ -35,7 +35,7 @@ std::string_view DeviceListModel::text(int row, int column) const {
 void DeviceListModel::appendRow(const protocol::DeviceRow& row) {
   const int at = static_cast<int>(rows_.size());
   beginInsertRows(QModelIndex(), at, at);
-  rows_.push_back(store(row.Number, row.Model, row.Mac, row.Ip));
+  rows_.push_back(Store(row.Number, row.Model, row.Mac, row.Ip));
   endInsertRows();
 }
 
@@ -45,12 +45,12 @@ void DeviceListModel::appendRows(DeviceListModel&& other) {
   const int count = static_cast<int>(other.rows_.size());
   other.beginResetModel();
   beginInsertRows(QModelIndex(), first, first + count - 1);
-  moveFrom(other);
+  MoveFrom(other);
   endInsertRows();
   other.endResetModel();
 }
 
-void DeviceListModel::moveFrom(DeviceListModel& other) {
+void DeviceListModel::MoveFrom(DeviceListModel& other) {
   const int shiftRows = static_cast<int>(rows_.size());
   for (auto& [row, text] : other.statuses_) statuses_[row + shiftRows] = std::move(text);
   if (rows_.empty()) {
@@ -68,10 +68,10 @@ void DeviceListModel::moveFrom(DeviceListModel& other) {
       rows_.push_back(span);
     }
   }
-  other.release();
+  other.Release();
 }
 
-void DeviceListModel::release() {
+void DeviceListModel::Release() {
   // An emptied list gives its memory back: a fleet's list is large.
   std::vector<Span>().swap(rows_);
   std::string().swap(texts_);
@@ -83,7 +83,7 @@ void DeviceListModel::setIp(int row, const std::string& ip) {
   // The row's texts are written again at the end; a relabelled row is rare enough that the
   // old ones are simply left behind.
   const protocol::DeviceRow old = this->row(row);
-  rows_[static_cast<std::size_t>(row)] = store(old.Number, old.Model, old.Mac, ip);
+  rows_[static_cast<std::size_t>(row)] = Store(old.Number, old.Model, old.Mac, ip);
   const QModelIndex cell = index(row, ColumnIp);
   Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
 }
@@ -91,7 +91,7 @@ void DeviceListModel::setIp(int row, const std::string& ip) {
 void DeviceListModel::clear() {
   if (rows_.empty()) return;
   beginResetModel();
-  release();
+  Release();
   endResetModel();
 }
 

@@ -69,10 +69,10 @@ class DeviceListModel : public QAbstractTableModel {
     std::uint16_t length[ColumnCount] = {};
   };
   std::string_view text(int row, int column) const;
-  Span store(std::string_view number, std::string_view model, std::string_view mac,
+  Span Store(std::string_view number, std::string_view model, std::string_view mac,
              std::string_view ip);
-  void moveFrom(DeviceListModel& other);
-  void release();
+  void MoveFrom(DeviceListModel& other);
+  void Release();
 
   std::vector<Span> rows_;
   std::string texts_;

@@ -32,7 +32,7 @@ void RadioGroup::setItems(const QStringList& texts) {
     buttons_.push_back(button);
     button->show();
   }
-  layoutButtons();
+  LayoutButtons();
 }
 
 QStringList RadioGroup::items() const {
@@ -64,10 +64,10 @@ QRadioButton* RadioGroup::button(int index) const {
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {
   QGroupBox::resizeEvent(event);
-  layoutButtons();
+  LayoutButtons();
 }
 
-void RadioGroup::layoutButtons() {
+void RadioGroup::LayoutButtons() {
   if (buttons_.empty()) return;
   const QRect area = contentsRect().adjusted(6, 0, -2, 0);
   const int rows = (count() + columns_ - 1) / columns_;

@@ -35,7 +35,7 @@ class RadioGroup : public QGroupBox {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void layoutButtons();
+  void LayoutButtons();
 
   int columns_;
   QButtonGroup* group_;

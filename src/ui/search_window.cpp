@@ -114,7 +114,7 @@ void TForm3::setColumnCaptions(const QStringList& captions) {
   model_->setHeaderCaptions(captions);
 }
 
-void TForm3::addRow(const protocol::DeviceRow& row) { model_->appendRow(row); }
+void TForm3::AddRow(const protocol::DeviceRow& row) { model_->appendRow(row); }
 
 std::vector<protocol::DeviceRow> TForm3::rows() const { return model_->rows(); }
 

@@ -47,7 +47,7 @@ class TForm3 : public QDialog {
   int searchSeconds() const { return searchSeconds_; }
   int countdown() const { return countdown_; }
 
-  void addRow(const protocol::DeviceRow& row);
+  void AddRow(const protocol::DeviceRow& row);
   std::vector<protocol::DeviceRow> rows() const;
   DeviceListModel* model() const { return model_; }
 

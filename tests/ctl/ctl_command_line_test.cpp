@@ -26,59 +26,58 @@ TEST_P(CtlUsage, ExitsTwoAndNamesWhatWasWrong) {
   EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
 }
 
-const auto S = [](const char* text) { return QString::fromUtf8(text); };
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CtlUsage,
     ::testing::Values(
         UsageCase{"NoCommand", {}, "no command given"},
-        UsageCase{"UnknownCommand", {S("write")}, "unknown command \"write\""},
-        UsageCase{"UnknownGlobalOption", {S("--bogus"), S("search")}, "Unknown option 'bogus'"},
-        UsageCase{"UnknownCommandOption", {S("get"), S("--csv")}, "Unknown option 'csv'"},
-        UsageCase{"SearchFormats", {S("search"), S("--json"), S("--csv")}, "one of --json"},
+        UsageCase{"UnknownCommand", {Utf8("write")}, "unknown command \"write\""},
+        UsageCase{"UnknownGlobalOption", {Utf8("--bogus"), Utf8("search")}, "Unknown option 'bogus'"},
+        UsageCase{"UnknownCommandOption", {Utf8("get"), Utf8("--csv")}, "Unknown option 'csv'"},
+        UsageCase{"SearchFormats", {Utf8("search"), Utf8("--json"), Utf8("--csv")}, "one of --json"},
         UsageCase{
-            "SearchTwoJsonForms", {S("search"), S("--json-lines"), S("--json")}, "one of --json"},
-        UsageCase{"AdaptersArgument", {S("adapters"), S("all")}, "adapters does not take \"all\""},
-        UsageCase{"SearchSeconds", {S("search"), S("--seconds"), S("-1")}, "--seconds \"-1\""},
-        UsageCase{"GetWithoutCard", {S("get")}, "--ip ADDR or --mac MAC"},
+            "SearchTwoJsonForms", {Utf8("search"), Utf8("--json-lines"), Utf8("--json")}, "one of --json"},
+        UsageCase{"AdaptersArgument", {Utf8("adapters"), Utf8("all")}, "adapters does not take \"all\""},
+        UsageCase{"SearchSeconds", {Utf8("search"), Utf8("--seconds"), Utf8("-1")}, "--seconds \"-1\""},
+        UsageCase{"GetWithoutCard", {Utf8("get")}, "--ip ADDR or --mac MAC"},
         UsageCase{"GetTwoCards",
-                  {S("get"), S("--ip"), S("127.201.40.2"), S("--mac"), S("00:00:00:00:00:01")},
+                  {Utf8("get"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("--mac"), Utf8("00:00:00:00:00:01")},
                   "one card"},
-        UsageCase{"GetBadIp", {S("get"), S("--ip"), S("127.201.40")}, "--ip \"127.201.40\""},
+        UsageCase{"GetBadIp", {Utf8("get"), Utf8("--ip"), Utf8("127.201.40")}, "--ip \"127.201.40\""},
         UsageCase{
-            "GetBadMac", {S("get"), S("--mac"), S("00:11:22:33:44")}, "--mac \"00:11:22:33:44\""},
+            "GetBadMac", {Utf8("get"), Utf8("--mac"), Utf8("00:11:22:33:44")}, "--mac \"00:11:22:33:44\""},
         UsageCase{"LocalNotAnAddress",
-                  {S("--local"), S("card-host"), S("search")},
+                  {Utf8("--local"), Utf8("card-host"), Utf8("search")},
                   "--local \"card-host\""},
         UsageCase{
-            "LocalPort", {S("--local-port"), S("70000"), S("search")}, "--local-port \"70000\""},
+            "LocalPort", {Utf8("--local-port"), Utf8("70000"), Utf8("search")}, "--local-port \"70000\""},
         UsageCase{
-            "TimeoutNeedsValue", {S("search"), S("--timeout-ms")}, "Missing value after '--timeout-ms'"},
-        UsageCase{"SetWithoutCard", {S("set"), S("PixelWidth=10")}, "at least one card"},
+            "TimeoutNeedsValue", {Utf8("search"), Utf8("--timeout-ms")}, "Missing value after '--timeout-ms'"},
+        UsageCase{"SetWithoutCard", {Utf8("set"), Utf8("PixelWidth=10")}, "at least one card"},
         UsageCase{
-            "SetWithoutChange", {S("set"), S("--ip"), S("127.201.40.2")}, "something to write"},
+            "SetWithoutChange", {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2")}, "something to write"},
         UsageCase{"SetUnknownField",
-                  {S("set"), S("--ip"), S("127.201.40.2"), S("Width=10")},
+                  {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("Width=10")},
                   "no field is named \"Width\""},
         UsageCase{"SetWidthTooLarge",
-                  {S("set"), S("--ip"), S("127.201.40.2"), S("PixelWidth=70000")},
+                  {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("PixelWidth=70000")},
                   "PixelWidth: expected an integer 0 to 65535"},
         UsageCase{"SetIndexOutsideList",
-                  {S("set"), S("--ip"), S("127.201.40.2"), S("ScanModeIndex=95")},
+                  {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("ScanModeIndex=95")},
                   "ScanModeIndex: expected an item index 0 to 94"},
         UsageCase{"SetBadAddress",
-                  {S("set"), S("--ip"), S("127.201.40.2"), S("CardIP=10.0.0.300")},
+                  {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("CardIP=10.0.0.300")},
                   "CardIP: expected a dotted address"},
         UsageCase{"SetReadOnlyField",
-                  {S("set"), S("--ip"), S("127.201.40.2"), S("CardMac=02:4C:43:00:00:09")},
+                  {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("CardMac=02:4C:43:00:00:09")},
                   "CardMac cannot be written"},
         UsageCase{
             "SetMissingFile",
-            {S("set"), S("--ip"), S("127.201.40.2"), S("--file"), S("/nonexistent/card.json")},
+            {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("--file"), Utf8("/nonexistent/card.json")},
             "--file /nonexistent/card.json cannot be read"},
         UsageCase{
             "SetNegativeDelay",
-            {S("set"), S("--ip"), S("127.201.40.2"), S("PixelWidth=1"), S("--delay-ms"), S("-5")},
+            {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("PixelWidth=1"), Utf8("--delay-ms"), Utf8("-5")},
             "--delay-ms \"-5\""}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
@@ -119,14 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedCase{"DomainOf64Characters",
                     41,
-                    {S("ServerByDomain=true"), QStringLiteral("ServerDomain=") + kDomain64},
+                    {Utf8("ServerByDomain=true"), QStringLiteral("ServerDomain=") + kDomain64},
                     "ServerDomain has 64 characters; at most 63 can be written"},
         RefusedCase{"DomainNotAscii",
                     42,
-                    {S("ServerByDomain=true"), S("ServerDomain=led.例子.com")},
+                    {Utf8("ServerByDomain=true"), Utf8("ServerDomain=led.例子.com")},
                     "ServerDomain holds a character that is not ASCII; the card takes one byte "
                     "per character"},
-        RefusedCase{"ChoiceLeftEmpty", 43, {S("NetSpeed=null")}, "NetSpeed has nothing chosen"}),
+        RefusedCase{"ChoiceLeftEmpty", 43, {Utf8("NetSpeed=null")}, "NetSpeed has nothing chosen"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST(CtlNetwork, PortHeldByAnotherProgramExitsThreeAndNamesTheWindow) {
@@ -170,9 +169,9 @@ TEST_P(CtlHelp, DocumentsEveryOption) {
   const HelpCase& c = GetParam();
   const CtlRun run = RunCtl(c.arguments);
   EXPECT_EQ(run.exitCode, 0);
-  const QStringList global{S("--local <ADDR>"), S("--local-port <N>"), S("--target <ADDR>"),
-                           S("--port <N>"),     S("--timeout-ms <N>"), S("-v, --verbose"),
-                           S("--version"),      S("Exit status")};
+  const QStringList global{Utf8("--local <ADDR>"), Utf8("--local-port <N>"), Utf8("--target <ADDR>"),
+                           Utf8("--port <N>"),     Utf8("--timeout-ms <N>"), Utf8("-v, --verbose"),
+                           Utf8("--version"),      Utf8("Exit status")};
   for (const QString& option : global + c.mentions) {
     EXPECT_TRUE(run.out.contains(option)) << option.toStdString() << " missing in\n"
                                           << run.out.toStdString();
@@ -182,21 +181,21 @@ TEST_P(CtlHelp, DocumentsEveryOption) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, CtlHelp,
     ::testing::Values(
-        HelpCase{"Program", {S("--help")}, {S("adapters"), S("search"), S("get"), S("set")}},
+        HelpCase{"Program", {Utf8("--help")}, {Utf8("adapters"), Utf8("search"), Utf8("get"), Utf8("set")}},
         HelpCase{"Adapters",
-                 {S("adapters"), S("--help")},
-                 {S("description"), S("mask"), S("--json")}},
+                 {Utf8("adapters"), Utf8("--help")},
+                 {Utf8("description"), Utf8("mask"), Utf8("--json")}},
         HelpCase{"Search",
-                 {S("search"), S("--help")},
-                 {S("--seconds <S>"), S("--json"), S("--json-lines"), S("--csv"),
-                  S("--round-ms <N>"), S("--timing"), S("addressing")}},
+                 {Utf8("search"), Utf8("--help")},
+                 {Utf8("--seconds <S>"), Utf8("--json"), Utf8("--json-lines"), Utf8("--csv"),
+                  Utf8("--round-ms <N>"), Utf8("--timing"), Utf8("addressing")}},
         HelpCase{"Get",
-                 {S("--help"), S("get")},
-                 {S("--ip <ADDR>"), S("--mac <MAC>"), S("--json"), S("InternalCode"), S("null")}},
+                 {Utf8("--help"), Utf8("get")},
+                 {Utf8("--ip <ADDR>"), Utf8("--mac <MAC>"), Utf8("--json"), Utf8("InternalCode"), Utf8("null")}},
         HelpCase{"Set",
-                 {S("set"), S("-h")},
-                 {S("--ip <ADDR>"), S("--mac <MAC>"), S("--file <FILE>"), S("Field=value"),
-                  S("--delay-ms <N>"), S("--interval-ms <N>"), S("--json"), S("confirmed at")}}),
+                 {Utf8("set"), Utf8("-h")},
+                 {Utf8("--ip <ADDR>"), Utf8("--mac <MAC>"), Utf8("--file <FILE>"), Utf8("Field=value"),
+                  Utf8("--delay-ms <N>"), Utf8("--interval-ms <N>"), Utf8("--json"), Utf8("confirmed at")}}),
     [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

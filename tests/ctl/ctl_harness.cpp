@@ -103,4 +103,9 @@ QStringList FastConfirmation() {
           QStringLiteral("60")};
 }
 
+QStringList ShortSearch() {
+  return {QStringLiteral("search"), QStringLiteral("--seconds"), QStringLiteral("0.5"),
+          QStringLiteral("--round-ms"), QStringLiteral("100")};
+}
+
 }  // namespace ledcard::ctl::testing

@@ -61,4 +61,9 @@ std::unique_ptr<Sim> StartSim(const Block& block, const QStringList& extra = {})
 // Short confirmation timings: no test waits the window's 5 s and 2 s.
 QStringList FastConfirmation();
 
+// A search of a few rounds: every card answers more than once.
+QStringList ShortSearch();
+
+inline QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
 }  // namespace ledcard::ctl::testing

@@ -40,11 +40,6 @@ QSet<QString> KeysOf(const QJsonObject& object) {
   return QSet<QString>(keys.begin(), keys.end());
 }
 
-QStringList ShortSearch() {
-  return {QStringLiteral("search"), QStringLiteral("--seconds"), QStringLiteral("0.4"),
-          QStringLiteral("--round-ms"), QStringLiteral("100")};
-}
-
 TEST(CtlJson, SearchJsonLinesWritesOneDocumentedObjectALine) {
   const Block block(60);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3"),

@@ -33,19 +33,18 @@ TEST_P(CtlFullOutput, ExitsOneAndSaysSo) {
       << run.err.toStdString();
 }
 
-const auto S = [](const char* text) { return QString::fromUtf8(text); };
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, CtlFullOutput,
     ::testing::Values(
-        FullCase{"GetJson", 80, {S("get"), S("--ip"), S("CARD"), S("--json")}},
-        FullCase{"GetText", 81, {S("get"), S("--ip"), S("CARD")}},
+        FullCase{"GetJson", 80, {Utf8("get"), Utf8("--ip"), Utf8("CARD"), Utf8("--json")}},
+        FullCase{"GetText", 81, {Utf8("get"), Utf8("--ip"), Utf8("CARD")}},
         FullCase{"SearchJsonLines",
                  82,
-                 {S("search"), S("--seconds"), S("0.2"), S("--round-ms"), S("100"),
-                  S("--json-lines")}},
-        FullCase{"Version", 83, {S("--version")}},
-        FullCase{"Help", 84, {S("set"), S("--help")}}),
+                 {Utf8("search"), Utf8("--seconds"), Utf8("0.2"), Utf8("--round-ms"), Utf8("100"),
+                  Utf8("--json-lines")}},
+        FullCase{"Version", 83, {Utf8("--version")}},
+        FullCase{"Help", 84, {Utf8("set"), Utf8("--help")}}),
     [](const ::testing::TestParamInfo<FullCase>& info) { return std::string(info.param.name); });
 
 // A model with an escape sequence that would turn a terminal red and ring its bell. (The

@@ -11,12 +11,6 @@
 namespace ledcard::ctl::testing {
 namespace {
 
-// Several rounds in a short search, so that every card answers more than once.
-QStringList ShortSearch() {
-  return {QStringLiteral("search"), QStringLiteral("--seconds"), QStringLiteral("0.5"),
-          QStringLiteral("--round-ms"), QStringLiteral("100")};
-}
-
 TEST(CtlSearch, ListsEachCardOnceWithItsAddressingByVersion) {
   const Block block(1);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3"),

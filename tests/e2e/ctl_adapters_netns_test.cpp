@@ -17,7 +17,7 @@ namespace {
 using testsupport::NetworkNamespace;
 using testsupport::TestNetwork;
 
-constexpr int kWaitMs = 20000;
+constexpr int kAdaptersWaitMs = 20000;
 
 struct CommandRun {
   int exitCode = -1;
@@ -29,7 +29,7 @@ CommandRun RunCommand(const QStringList& command) {
   QProcess process;
   process.start(command.first(), command.mid(1));
   CommandRun run;
-  if (!process.waitForFinished(kWaitMs)) {
+  if (!process.waitForFinished(kAdaptersWaitMs)) {
     process.kill();
     process.waitForFinished();
   }

@@ -22,7 +22,7 @@ namespace {
 using testsupport::NetworkNamespace;
 using testsupport::TestNetwork;
 
-constexpr int kWaitMs = 20000;
+constexpr int kCtlWaitMs = 20000;
 const QString kClientAddress = QStringLiteral("10.232.1.1");
 const QString kCardAddresses[] = {QStringLiteral("10.232.2.11"), QStringLiteral("10.232.2.12")};
 const QString kCardMacs[] = {QStringLiteral("02:4C:43:00:01:01"),
@@ -43,7 +43,7 @@ CtlRun RunCtlIn(const NetworkNamespace& space, const QStringList& arguments) {
   QProcess process;
   process.start(command.first(), command.mid(1));
   CtlRun run;
-  if (!process.waitForFinished(kWaitMs)) {
+  if (!process.waitForFinished(kCtlWaitMs)) {
     process.kill();
     process.waitForFinished();
     run.err = QStringLiteral("ledcardctl did not finish\n");

@@ -72,7 +72,7 @@ TEST_P(SearchWindowCountdown, CountsDownAndClosesAtTheLastTick) {
 
   int rows = 0;
   for (std::size_t i = 0; i < c.ticks.size(); ++i) {
-    window_.addRow(Row(++rows));  // a reply between two ticks
+    window_.AddRow(Row(++rows));  // a reply between two ticks
     EXPECT_EQ(text("lbSModm"), i == 0 ? QString() : QString::number(rows - 1));
     window_.tSTimeTimer();
     const Tick& tick = c.ticks[i];
@@ -134,8 +134,8 @@ TEST_F(SearchWindow, EveryWayOfClosingSignalsOnce) {
 
 TEST_F(SearchWindow, ClosingComesWhileTheRowsAreStillThere) {
   ASSERT_NO_FATAL_FAILURE(show(3));
-  window_.addRow(Row(1));
-  window_.addRow(Row(2));
+  window_.AddRow(Row(1));
+  window_.AddRow(Row(2));
   std::vector<protocol::DeviceRow> copied;
   QObject::connect(&window_, &TForm3::closing, [&] { copied = window_.rows(); });
   window_.btStopClick();
@@ -192,7 +192,7 @@ TEST_F(SearchWindow, DesignedTextsUntilTheLanguageSetsThem) {
 TEST_F(SearchWindow, RowsAppearInTheListAtOnce) {
   ASSERT_NO_FATAL_FAILURE(show(60));
   auto* list = window_.findChild<QTableView*>(QStringLiteral("lvModList"));
-  window_.addRow(Row(1));
+  window_.AddRow(Row(1));
   ASSERT_EQ(list->model()->rowCount(), 1);
   EXPECT_EQ(list->model()->index(0, 1).data().toString(), QStringLiteral("XC-1"));
   EXPECT_EQ(text("lbSModm"), QString());  // the count waits for the next tick

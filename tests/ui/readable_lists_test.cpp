@@ -144,7 +144,7 @@ TEST(DeviceListSelection, TheSelectedRowIsReadableInTheMainList) {
 
 TEST(DeviceListSelection, TheSelectedRowIsReadableInTheSearchWindow) {
   TForm3 window;
-  for (int i = 0; i < 3; ++i) window.addRow(Card(i));
+  for (int i = 0; i < 3; ++i) window.AddRow(Card(i));
   ExpectReadableSelection(window.findChild<QTableView*>(QStringLiteral("lvModList")),
                           "search window");
 }
@@ -155,7 +155,7 @@ TEST(DeviceListSelection, RowsThatAreNotSelectedKeepTheirColoursOnWhite) {
   TForm3 window;
   for (int i = 0; i < 4; ++i) {
     form.devices().model->appendRow(Card(i));
-    window.addRow(Card(i));
+    window.AddRow(Card(i));
   }
   for (QTableView* list :
        {form.devices().lvModList, window.findChild<QTableView*>(QStringLiteral("lvModList"))}) {
@@ -238,7 +238,7 @@ TEST(SearchWindowList, RowsLookLikeTheMainListsOneLineEighteenPixelsTimesTheScal
     TForm3 window(nullptr, scale);
     const protocol::DeviceRow longModel{"1", "A MODEL NAME FAR TOO LONG FOR ITS COLUMN",
                                         "02:4C:43:00:00:01", "10.77.0.2"};
-    window.addRow(longModel);
+    window.AddRow(longModel);
     form.devices().model->appendRow(longModel);
     QTableView* search = window.findChild<QTableView*>(QStringLiteral("lvModList"));
     QTableView* main = form.devices().lvModList;

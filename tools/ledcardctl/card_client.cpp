@@ -14,7 +14,7 @@ CardClient::CardClient(ClientSettings settings, QObject* parent)
   conversation_.setCardPort(settings_.cardPort);
   conversation_.setTargetIp(settings_.target);
   searchEndTimer_.setSingleShot(true);
-  connect(&searchEndTimer_, &QTimer::timeout, this, &CardClient::searchOver);
+  connect(&searchEndTimer_, &QTimer::timeout, this, &CardClient::SearchOver);
 
   connect(&conversation_, &CardConversation::searchReplyArrived, this, [this] {
     if (!firstReplyMs_) firstReplyMs_ = searchClock_.elapsed();
@@ -35,8 +35,8 @@ CardClient::CardClient(ClientSettings settings, QObject* parent)
     running_ = Conversation::None;
     Q_EMIT readFinished(std::nullopt);
   });
-  connect(&conversation_, &CardConversation::writeConfirmed, this, &CardClient::finishWrite);
-  connect(&conversation_, &CardConversation::writeNotConfirmed, this, &CardClient::finishWrite);
+  connect(&conversation_, &CardConversation::writeConfirmed, this, &CardClient::FinishWrite);
+  connect(&conversation_, &CardConversation::writeNotConfirmed, this, &CardClient::FinishWrite);
   connect(&conversation_, &CardConversation::sendFailed, this,
           [this](CardConversation::Request, const QString& error) {
             running_ = Conversation::None;
@@ -56,11 +56,11 @@ CardClient::CardClient(ClientSettings settings, QObject* parent)
   }
 }
 
-Status CardClient::open() { return endpoint_.bind(settings_.localAddress, settings_.localPort); }
+Status CardClient::Open() { return endpoint_.bind(settings_.localAddress, settings_.localPort); }
 
 // ---- search
 
-void CardClient::startSearch(int durationMs, int roundMs) {
+void CardClient::StartSearch(int durationMs, int roundMs) {
   running_ = Conversation::Search;
   firstReplyMs_.reset();
   lastRowMs_.reset();
@@ -74,7 +74,7 @@ void CardClient::startSearch(int durationMs, int roundMs) {
   conversation_.SendSearchRequest();
 }
 
-void CardClient::searchOver() {
+void CardClient::SearchOver() {
   if (running_ != Conversation::Search) return;
   searchEndTimer_.stop();
   conversation_.EndSearch();
@@ -84,7 +84,7 @@ void CardClient::searchOver() {
 
 // ---- read
 
-void CardClient::startRead(const CardAddress& card, int timeoutMs) {
+void CardClient::StartRead(const CardAddress& card, int timeoutMs) {
   running_ = Conversation::Read;
   link::ConversationTiming timing = conversation_.timing();
   timing.readAnswerMs = timeoutMs;
@@ -97,7 +97,7 @@ void CardClient::startRead(const CardAddress& card, int timeoutMs) {
 
 // ---- write and confirmation
 
-void CardClient::startWrite(const CardAddress& card, const MacBytes& cardMac,
+void CardClient::StartWrite(const CardAddress& card, const MacBytes& cardMac,
                             const protocol::ParameterSet& written, const WriteTiming& timing) {
   running_ = Conversation::Write;
   link::ConversationTiming intervals = conversation_.timing();
@@ -119,7 +119,7 @@ void CardClient::startWrite(const CardAddress& card, const MacBytes& cardMac,
   }
 }
 
-void CardClient::finishWrite(const link::WriteVerdict& verdict) {
+void CardClient::FinishWrite(const link::WriteVerdict& verdict) {
   if (running_ != Conversation::Write) return;
   running_ = Conversation::None;
   WriteOutcome outcome;

@@ -62,27 +62,27 @@ class CardClient : public QObject {
   explicit CardClient(ClientSettings settings, QObject* parent = nullptr);
 
   // Binds the endpoint; the error says why it failed.
-  Status open();
+  Status Open();
 
   // Sends the search request at once and every roundMs until durationMs have passed.
-  void startSearch(int durationMs, int roundMs);
+  void StartSearch(int durationMs, int roundMs);
   const protocol::DeviceList& devices() const { return conversation_.DeviceList(); }
   // Milliseconds since the search started at its first reply and at its last new row.
   std::optional<qint64> firstReplyMs() const { return firstReplyMs_; }
   std::optional<qint64> lastRowMs() const { return lastRowMs_; }
 
   // One read request; readFinished with the reply, or with nothing after timeoutMs.
-  void startRead(const CardAddress& card, int timeoutMs);
+  void StartRead(const CardAddress& card, int timeoutMs);
 
   // Writes `written` to the card and confirms it: the wait, up to three confirming reads, the
   // verdict. `cardMac` is the MAC the write names the card by (its reply's). A card whose IP
   // the write changes is read at its new address.
-  void startWrite(const CardAddress& card, const MacBytes& cardMac,
+  void StartWrite(const CardAddress& card, const MacBytes& cardMac,
                   const protocol::ParameterSet& written, const WriteTiming& timing);
 
   // The conversation, whose timer handlers tests drive without waiting.
   link::CardConversation& conversation() { return conversation_; }
-  void searchOver();
+  void SearchOver();
 
  Q_SIGNALS:
   void deviceFound(const ledcard::protocol::NewDevice& device);
@@ -97,8 +97,7 @@ class CardClient : public QObject {
  private:
   enum class Conversation { None, Search, Read, Write };
 
-  void finishWrite(const link::WriteVerdict& verdict);
-  void traceIgnored(const QString& why);
+  void FinishWrite(const link::WriteVerdict& verdict);
 
   ClientSettings settings_;
   net::UdpEndpoint endpoint_;

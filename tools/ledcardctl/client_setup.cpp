@@ -35,7 +35,7 @@ ClientSettings SettingsFor(const GlobalOptions& global, const QString& localAddr
 
 std::unique_ptr<CardClient> OpenClient(const GlobalOptions& global, const QString& localAddress) {
   auto client = std::make_unique<CardClient>(SettingsFor(global, localAddress));
-  const Status opened = client->open();
+  const Status opened = client->Open();
   if (opened) return client;
   QString message = QStringLiteral("cannot bind %1:%2: %3")
                         .arg(localAddress)

@@ -4,6 +4,6 @@
 
 namespace ledcard::ctl {
 
-void CommandRun::finish(int status) { QCoreApplication::exit(status); }
+void CommandRun::Finish(int status) { QCoreApplication::exit(status); }
 
 }  // namespace ledcard::ctl

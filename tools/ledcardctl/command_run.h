@@ -8,11 +8,11 @@ class CommandRun : public QObject {
   Q_OBJECT
  public:
   using QObject::QObject;
-  // Called once the event loop runs, so that finish() can end it even from here.
-  virtual void start() = 0;
+  // Called once the event loop runs, so that Finish() can end it even from here.
+  virtual void Start() = 0;
 
  protected:
-  void finish(int status);
+  void Finish(int status);
 };
 
 }  // namespace ledcard::ctl

@@ -19,31 +19,31 @@ CardAddress AddressOf(const CardSelector& card) {
 GetCommand::GetCommand(GlobalOptions global, QString localAddress, GetOptions options)
     : global_(std::move(global)), localAddress_(std::move(localAddress)), options_(options) {}
 
-void GetCommand::start() {
+void GetCommand::Start() {
   client_ = OpenClient(global_, localAddress_);
-  if (!client_) return finish(kExitNetworkError);
-  connect(client_.get(), &CardClient::readFinished, this, &GetCommand::readFinished);
+  if (!client_) return Finish(kExitNetworkError);
+  connect(client_.get(), &CardClient::readFinished, this, &GetCommand::ReadFinished);
   connect(client_.get(), &CardClient::sendFailed, this, [this](const QString& error) {
     ReportNetworkError(QStringLiteral("the read request to %1 could not be sent: %2")
                            .arg(options_.card.text, error));
-    finish(kExitNetworkError);
+    Finish(kExitNetworkError);
   });
-  client_->startRead(AddressOf(options_.card), global_.readTimeoutMs);
+  client_->StartRead(AddressOf(options_.card), global_.readTimeoutMs);
 }
 
-void GetCommand::readFinished(const std::optional<protocol::ParameterReply>& reply) {
+void GetCommand::ReadFinished(const std::optional<protocol::ParameterReply>& reply) {
   if (!reply) {
     PrintErrorLine(QStringLiteral("ledcardctl: %1: no parameter reply within %2 ms")
                        .arg(options_.card.text)
                        .arg(global_.readTimeoutMs));
-    return finish(kExitNotConfirmed);
+    return Finish(kExitNotConfirmed);
   }
   if (options_.json) {
     PrintLine(link::ParameterJsonText(link::ReplyToJson(*reply)));
   } else {
     for (const QString& line : ParameterLines(*reply)) PrintLine(line);
   }
-  finish(kExitDone);
+  Finish(kExitDone);
 }
 
 }  // namespace ledcard::ctl

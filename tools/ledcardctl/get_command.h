@@ -15,10 +15,10 @@ class GetCommand : public CommandRun {
   Q_OBJECT
  public:
   GetCommand(GlobalOptions global, QString localAddress, GetOptions options);
-  void start() override;
+  void Start() override;
 
  private:
-  void readFinished(const std::optional<protocol::ParameterReply>& reply);
+  void ReadFinished(const std::optional<protocol::ParameterReply>& reply);
 
   GlobalOptions global_;
   QString localAddress_;

@@ -77,7 +77,7 @@ int Run(const CommandLine& line) {
   Prepared prepared = Prepare(line);
   if (!prepared.command) return prepared.status;
   // Started from the running loop, so that a command may end it at once.
-  QTimer::singleShot(0, prepared.command.get(), &CommandRun::start);
+  QTimer::singleShot(0, prepared.command.get(), &CommandRun::Start);
   return QCoreApplication::exec();
 }
 

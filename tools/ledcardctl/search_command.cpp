@@ -12,28 +12,28 @@ SearchCommand::SearchCommand(GlobalOptions global, QString localAddress, SearchO
       options_(options),
       writer_(options.format) {}
 
-void SearchCommand::start() {
+void SearchCommand::Start() {
   client_ = OpenClient(global_, localAddress_);
-  if (!client_) return finish(kExitNetworkError);
+  if (!client_) return Finish(kExitNetworkError);
   connect(client_.get(), &CardClient::deviceFound, this,
-          [this](const protocol::NewDevice& device) { writer_.row(device); });
-  connect(client_.get(), &CardClient::searchFinished, this, &SearchCommand::searchFinished);
+          [this](const protocol::NewDevice& device) { writer_.Row(device); });
+  connect(client_.get(), &CardClient::searchFinished, this, &SearchCommand::SearchFinished);
   connect(client_.get(), &CardClient::sendFailed, this, [this](const QString& error) {
-    writer_.end();
+    writer_.End();
     ReportNetworkError(QStringLiteral("the search request could not be sent: ") + error);
-    finish(kExitNetworkError);
+    Finish(kExitNetworkError);
   });
-  writer_.begin();
-  client_->startSearch(options_.durationMs, options_.roundMs);
+  writer_.Begin();
+  client_->StartSearch(options_.durationMs, options_.roundMs);
 }
 
-void SearchCommand::searchFinished() {
-  writer_.end();
-  if (global_.timing) reportTiming();
-  finish(client_->devices().empty() ? kExitNotConfirmed : kExitDone);
+void SearchCommand::SearchFinished() {
+  writer_.End();
+  if (global_.timing) ReportTiming();
+  Finish(client_->devices().empty() ? kExitNotConfirmed : kExitDone);
 }
 
-void SearchCommand::reportTiming() {
+void SearchCommand::ReportTiming() {
   const auto first = client_->firstReplyMs();
   const auto last = client_->lastRowMs();
   const qsizetype rows = static_cast<qsizetype>(client_->devices().size());

@@ -13,11 +13,11 @@ class SearchCommand : public CommandRun {
   Q_OBJECT
  public:
   SearchCommand(GlobalOptions global, QString localAddress, SearchOptions options);
-  void start() override;
+  void Start() override;
 
  private:
-  void searchFinished();
-  void reportTiming();
+  void SearchFinished();
+  void ReportTiming();
 
   GlobalOptions global_;
   QString localAddress_;

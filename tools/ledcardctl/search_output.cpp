@@ -107,11 +107,11 @@ std::string SearchRowWriter::FormatRow(SearchFormat format, const protocol::NewD
   return CompactJson(RowJson(device)).toStdString();
 }
 
-void SearchRowWriter::begin() {
+void SearchRowWriter::Begin() {
   if (format_ == SearchFormat::Table || format_ == SearchFormat::Csv) PrintLine(Header(format_));
 }
 
-void SearchRowWriter::row(const protocol::NewDevice& device) {
+void SearchRowWriter::Row(const protocol::NewDevice& device) {
   if (format_ == SearchFormat::Json) {
     rows_.append(RowJson(device));
     return;
@@ -119,7 +119,7 @@ void SearchRowWriter::row(const protocol::NewDevice& device) {
   PrintLine(FormatRow(format_, device));
 }
 
-void SearchRowWriter::end() {
+void SearchRowWriter::End() {
   if (format_ == SearchFormat::Json) PrintLine(IndentedJson(rows_));
 }
 

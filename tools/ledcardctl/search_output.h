@@ -14,9 +14,9 @@ namespace ledcard::ctl {
 class SearchRowWriter {
  public:
   explicit SearchRowWriter(SearchFormat format) : format_(format) {}
-  void begin();
-  void row(const protocol::NewDevice& device);
-  void end();
+  void Begin();
+  void Row(const protocol::NewDevice& device);
+  void End();
 
   // The keys no, model, mac, ip, mask, version, addressing; no and version are numbers.
   static QJsonObject RowJson(const protocol::NewDevice& device);

@@ -15,23 +15,23 @@ SetCommand::SetCommand(GlobalOptions global, QString localAddress, SetOptions op
       options_(std::move(options)),
       edits_(std::move(edits)) {}
 
-void SetCommand::start() {
+void SetCommand::Start() {
   client_ = OpenClient(global_, localAddress_);
-  if (!client_) return finish(kExitNetworkError);
+  if (!client_) return Finish(kExitNetworkError);
   if (const auto failure = signals_.Install()) {
     PrintErrorLine(QStringLiteral("ledcardctl: ") + *failure);
   }
-  connect(&signals_, &tools::ShutdownSignals::shutdownRequested, this, &SetCommand::interrupted);
-  connect(client_.get(), &CardClient::readFinished, this, &SetCommand::readFinished);
-  connect(client_.get(), &CardClient::writeFinished, this, &SetCommand::writeFinished);
-  connect(client_.get(), &CardClient::sendFailed, this, &SetCommand::networkFailed);
+  connect(&signals_, &tools::ShutdownSignals::shutdownRequested, this, &SetCommand::Interrupted);
+  connect(client_.get(), &CardClient::readFinished, this, &SetCommand::ReadFinished);
+  connect(client_.get(), &CardClient::writeFinished, this, &SetCommand::WriteFinished);
+  connect(client_.get(), &CardClient::sendFailed, this, &SetCommand::NetworkFailed);
   connect(client_.get(), &CardClient::writeRefused, this, [this](const Error& error) {
     outcome_.status = CardOutcome::Status::Refused;
     outcome_.reason = QString::fromStdString(error.message);
-    report(outcome_);
-    cardDone(kExitRefused);
+    Report(outcome_);
+    CardDone(kExitRefused);
   });
-  nextCard();
+  NextCard();
 }
 
 QString SetCommand::destinationOfCard() const {
@@ -42,25 +42,25 @@ QString SetCommand::destinationOfCard() const {
                                     .host);
 }
 
-void SetCommand::nextCard() {
+void SetCommand::NextCard() {
   // One card at a time: a parameter reply carries no request id, so the replies of two
   // cards in flight at once could be taken one for the other.
   ++current_;
-  if (current_ >= options_.cards.size()) return finishAll(status_);
+  if (current_ >= options_.cards.size()) return FinishAll(status_);
   outcome_ = CardOutcome{};
   writeSent_ = false;
   if (card().by == CardSelector::By::Mac) outcome_.mac = card().mac;
   outcome_.sentTo = destinationOfCard();
-  client_->startRead(AddressOf(card()), global_.readTimeoutMs);
+  client_->StartRead(AddressOf(card()), global_.readTimeoutMs);
 }
 
-void SetCommand::readFinished(const std::optional<protocol::ParameterReply>& reply) {
+void SetCommand::ReadFinished(const std::optional<protocol::ParameterReply>& reply) {
   if (!reply) {
     outcome_.status = CardOutcome::Status::NoAnswer;
     outcome_.reason =
         QStringLiteral("no parameter reply within %1 ms").arg(global_.readTimeoutMs);
-    report(outcome_);
-    return cardDone(kExitNotConfirmed);
+    Report(outcome_);
+    return CardDone(kExitNotConfirmed);
   }
   outcome_.ipBefore = reply->CardIP;
   if (reply->CardMac) outcome_.mac = *reply->CardMac;
@@ -68,34 +68,34 @@ void SetCommand::readFinished(const std::optional<protocol::ParameterReply>& rep
   if (!prepared) {
     outcome_.status = CardOutcome::Status::Refused;
     outcome_.reason = QString::fromStdString(prepared.error().message);
-    report(outcome_);
-    return cardDone(kExitRefused);
+    Report(outcome_);
+    return CardDone(kExitRefused);
   }
   WriteTiming timing;
   timing.delayMs = options_.delayMs;
   timing.intervalMs = options_.intervalMs;
-  client_->startWrite(AddressOf(card()), prepared->values.CardMac, prepared->values, timing);
+  client_->StartWrite(AddressOf(card()), prepared->values.CardMac, prepared->values, timing);
   writeSent_ = client_->conversation().writePending();
 }
 
-void SetCommand::writeFinished(const WriteOutcome& outcome) {
+void SetCommand::WriteFinished(const WriteOutcome& outcome) {
   outcome_.status = StatusOf(outcome);
   outcome_.reason = ReasonOf(outcome);
   outcome_.write = outcome;
-  report(outcome_);
-  cardDone(outcome.verdict == WriteOutcome::Verdict::Confirmed ? kExitDone : kExitNotConfirmed);
+  Report(outcome_);
+  CardDone(outcome.verdict == WriteOutcome::Verdict::Confirmed ? kExitDone : kExitNotConfirmed);
 }
 
-void SetCommand::networkFailed(const QString& error) {
+void SetCommand::NetworkFailed(const QString& error) {
   outcome_.status = CardOutcome::Status::NetworkError;
   outcome_.reason = error;
-  report(outcome_);
+  Report(outcome_);
   ReportNetworkError(error);
   // The network itself failed: the cards after this one would fail the same way.
-  finishAll(WorseExitStatus(status_, kExitNetworkError));
+  FinishAll(WorseExitStatus(status_, kExitNetworkError));
 }
 
-void SetCommand::interrupted() {
+void SetCommand::Interrupted() {
   // The operator stopped the run: a card whose write went out may hold it or not, and says so;
   // the cards after it were not touched.
   if (writeSent_) {
@@ -106,12 +106,12 @@ void SetCommand::interrupted() {
       partial.written = *written;
       outcome_.write = partial;
     }
-    report(outcome_);
+    Report(outcome_);
   }
-  finishAll(WorseExitStatus(status_, kExitNotConfirmed));
+  FinishAll(WorseExitStatus(status_, kExitNotConfirmed));
 }
 
-void SetCommand::report(const CardOutcome& outcome) {
+void SetCommand::Report(const CardOutcome& outcome) {
   if (options_.json) {
     reports_.append(OutcomeJson(card(), outcome));
     return;
@@ -119,14 +119,14 @@ void SetCommand::report(const CardOutcome& outcome) {
   for (const QString& line : StatusLines(card(), outcome)) PrintLine(line);
 }
 
-void SetCommand::cardDone(int status) {
+void SetCommand::CardDone(int status) {
   status_ = WorseExitStatus(status_, status);
-  nextCard();
+  NextCard();
 }
 
-void SetCommand::finishAll(int status) {
+void SetCommand::FinishAll(int status) {
   if (options_.json) PrintLine(IndentedJson(reports_));
-  finish(status);
+  Finish(status);
 }
 
 }  // namespace ledcard::ctl

@@ -16,19 +16,19 @@ class SetCommand : public CommandRun {
   Q_OBJECT
  public:
   SetCommand(GlobalOptions global, QString localAddress, SetOptions options, BlockEdits edits);
-  void start() override;
+  void Start() override;
 
  private:
-  void nextCard();
-  void readFinished(const std::optional<protocol::ParameterReply>& reply);
-  void writeFinished(const WriteOutcome& outcome);
-  void networkFailed(const QString& error);
+  void NextCard();
+  void ReadFinished(const std::optional<protocol::ParameterReply>& reply);
+  void WriteFinished(const WriteOutcome& outcome);
+  void NetworkFailed(const QString& error);
   // SIGINT or SIGTERM: the current card's write, if it was sent, is reported unconfirmed.
-  void interrupted();
+  void Interrupted();
   // Reports the current card's outcome (a status line, or an object of the JSON array).
-  void report(const CardOutcome& outcome);
-  void cardDone(int status);
-  void finishAll(int status);
+  void Report(const CardOutcome& outcome);
+  void CardDone(int status);
+  void FinishAll(int status);
   const CardSelector& card() const { return options_.cards[current_]; }
   QString destinationOfCard() const;
 
