@@ -186,8 +186,8 @@ void CardConversation::CompareFoundAgain(const protocol::ParameterReply& reply) 
   // server, unless set by hand) are the DHCP server's, not the ones written.
   if (written->IpConfigMode == kDhcpConfiguration) {
     std::erase_if(foundAgainDifferences_, [&](const protocol::FieldDifference& d) {
-      return d.Field == "CardIP" || d.Field == "SubnetMask" || d.Field == "Gateway" ||
-             (d.Field == "DnsServer" && !written->DnsManual);
+      return d.field == "CardIP" || d.field == "SubnetMask" || d.field == "Gateway" ||
+             (d.field == "DnsServer" && !written->DnsManual);
     });
   }
   const bool confirmed = foundAgainDifferences_.empty();
@@ -208,8 +208,8 @@ void CardConversation::FinishWrite(WriteVerdict::Outcome outcome) {
   verdict.outcome = outcome;
   verdict.card = *writtenCard_;
   verdict.answeredAt = answeredAt_;
-  verdict.differences =
-      rediscovery_ == Rediscovery::Reading ? foundAgainDifferences_ : confirmation_.lastDifferences();
+  verdict.differences = rediscovery_ == Rediscovery::Reading ? foundAgainDifferences_
+                                                             : confirmation_.lastDifferences();
   verdict.lastReply = lastComparedReply_;
   verdict.silence = outcome == WriteVerdict::Outcome::NoAnswer ? WhySilent() : SilenceReason::None;
   if (const auto& written = confirmation_.written()) verdict.writtenCardIp = written->CardIP;

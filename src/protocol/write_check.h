@@ -10,10 +10,10 @@
 namespace ledcard::protocol {
 
 struct FieldDifference {
-  std::string Field;     // the ParameterSet field: "PixelHeight", "CardIP", "IpConfigMode" ...
-  std::string Written;   // display forms: decimal numbers, dotted addresses, the choice index
-  std::string Reported;  // as a number, true / false, the domain as UTF-8 text
-  bool Missing = false;  // the reply did not carry the field
+  std::string field;     // the ParameterSet field: "PixelHeight", "CardIP", "IpConfigMode" ...
+  std::string written;   // display forms: decimal numbers, dotted addresses, the choice index
+  std::string reported;  // as a number, true / false, the domain as UTF-8 text
+  bool missing = false;  // the reply did not carry the field
   bool operator==(const FieldDifference&) const = default;
 };
 

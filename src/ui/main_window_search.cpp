@@ -15,13 +15,13 @@ namespace {
 
 SearchWindowTexts TextsOf(const TForm1& form) {
   SearchWindowTexts texts;
-  texts.Caption = form.GetLgText(9, "item_search");
-  texts.Searching = form.GetLgText(9, "item_search_network_device");
-  texts.Remaining = form.GetLgText(9, "item_remaining_search_time");
-  texts.Second = form.GetLgText(9, "item_second");
-  texts.SearchFor = form.GetLgText(9, "item_search_for");
-  texts.Devices = form.GetLgText(9, "item_devices");
-  texts.Stop = form.GetLgText(9, "item_stop");
+  texts.caption = form.GetLgText(9, "item_search");
+  texts.searching = form.GetLgText(9, "item_search_network_device");
+  texts.remaining = form.GetLgText(9, "item_remaining_search_time");
+  texts.second = form.GetLgText(9, "item_second");
+  texts.searchFor = form.GetLgText(9, "item_search_for");
+  texts.devices = form.GetLgText(9, "item_devices");
+  texts.stop = form.GetLgText(9, "item_stop");
   return texts;
 }
 

@@ -51,9 +51,9 @@ NetworkLogWindow::NetworkLogWindow(link::CardConversation& conversation, const D
 }
 
 void NetworkLogWindow::setTexts(const NetworkLogTexts& texts) {
-  setWindowTitle(texts.Caption);
-  btCopy_->setText(texts.Copy);
-  btClear_->setText(texts.Clear);
+  setWindowTitle(texts.caption);
+  btCopy_->setText(texts.copy);
+  btClear_->setText(texts.clear);
 }
 
 QStringList NetworkLogWindow::lines() const {
@@ -97,9 +97,8 @@ void NetworkLogWindow::LogSent(const protocol::Destination& destination,
 
 void NetworkLogWindow::LogArrived(const Ipv4& sender, quint16 senderPort,
                                   const QByteArray& datagram) {
-  Append(QStringLiteral("<-"), FromUtf8(DottedText(sender)) + QLatin1Char(':') +
-                                   QString::number(senderPort),
-         datagram);
+  Append(QStringLiteral("<-"),
+         FromUtf8(DottedText(sender)) + QLatin1Char(':') + QString::number(senderPort), datagram);
 }
 
 void NetworkLogWindow::Append(const QString& direction, const QString& peer,

@@ -22,9 +22,9 @@ namespace ledcard::ui {
 class DesignScale;
 
 struct NetworkLogTexts {
-  QString Caption;  // item_network_log
-  QString Copy;     // btn_copy
-  QString Clear;    // btn_clear
+  QString caption;  // item_network_log
+  QString copy;     // btn_copy
+  QString clear;    // btn_clear
 };
 
 class NetworkLogWindow : public QDialog {

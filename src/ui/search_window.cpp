@@ -20,7 +20,7 @@ namespace ledcard::ui {
 namespace {
 
 constexpr QSize kDesignedClientSize(440, 378);
-constexpr int kProgressStep = 10;  // bar units per second
+constexpr int kProgressStep = 10;                                  // bar units per second
 constexpr std::array<int, 4> kColumnWidths = {60, 100, 120, 110};  // designed pixels
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
@@ -101,18 +101,16 @@ TForm3::TForm3(QWidget* parent, double factor)
 }
 
 void TForm3::setTexts(const SearchWindowTexts& texts) {
-  setWindowTitle(texts.Caption);
-  lbSearch_->setText(texts.Searching);
-  lbRemain_->setText(texts.Remaining);
-  lbSecond_->setText(texts.Second);
-  lbSearchFor_->setText(texts.SearchFor);
-  lbDevice_->setText(texts.Devices);
-  btStop_->setText(texts.Stop);
+  setWindowTitle(texts.caption);
+  lbSearch_->setText(texts.searching);
+  lbRemain_->setText(texts.remaining);
+  lbSecond_->setText(texts.second);
+  lbSearchFor_->setText(texts.searchFor);
+  lbDevice_->setText(texts.devices);
+  btStop_->setText(texts.stop);
 }
 
-void TForm3::setColumnCaptions(const QStringList& captions) {
-  model_->setHeaderCaptions(captions);
-}
+void TForm3::setColumnCaptions(const QStringList& captions) { model_->setHeaderCaptions(captions); }
 
 void TForm3::AddRow(const protocol::DeviceRow& row) { model_->appendRow(row); }
 

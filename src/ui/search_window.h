@@ -21,13 +21,13 @@ namespace ledcard::ui {
 class DeviceListModel;
 
 struct SearchWindowTexts {
-  QString Caption;     // item_search
-  QString Searching;   // lbSearch: item_search_network_device
-  QString Remaining;   // lbRemain: item_remaining_search_time
-  QString Second;      // lbSecond: item_second
-  QString SearchFor;   // lbSearchFor: item_search_for
-  QString Devices;     // lbDevice: item_devices
-  QString Stop;        // btStop: item_stop
+  QString caption;    // item_search
+  QString searching;  // lbSearch: item_search_network_device
+  QString remaining;  // lbRemain: item_remaining_search_time
+  QString second;     // lbSecond: item_second
+  QString searchFor;  // lbSearchFor: item_search_for
+  QString devices;    // lbDevice: item_devices
+  QString stop;       // btStop: item_stop
 };
 
 class TForm3 : public QDialog {

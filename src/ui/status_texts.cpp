@@ -12,9 +12,7 @@ namespace {
 
 using Outcome = link::WriteVerdict::Outcome;
 
-QString Own(const LanguageState& languages, std::string_view key) {
-  return languages.OwnText(key);
-}
+QString Own(const LanguageState& languages, std::string_view key) { return languages.OwnText(key); }
 
 QString Caption(const LanguageState& languages, const std::string& field) {
   const QString caption = languages.FieldCaption(field);
@@ -53,12 +51,12 @@ QString SilenceText(const LanguageState& languages, const link::WriteVerdict& ve
 }
 
 QString FieldLine(const LanguageState& languages, const protocol::FieldDifference& difference) {
-  const QString written = FromUtf8(difference.Written);
+  const QString written = FromUtf8(difference.written);
   const QString values =
-      difference.Missing
+      difference.missing
           ? Own(languages, "item_written_not_reported").arg(written)
-          : Own(languages, "item_written_reported").arg(written, FromUtf8(difference.Reported));
-  return Own(languages, "item_field_detail").arg(Caption(languages, difference.Field), values);
+          : Own(languages, "item_written_reported").arg(written, FromUtf8(difference.reported));
+  return Own(languages, "item_field_detail").arg(Caption(languages, difference.field), values);
 }
 
 // A reason written to follow "Not confirmed: " opens a sentence of its own in a message.
@@ -102,7 +100,7 @@ QString DifferingFieldsText(const LanguageState& languages,
                             const std::vector<protocol::FieldDifference>& differences) {
   QStringList captions;
   for (const protocol::FieldDifference& difference : differences) {
-    captions.append(Caption(languages, difference.Field));
+    captions.append(Caption(languages, difference.field));
   }
   return captions.join(Own(languages, "item_list_separator"));
 }
@@ -157,7 +155,8 @@ QString RowStatusText(const LanguageState& languages, const link::MultiCardWrite
     case Step::Confirmed:
       return Own(languages, "item_row_confirmed");
     case Step::Differs:
-      return Own(languages, "item_row_differs").arg(DifferingFieldsText(languages, card.differences));
+      return Own(languages, "item_row_differs")
+          .arg(DifferingFieldsText(languages, card.differences));
     case Step::NoAnswer:
       return Own(languages, "item_row_no_answer");
     case Step::NotWritten:

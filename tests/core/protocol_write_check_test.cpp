@@ -49,8 +49,8 @@ TEST_P(EditTheCardIgnored, IsTheOneDifferenceAndATakenWriteHasNone) {
   c.edit(written);
   EXPECT_EQ(WriteDifferences(written, written.ServerByDomain, kCardUnchanged),
             (std::vector<FieldDifference>{{c.field, c.written, c.reported, false}}));
-  EXPECT_TRUE(WriteDifferences(written, written.ServerByDomain, ReplyOfACardThatTookIt(written))
-                  .empty());
+  EXPECT_TRUE(
+      WriteDifferences(written, written.ServerByDomain, ReplyOfACardThatTookIt(written)).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,22 +71,36 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CommInterface", [](ParameterSet& v) { v.CommInterface = 2; }, "2", "1"},
         EditCase{"BaudRate", [](ParameterSet& v) { v.BaudRate = 0; }, "0", "4"},
         EditCase{"NetSpeed", [](ParameterSet& v) { v.NetSpeed = 2; }, "2", "1"},
-        EditCase{"DisplayConversion", [](ParameterSet& v) { v.DisplayConversion = 0; }, "0",
-                 "2"},
+        EditCase{"DisplayConversion", [](ParameterSet& v) { v.DisplayConversion = 0; }, "0", "2"},
         EditCase{"Rs485Address", [](ParameterSet& v) { v.Rs485Address = 98; }, "98", "4"},
-        EditCase{"CardIP", [](ParameterSet& v) { v.CardIP = {192, 168, 1, 101}; },
+        EditCase{"CardIP",
+                 [](ParameterSet& v) {
+                   v.CardIP = {192, 168, 1, 101};
+                 },
                  "192.168.1.101", "192.168.1.100"},
-        EditCase{"SubnetMask", [](ParameterSet& v) { v.SubnetMask = {255, 255, 0, 0}; },
+        EditCase{"SubnetMask",
+                 [](ParameterSet& v) {
+                   v.SubnetMask = {255, 255, 0, 0};
+                 },
                  "255.255.0.0", "255.255.255.0"},
-        EditCase{"Gateway", [](ParameterSet& v) { v.Gateway = {192, 168, 1, 254}; },
+        EditCase{"Gateway",
+                 [](ParameterSet& v) {
+                   v.Gateway = {192, 168, 1, 254};
+                 },
                  "192.168.1.254", "192.168.1.1"},
-        EditCase{"ServerAddress", [](ParameterSet& v) { v.ServerAddress = {10, 0, 0, 6}; },
+        EditCase{"ServerAddress",
+                 [](ParameterSet& v) {
+                   v.ServerAddress = {10, 0, 0, 6};
+                 },
                  "10.0.0.6", "10.0.0.5"},
         EditCase{"ServerPort", [](ParameterSet& v) { v.ServerPort = 8081; }, "8081", "8080"},
         EditCase{"IpConfigMode", [](ParameterSet& v) { v.IpConfigMode = 2; }, "2", "1"},
         EditCase{"DnsManual", [](ParameterSet& v) { v.DnsManual = true; }, "true", "false"},
-        EditCase{"DnsServer", [](ParameterSet& v) { v.DnsServer = {1, 1, 1, 1}; }, "1.1.1.1",
-                 "8.8.4.4"},
+        EditCase{"DnsServer",
+                 [](ParameterSet& v) {
+                   v.DnsServer = {1, 1, 1, 1};
+                 },
+                 "1.1.1.1", "8.8.4.4"},
         EditCase{"ServerDomain", [](ParameterSet& v) { v.ServerDomain = "cards.example.net"; },
                  "cards.example.net", "led.example.com"}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.field); });
@@ -134,26 +148,25 @@ TEST(WriteDifferences, ReplyWithoutTheDisplayFrameMissesEveryDisplayField) {
       WriteDifferences(CardBlock(), true, DecodeParameterReply(withoutDisplay));
   std::vector<std::string> missing;
   for (const FieldDifference& d : differences) {
-    EXPECT_TRUE(d.Missing) << d.Field;
-    EXPECT_TRUE(d.Reported.empty()) << d.Field;
-    missing.push_back(d.Field);
+    EXPECT_TRUE(d.missing) << d.field;
+    EXPECT_TRUE(d.reported.empty()) << d.field;
+    missing.push_back(d.field);
   }
-  EXPECT_EQ(missing, (std::vector<std::string>{
-                         "PixelWidth", "PixelHeight", "PixelColor", "ScanModeIndex",
-                         "DayBrightness", "NightBrightness", "OESignal", "DataBit",
-                         "DisplayContent", "ClockFrequency", "RowOrder", "EmptyDisplay",
-                         "CommInterface", "BaudRate", "NetSpeed", "DisplayConversion",
-                         "Rs485Address"}));
-  EXPECT_EQ(differences.front().Written, "320");
+  EXPECT_EQ(missing,
+            (std::vector<std::string>{"PixelWidth", "PixelHeight", "PixelColor", "ScanModeIndex",
+                                      "DayBrightness", "NightBrightness", "OESignal", "DataBit",
+                                      "DisplayContent", "ClockFrequency", "RowOrder",
+                                      "EmptyDisplay", "CommInterface", "BaudRate", "NetSpeed",
+                                      "DisplayConversion", "Rs485Address"}));
+  EXPECT_EQ(differences.front().written, "320");
 }
 
 TEST(WriteDifferences, ZeroBytesConfirmNothing) {
   const ParameterReply nothing = DecodeParameterReply(Zeros(171));
   const std::vector<FieldDifference> differences = WriteDifferences(CardBlock(), true, nothing);
   ASSERT_EQ(differences.size(), 17u + 5u + 3u + 1u + 1u);
-  for (const FieldDifference& d : differences) EXPECT_TRUE(d.Missing) << d.Field;
-  EXPECT_EQ(differences.back(),
-            (FieldDifference{"ServerDomain", "led.example.com", "", true}));
+  for (const FieldDifference& d : differences) EXPECT_TRUE(d.missing) << d.field;
+  EXPECT_EQ(differences.back(), (FieldDifference{"ServerDomain", "led.example.com", "", true}));
   // Without the domain frame there is one field fewer to miss.
   EXPECT_EQ(WriteDifferences(CardBlock(), false, nothing).size(), differences.size() - 1);
 }

@@ -23,7 +23,8 @@ struct WriteCase {
   int confirmingReads;                 // reads sent before the verdict
 };
 
-class ConversationWrites : public ConversationTest, public ::testing::WithParamInterface<WriteCase> {
+class ConversationWrites : public ConversationTest,
+                           public ::testing::WithParamInterface<WriteCase> {
  protected:
   ConversationWrites() : ConversationTest(GetParam().rules) {}
 };
@@ -49,7 +50,7 @@ TEST_P(ConversationWrites, VerdictFollowsWhatTheCardHolds) {
   const WriteVerdict& verdict = reports_.verdicts[0];
   EXPECT_EQ(verdict.outcome, c.outcome);
   std::vector<std::string> named;
-  for (const protocol::FieldDifference& d : verdict.differences) named.push_back(d.Field);
+  for (const protocol::FieldDifference& d : verdict.differences) named.push_back(d.field);
   EXPECT_EQ(named, c.differing);
   EXPECT_EQ(static_cast<int>(reports_.confirmingReads.size()), c.confirmingReads);
   EXPECT_EQ(conversation_.state().WriteAcknowledged, c.outcome == Outcome::Confirmed);
@@ -60,29 +61,62 @@ TEST_P(ConversationWrites, VerdictFollowsWhatTheCardHolds) {
 INSTANTIATE_TEST_SUITE_P(
     Cards, ConversationWrites,
     ::testing::Values(
-        WriteCase{"Stored", {}, false, [](ParameterSet& v) { v.ServerPort = 6123; },
-                  Outcome::Confirmed, {}, 1},
-        WriteCase{"StoredWithTheDomain", {}, false,
+        WriteCase{"Stored",
+                  {},
+                  false,
+                  [](ParameterSet& v) { v.ServerPort = 6123; },
+                  Outcome::Confirmed,
+                  {},
+                  1},
+        WriteCase{"StoredWithTheDomain",
+                  {},
+                  false,
                   [](ParameterSet& v) {
                     v.ServerByDomain = true;
                     v.ServerDomain = "led.example.com";
                   },
-                  Outcome::Confirmed, {}, 1},
-        WriteCase{"AnsweredStaleOnceThenStored", {1, false}, false,
-                  [](ParameterSet& v) { v.ServerPort = 6123; }, Outcome::Confirmed, {}, 2},
-        WriteCase{"Ignored", {0, true}, false, [](ParameterSet& v) { v.ServerPort = 6123; },
-                  Outcome::NotConfirmed, {"ServerPort"}, 3},
+                  Outcome::Confirmed,
+                  {},
+                  1},
+        WriteCase{"AnsweredStaleOnceThenStored",
+                  {1, false},
+                  false,
+                  [](ParameterSet& v) { v.ServerPort = 6123; },
+                  Outcome::Confirmed,
+                  {},
+                  2},
+        WriteCase{"Ignored",
+                  {0, true},
+                  false,
+                  [](ParameterSet& v) { v.ServerPort = 6123; },
+                  Outcome::NotConfirmed,
+                  {"ServerPort"},
+                  3},
         // The display block alone: no address of it changes, yet the card must hold it.
-        WriteCase{"DisplayOnlyIgnored", {0, true}, false,
+        WriteCase{"DisplayOnlyIgnored",
+                  {0, true},
+                  false,
                   [](ParameterSet& v) {
                     v.PixelHeight = 48;
                     v.ScanModeIndex = 12;
                   },
-                  Outcome::NotConfirmed, {"PixelHeight", "ScanModeIndex"}, 3},
-        WriteCase{"DisplayOnlyStored", {}, false, [](ParameterSet& v) { v.PixelHeight = 48; },
-                  Outcome::Confirmed, {}, 1},
-        WriteCase{"Silent", {}, true, [](ParameterSet& v) { v.ServerPort = 6123; },
-                  Outcome::NoAnswer, {}, 3}),
+                  Outcome::NotConfirmed,
+                  {"PixelHeight", "ScanModeIndex"},
+                  3},
+        WriteCase{"DisplayOnlyStored",
+                  {},
+                  false,
+                  [](ParameterSet& v) { v.PixelHeight = 48; },
+                  Outcome::Confirmed,
+                  {},
+                  1},
+        WriteCase{"Silent",
+                  {},
+                  true,
+                  [](ParameterSet& v) { v.ServerPort = 6123; },
+                  Outcome::NoAnswer,
+                  {},
+                  3}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConversationTest, ACardMovedByTheWriteIsConfirmedAtItsNewAddress) {
@@ -96,7 +130,8 @@ TEST_F(ConversationTest, ACardMovedByTheWriteIsConfirmedAtItsNewAddress) {
   cards_.Deliver();
   conversation_.tDelayTimer();
   ASSERT_EQ(reports_.waitsOver.size(), 1u);
-  EXPECT_EQ(reports_.waitsOver[0], std::make_pair(QStringLiteral("10.77.0.3"), QStringLiteral("10.77.0.9")));
+  EXPECT_EQ(reports_.waitsOver[0],
+            std::make_pair(QStringLiteral("10.77.0.3"), QStringLiteral("10.77.0.9")));
   EXPECT_EQ(LastSent().destination, (Destination{"10.77.0.9", false, 8800}));
   EXPECT_EQ(conversation_.state().SelectedDeviceIP, QStringLiteral("10.77.0.9"));
   cards_.Deliver();
@@ -172,8 +207,8 @@ TEST_F(ConversationTest, AFailedWriteSendStartsNoWait) {
 // conversation searches once for its MAC and confirms it where it answers.
 struct MovedCase {
   const char* name;
-  bool toDhcp;            // else: a card IP on another subnet
-  bool reachableThere;    // unicast reads reach its new address
+  bool toDhcp;          // else: a card IP on another subnet
+  bool reachableThere;  // unicast reads reach its new address
   Outcome outcome;
   SilenceReason silence;  // with NoAnswer
 };
@@ -225,10 +260,9 @@ TEST_P(ConversationMovedCards, SearchedForByMacWhenSilent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, ConversationMovedCards,
-    ::testing::Values(
-        MovedCase{"ToDhcp", true, true, Outcome::Confirmed, SilenceReason::None},
-        MovedCase{"ToAnotherSubnetOutOfReach", false, false, Outcome::NoAnswer,
-                  SilenceReason::LeftTheSubnet}),
+    ::testing::Values(MovedCase{"ToDhcp", true, true, Outcome::Confirmed, SilenceReason::None},
+                      MovedCase{"ToAnotherSubnetOutOfReach", false, false, Outcome::NoAnswer,
+                                SilenceReason::LeftTheSubnet}),
     [](const ::testing::TestParamInfo<MovedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConversationTest, ASilentCardNotFoundAgainIsExplained) {

@@ -1,8 +1,8 @@
 // The panel's settings written to several cards, card after card, over in-process cards: each
 // card read, written with its own card IP, confirmed; a card that ignores the write, one that
 // does not answer, the operator's stop, and a request that cannot go out.
-#include "conversation_support.h"
 #include "link/multi_card_write.h"
+#include "conversation_support.h"
 #include "protocol/card_side.h"
 #include "protocol/classify.h"
 #include "protocol/frames.h"
@@ -71,7 +71,8 @@ TEST_F(MultiCardWriteTest, EachCardIsReadWrittenWithItsOwnAddressAndConfirmedInT
   EXPECT_EQ(LastSent().datagram, protocol::ReadRequestByMac(kMacA));
   RunCard();
   ASSERT_EQ(run_.current(), 1);
-  EXPECT_EQ(LastSent().datagram, protocol::ReadRequestByIp()) << "card B's read follows A's verdict";
+  EXPECT_EQ(LastSent().datagram, protocol::ReadRequestByIp())
+      << "card B's read follows A's verdict";
   RunCard();
 
   EXPECT_FALSE(run_.running());
@@ -121,7 +122,8 @@ TEST_F(MultiCardWriteTest, ACardThatIgnoresTheWriteIsToldWithTheFieldsThatDiffer
   RunCard();
   EXPECT_EQ(Steps(), (std::vector{Step::Confirmed, Step::Differs}));
   std::vector<std::string> fields;
-  for (const protocol::FieldDifference& d : run_.results()[1].differences) fields.push_back(d.Field);
+  for (const protocol::FieldDifference& d : run_.results()[1].differences)
+    fields.push_back(d.field);
   EXPECT_NE(std::ranges::find(fields, "ServerPort"), fields.end());
   EXPECT_EQ(run_.summary().differ, 1);
 }
@@ -179,10 +181,10 @@ TEST_F(MultiCardWriteTest, ACardWhoseReplyNamesNoAddressIsNotWritten) {
   // Still long enough to be taken for a parameter reply.
   while (reply.size() <= protocol::kDiscoveryReplyMaxLength) reply.push_back(0x00);
   cards_.Inject(reply, kIpA);
-  const int writesBefore = static_cast<int>(cards_.counters().WritesStored);
+  const int writesBefore = static_cast<int>(cards_.counters().writesStored);
   cards_.Deliver();
   EXPECT_EQ(run_.results()[0].step, Step::NotWritten);
-  EXPECT_EQ(cards_.counters().WritesStored, writesBefore);
+  EXPECT_EQ(cards_.counters().writesStored, writesBefore);
   EXPECT_EQ(run_.current(), 1) << "the run goes on with the next card";
 }
 

@@ -15,17 +15,17 @@ namespace {
 
 std::vector<EmulatedCard> ThreeCards() {
   FleetLayout layout;
-  layout.Cards = 3;
+  layout.cards = 3;
   FleetOrError fleet = MakeFleet(layout);
-  EXPECT_TRUE(fleet.Error.isEmpty()) << fleet.Error.toStdString();
-  return std::move(fleet.Cards);
+  EXPECT_TRUE(fleet.error.isEmpty()) << fleet.error.toStdString();
+  return std::move(fleet.cards);
 }
 
 std::vector<int> SavedWidths(const QString& path) {
   const FleetOrError saved = LoadFleet(path);
-  EXPECT_TRUE(saved.Error.isEmpty()) << saved.Error.toStdString();
+  EXPECT_TRUE(saved.error.isEmpty()) << saved.error.toStdString();
   std::vector<int> widths;
-  for (const EmulatedCard& card : saved.Cards) widths.push_back(card.Values.PixelWidth);
+  for (const EmulatedCard& card : saved.cards) widths.push_back(card.Values.PixelWidth);
   return widths;
 }
 

@@ -19,8 +19,8 @@ Status InProcessCards::send(const protocol::Destination& destination, ByteView d
   if (to != kBroadcast && reachable_ && !reachable_(to)) return Status::Done();
   const sim::Handled handled = responder_.Handle(datagram, to);
   if (silent_) return Status::Done();
-  for (const sim::CardReply& reply : handled.Replies) {
-    pending_.push_back(Arrival{reply.Datagram, cards_[reply.Card].Values.CardIP});
+  for (const sim::CardReply& reply : handled.replies) {
+    pending_.push_back(Arrival{reply.datagram, cards_[reply.card].Values.CardIP});
   }
   return Status::Done();
 }
@@ -45,13 +45,13 @@ void InProcessCards::Inject(Bytes datagram, const Ipv4& sender) {
 
 sim::EmulatedCard DefaultCard(const Ipv4& ip, const MacBytes& mac, int version) {
   sim::FleetLayout layout;
-  layout.Cards = 1;
-  layout.Versions = {version};
-  layout.FirstIp = ip;
-  layout.Mask = {255, 255, 255, 0};
-  layout.FirstMac = mac;
+  layout.cards = 1;
+  layout.versions = {version};
+  layout.firstIp = ip;
+  layout.mask = {255, 255, 255, 0};
+  layout.firstMac = mac;
   sim::FleetOrError fleet = sim::MakeFleet(layout);
-  return fleet.Cards.at(0);
+  return fleet.cards.at(0);
 }
 
 }  // namespace ledcard::testsupport

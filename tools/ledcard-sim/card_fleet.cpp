@@ -40,8 +40,8 @@ MacBytes MacPlus(const MacBytes& first, std::size_t offset) {
 
 protocol::ParameterSet DefaultValues(std::size_t index, const FleetLayout& layout) {
   const auto number = static_cast<std::uint32_t>(index + 1);
-  const std::uint32_t mask = ToNumber(layout.Mask);
-  const Ipv4 firstHost = FromNumber((ToNumber(layout.FirstIp) & mask) | 1U);
+  const std::uint32_t mask = ToNumber(layout.mask);
+  const Ipv4 firstHost = FromNumber((ToNumber(layout.firstIp) & mask) | 1U);
 
   protocol::ParameterSet v;
   v.PixelWidth = 64;
@@ -61,8 +61,8 @@ protocol::ParameterSet DefaultValues(std::size_t index, const FleetLayout& layou
   v.NetSpeed = 0;
   v.DisplayConversion = 0;
   v.Rs485Address = 0;
-  v.CardIP = FromNumber(ToNumber(layout.FirstIp) + number - 1);
-  v.SubnetMask = layout.Mask;
+  v.CardIP = FromNumber(ToNumber(layout.firstIp) + number - 1);
+  v.SubnetMask = layout.mask;
   v.Gateway = firstHost;
   v.ServerAddress = firstHost;
   v.ServerPort = kDefaultServerPort;
@@ -70,8 +70,8 @@ protocol::ParameterSet DefaultValues(std::size_t index, const FleetLayout& layou
   v.IpConfigMode = 0;
   v.DnsManual = true;
   v.ServerByDomain = false;
-  v.CardMac = MacPlus(layout.FirstMac, index);
-  v.FirmwareVersion = static_cast<std::uint8_t>(layout.Versions[index % layout.Versions.size()]);
+  v.CardMac = MacPlus(layout.firstMac, index);
+  v.FirmwareVersion = static_cast<std::uint8_t>(layout.versions[index % layout.versions.size()]);
   v.InternalCode = {'L',
                     'C',
                     'S',
@@ -98,29 +98,29 @@ Ipv4 FromNumber(std::uint32_t n) {
 }
 
 FleetOrError MakeFleet(const FleetLayout& layout) {
-  const std::uint32_t mask = ToNumber(layout.Mask);
-  const std::uint32_t first = ToNumber(layout.FirstIp);
+  const std::uint32_t mask = ToNumber(layout.mask);
+  const std::uint32_t first = ToNumber(layout.firstIp);
   const std::uint32_t lastHost = (first | ~mask) - 1;  // the subnet's broadcast is no card's
-  if (layout.Cards < 1 || layout.Versions.empty()) {
+  if (layout.cards < 1 || layout.versions.empty()) {
     return {{}, QStringLiteral("a fleet needs at least one card and one version")};
   }
   const bool fits =
-      layout.Cards == 1 ||
-      (first <= lastHost && lastHost - first >= static_cast<std::uint32_t>(layout.Cards - 1));
+      layout.cards == 1 ||
+      (first <= lastHost && lastHost - first >= static_cast<std::uint32_t>(layout.cards - 1));
   if (!fits) {
     return {{},
             QStringLiteral("%1 cards from %2 do not fit in the subnet of mask %3; choose an "
                            "earlier --first-ip or fewer --cards")
-                .arg(layout.Cards)
-                .arg(Dotted(layout.FirstIp), Dotted(layout.Mask))};
+                .arg(layout.cards)
+                .arg(Dotted(layout.firstIp), Dotted(layout.mask))};
   }
   FleetOrError fleet;
-  fleet.Cards.reserve(static_cast<std::size_t>(layout.Cards));
-  for (std::size_t i = 0; i < static_cast<std::size_t>(layout.Cards); ++i) {
+  fleet.cards.reserve(static_cast<std::size_t>(layout.cards));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(layout.cards); ++i) {
     EmulatedCard card;
-    card.Model = layout.Model;
+    card.Model = layout.model;
     card.Values = DefaultValues(i, layout);
-    fleet.Cards.push_back(std::move(card));
+    fleet.cards.push_back(std::move(card));
   }
   return fleet;
 }
@@ -172,7 +172,7 @@ FleetOrError LoadFleet(const QString& path) {
                   .arg(i + 1)
                   .arg(QString::fromStdString(error->message))};
     }
-    fleet.Cards.push_back(std::move(card));
+    fleet.cards.push_back(std::move(card));
   }
   return fleet;
 }

@@ -21,12 +21,12 @@ struct EmulatedCard {
 };
 
 struct FleetLayout {
-  int Cards = 1;
-  std::vector<int> Versions{54};  // card i gets Versions[i % size]
-  std::string Model = "LED-SIM";
-  Ipv4 FirstIp{127, 0, 0, 1};
-  Ipv4 Mask{255, 0, 0, 0};
-  MacBytes FirstMac{0x02, 0x4C, 0x43, 0x00, 0x00, 0x01};
+  int cards = 1;
+  std::vector<int> versions{54};  // card i gets versions[i % size]
+  std::string model = "LED-SIM";
+  Ipv4 firstIp{127, 0, 0, 1};
+  Ipv4 mask{255, 0, 0, 0};
+  MacBytes firstMac{0x02, 0x4C, 0x43, 0x00, 0x00, 0x01};
 };
 
 // MACs from FirstMac upwards (by default 02:4C:43:00:00:01, a locally administered prefix);
@@ -34,8 +34,8 @@ struct FleetLayout {
 // "1/16 (A)", manual IP and DNS, the server at the subnet's first address.
 // An error text when the cards do not fit in the subnet.
 struct FleetOrError {
-  std::vector<EmulatedCard> Cards;
-  QString Error;
+  std::vector<EmulatedCard> cards;
+  QString error;
 };
 FleetOrError MakeFleet(const FleetLayout& layout);
 

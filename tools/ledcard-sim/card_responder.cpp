@@ -39,46 +39,46 @@ void CardResponder::AnswerRead(std::size_t index, Handled& handled) {
   EmulatedCard& card = cards_[index];
   const bool stale = card.StaleReadsLeft > 0;
   if (stale) --card.StaleReadsLeft;
-  handled.Replies.push_back(
+  handled.replies.push_back(
       {index, protocol::EncodeParameterReply(stale ? card.Before : card.Values)});
 }
 
 void CardResponder::StoreWrite(const protocol::DecodedWrite& write,
                                const std::vector<std::size_t>& reached, Handled& handled) {
-  if (rules_.IgnoreWrites) {
-    handled.Outcome = Verdict::WriteIgnored;
-    ++counters_.WritesIgnored;
+  if (rules_.ignoreWrites) {
+    handled.outcome = Verdict::WriteIgnored;
+    ++counters_.writesIgnored;
     return;
   }
-  handled.Outcome = Verdict::WriteStored;
-  ++counters_.WritesStored;
+  handled.outcome = Verdict::WriteStored;
+  ++counters_.writesStored;
   for (const std::size_t index : reached) {
     EmulatedCard& card = cards_[index];
     card.Before = card.Values;
-    card.StaleReadsLeft = rules_.StaleReads;
+    card.StaleReadsLeft = rules_.staleReads;
     protocol::ApplyWrite(card.Values, write);
-    handled.Written.push_back(index);
+    handled.written.push_back(index);
   }
 }
 
 Handled CardResponder::Handle(ByteView datagram, const Ipv4& destination) {
-  ++counters_.Datagrams;
+  ++counters_.datagrams;
   const protocol::CardRequest request = protocol::ClassifyCardRequest(datagram);
   Handled handled;
-  handled.Kind = request.kind;
+  handled.kind = request.kind;
 
   std::vector<std::size_t> reached;
   switch (request.kind) {
     case protocol::CardRequestKind::Unknown:
-      ++counters_.Malformed;
-      handled.Outcome = Verdict::Malformed;
+      ++counters_.malformed;
+      handled.outcome = Verdict::Malformed;
       return handled;
     case protocol::CardRequestKind::Search:
-      ++counters_.Searches;
-      handled.Outcome = Verdict::Answered;
+      ++counters_.searches;
+      handled.outcome = Verdict::Answered;
       for (std::size_t i = 0; i < cards_.size(); ++i) {
         const EmulatedCard& card = cards_[i];
-        handled.Replies.push_back({i, protocol::EncodeDiscoveryReply(
+        handled.replies.push_back({i, protocol::EncodeDiscoveryReply(
                                           card.Model, card.Values.CardMac, card.Values.CardIP,
                                           card.Values.SubnetMask, card.Values.FirmwareVersion)});
       }
@@ -96,16 +96,16 @@ Handled CardResponder::Handle(ByteView datagram, const Ipv4& destination) {
   }
 
   if (reached.empty()) {
-    ++counters_.NotAddressed;
-    handled.Outcome = Verdict::NotAddressed;
+    ++counters_.notAddressed;
+    handled.outcome = Verdict::NotAddressed;
     return handled;
   }
   if (request.kind == protocol::CardRequestKind::Write) {
     StoreWrite(*request.write, reached, handled);
     return handled;
   }
-  ++counters_.Reads;
-  handled.Outcome = Verdict::Answered;
+  ++counters_.reads;
+  handled.outcome = Verdict::Answered;
   for (const std::size_t index : reached) AnswerRead(index, handled);
   return handled;
 }

@@ -5,23 +5,23 @@
 #include <vector>
 
 #include "card_fleet.h"
-#include "protocol/classify.h"
 #include "protocol/bytes.h"
+#include "protocol/classify.h"
 
 namespace ledcard::sim {
 
 struct ResponderRules {
-  int StaleReads = 0;         // reads after a write answered with the values before it
-  bool IgnoreWrites = false;  // writes reach their card and are not stored
+  int staleReads = 0;         // reads after a write answered with the values before it
+  bool ignoreWrites = false;  // writes reach their card and are not stored
 };
 
 struct CardReply {
-  std::size_t Card = 0;
-  Bytes Datagram;
+  std::size_t card = 0;
+  Bytes datagram;
 };
 
 enum class Verdict {
-  Answered,      // a search or read; Replies holds the answers
+  Answered,      // a search or read; replies holds the answers
   NotAddressed,  // well formed, but no card it reaches takes it
   WriteStored,
   WriteIgnored,  // --ignore-writes
@@ -29,20 +29,20 @@ enum class Verdict {
 };
 
 struct Handled {
-  protocol::CardRequestKind Kind = protocol::CardRequestKind::Unknown;
-  Verdict Outcome = Verdict::Malformed;
-  std::vector<CardReply> Replies;
-  std::vector<std::size_t> Written;  // cards that stored the write; their IP may be new
+  protocol::CardRequestKind kind = protocol::CardRequestKind::Unknown;
+  Verdict outcome = Verdict::Malformed;
+  std::vector<CardReply> replies;
+  std::vector<std::size_t> written;  // cards that stored the write; their IP may be new
 };
 
 struct ResponderCounters {
-  long long Datagrams = 0;
-  long long Searches = 0;
-  long long Reads = 0;
-  long long WritesStored = 0;
-  long long WritesIgnored = 0;
-  long long NotAddressed = 0;
-  long long Malformed = 0;
+  long long datagrams = 0;
+  long long searches = 0;
+  long long reads = 0;
+  long long writesStored = 0;
+  long long writesIgnored = 0;
+  long long notAddressed = 0;
+  long long malformed = 0;
 };
 
 class CardResponder {

@@ -7,8 +7,8 @@
 
 #include "card_addresses.h"
 #include "card_fleet.h"
-#include "open_file_limit.h"
 #include "common/shutdown_signals.h"
+#include "open_file_limit.h"
 #include "sim_options.h"
 #include "sim_server.h"
 #include "state_saver.h"
@@ -30,17 +30,17 @@ int Fail(const QString& message) {
 
 ledcard::sim::FleetOrError Cards(const ledcard::sim::SimOptions& options) {
   using namespace ledcard::sim;
-  if (!options.StatePath.isEmpty() && QFile::exists(options.StatePath)) {
-    return LoadFleet(options.StatePath);
+  if (!options.statePath.isEmpty() && QFile::exists(options.statePath)) {
+    return LoadFleet(options.statePath);
   }
-  const FirstAddress first = ChooseFirstAddress(options.Bind, options.FirstIp);
+  const FirstAddress first = ChooseFirstAddress(options.bind, options.firstIp);
   FleetLayout layout;
-  layout.Cards = options.Cards;
-  layout.Versions = options.Versions;
-  layout.Model = options.Model.toStdString();
-  layout.FirstIp = first.Ip;
-  layout.Mask = first.Mask;
-  if (options.FirstMac) layout.FirstMac = *options.FirstMac;
+  layout.cards = options.cards;
+  layout.versions = options.versions;
+  layout.model = options.model.toStdString();
+  layout.firstIp = first.Ip;
+  layout.mask = first.Mask;
+  if (options.firstMac) layout.firstMac = *options.firstMac;
   return MakeFleet(layout);
 }
 
@@ -51,25 +51,26 @@ int main(int argc, char** argv) {
   using namespace ledcard::sim;
 
   const ParsedOptions parsed = ParseSimOptions(QCoreApplication::arguments());
-  for (const QString& warning : parsed.Warnings) Print(stderr, QStringLiteral("ledcard-sim: warning: ") + warning);
-  if (!parsed.Help.isEmpty() || !parsed.Version.isEmpty()) {
-    Print(stdout, parsed.Help.isEmpty() ? parsed.Version : parsed.Help);
+  for (const QString& warning : parsed.warnings)
+    Print(stderr, QStringLiteral("ledcard-sim: warning: ") + warning);
+  if (!parsed.help.isEmpty() || !parsed.version.isEmpty()) {
+    Print(stdout, parsed.help.isEmpty() ? parsed.version : parsed.help);
     return 0;
   }
-  if (!parsed.Options) return Fail(parsed.Error);
-  const SimOptions& options = *parsed.Options;
+  if (!parsed.options) return Fail(parsed.error);
+  const SimOptions& options = *parsed.options;
 
   FleetOrError fleet = Cards(options);
-  if (!fleet.Error.isEmpty()) return Fail(fleet.Error);
+  if (!fleet.error.isEmpty()) return Fail(fleet.error);
 
   // A fleet bound to one address has a socket per card.
   RaiseOpenFileLimit();
-  SimServer server(options, std::move(fleet.Cards));
+  SimServer server(options, std::move(fleet.cards));
   if (auto error = server.Start()) return Fail(*error);
 
   std::unique_ptr<StateSaver> saver;
-  if (!options.StatePath.isEmpty()) {
-    saver = std::make_unique<StateSaver>(options.StatePath, server.cards(),
+  if (!options.statePath.isEmpty()) {
+    saver = std::make_unique<StateSaver>(options.statePath, server.cards(),
                                          [](const QString& message) { Fail(message); });
     QObject::connect(&server, &SimServer::writeStored, saver.get(), &StateSaver::CardsChanged);
   }

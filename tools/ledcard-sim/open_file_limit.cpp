@@ -19,20 +19,21 @@ QString Neither() {
 
 QString LimitAndHowToRaiseIt(std::size_t needed, const OpenFileLimit& limit) {
   const std::uint64_t advised = static_cast<std::uint64_t>(needed) + kAdvisedHeadroom;
-  return QStringLiteral("the open-file limit of this process is %1 (RLIMIT_NOFILE, hard limit "
-                        "%2; the emulator raises its soft limit to the hard one). Raise it to "
-                        "at least %3 before starting, with \"ulimit -n %3\" in the shell (above "
-                        "the hard limit this needs root with CAP_SYS_RESOURCE, or an entry in "
-                        "/etc/security/limits.conf)")
-             .arg(limit.Soft)
-             .arg(limit.Hard)
+  return QStringLiteral(
+             "the open-file limit of this process is %1 (RLIMIT_NOFILE, hard limit "
+             "%2; the emulator raises its soft limit to the hard one). Raise it to "
+             "at least %3 before starting, with \"ulimit -n %3\" in the shell (above "
+             "the hard limit this needs root with CAP_SYS_RESOURCE, or an entry in "
+             "/etc/security/limits.conf)")
+             .arg(limit.soft)
+             .arg(limit.hard)
              .arg(advised) +
          Neither();
 }
 
 bool Holds(const std::optional<OpenFileLimit>& limit, std::size_t needed) {
-  return !limit || limit->Unlimited ||
-         limit->Soft >= static_cast<std::uint64_t>(needed) + kOtherDescriptors;
+  return !limit || limit->unlimited ||
+         limit->soft >= static_cast<std::uint64_t>(needed) + kOtherDescriptors;
 }
 
 }  // namespace
@@ -42,8 +43,7 @@ std::optional<OpenFileLimit> CurrentOpenFileLimit() {
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return std::nullopt;
   return OpenFileLimit{static_cast<std::uint64_t>(limit.rlim_cur),
-                       static_cast<std::uint64_t>(limit.rlim_max),
-                       limit.rlim_cur == RLIM_INFINITY};
+                       static_cast<std::uint64_t>(limit.rlim_max), limit.rlim_cur == RLIM_INFINITY};
 #else
   return std::nullopt;
 #endif
@@ -63,22 +63,25 @@ std::optional<OpenFileLimit> RaiseOpenFileLimit() {
 std::optional<QString> SocketsPastTheLimit(std::size_t needed,
                                            const std::optional<OpenFileLimit>& limit) {
   if (Holds(limit, needed)) return std::nullopt;
-  return QStringLiteral("this fleet needs %1 sockets (one per card address), more than it may "
-                        "open: ")
+  return QStringLiteral(
+             "this fleet needs %1 sockets (one per card address), more than it may "
+             "open: ")
              .arg(needed) +
          LimitAndHowToRaiseIt(needed, *limit);
 }
 
 QString OutOfSocketsMessage(std::size_t opening, std::size_t needed,
                             const std::optional<OpenFileLimit>& limit) {
-  const QString head = QStringLiteral("cannot open socket %1 of the %2 this fleet needs (one per "
-                                      "card address): ")
+  const QString head = QStringLiteral(
+                           "cannot open socket %1 of the %2 this fleet needs (one per "
+                           "card address): ")
                            .arg(opening)
                            .arg(needed);
   if (Holds(limit, needed)) {
     return head +
-           QStringLiteral("the system is out of open files or memory (its limit on all open "
-                          "files is fs.file-max); close other programs or raise that limit") +
+           QStringLiteral(
+               "the system is out of open files or memory (its limit on all open "
+               "files is fs.file-max); close other programs or raise that limit") +
            Neither();
   }
   return head + LimitAndHowToRaiseIt(needed, *limit);

@@ -8,9 +8,9 @@
 namespace ledcard::sim {
 
 struct OpenFileLimit {
-  std::uint64_t Soft = 0;
-  std::uint64_t Hard = 0;
-  bool Unlimited = false;  // the soft limit is infinite
+  std::uint64_t soft = 0;
+  std::uint64_t hard = 0;
+  bool unlimited = false;  // the soft limit is infinite
 };
 
 // Raises the soft limit to the hard one where the system allows it; the limits then in force,

@@ -56,7 +56,8 @@ QStringList TakeOldFirmwareOption(const QStringList& arguments, QStringList& war
   bool renamed = false;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
-    const bool numberFollows = i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-'));
+    const bool numberFollows =
+        i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-'));
     if (i > 0 && argument == oldName && numberFollows) {
       out.append(QStringLiteral("--firmware"));
       renamed = true;
@@ -161,94 +162,94 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
                      pace, drop, delay, garbage, stale, ignoreWrites, state, seed, verbose});
 
   ParsedOptions parsed;
-  if (!parser.parse(TakeOldFirmwareOption(arguments, parsed.Warnings))) {
-    parsed.Error = parser.errorText() + QStringLiteral(" (see --help)");
+  if (!parser.parse(TakeOldFirmwareOption(arguments, parsed.warnings))) {
+    parsed.error = parser.errorText() + QStringLiteral(" (see --help)");
     return parsed;
   }
   if (parser.isSet(help)) {
-    parsed.Help = parser.helpText() + QString::fromUtf8(kBehaviour);
+    parsed.help = parser.helpText() + QString::fromUtf8(kBehaviour);
     return parsed;
   }
   if (parser.isSet(version)) {
-    parsed.Version = QStringLiteral("ledcard-sim " LEDCARD_VERSION);
+    parsed.version = QStringLiteral("ledcard-sim " LEDCARD_VERSION);
     return parsed;
   }
   if (!parser.positionalArguments().isEmpty()) {
-    parsed.Error = QStringLiteral("unexpected argument %1 (see --help)")
+    parsed.error = QStringLiteral("unexpected argument %1 (see --help)")
                        .arg(parser.positionalArguments().first());
     return parsed;
   }
 
   SimOptions o;
   if (auto value = Integer(parser.value(port), 1, 65535)) {
-    o.Port = static_cast<quint16>(*value);
+    o.port = static_cast<quint16>(*value);
   } else {
-    parsed.Error =
+    parsed.error =
         RangeError(QStringLiteral("port"), parser.value(port), QStringLiteral("a port 1 to 65535"));
     return parsed;
   }
   const QString bindText = parser.value(bind);
-  if (!o.Bind.setAddress(bindText) || o.Bind.protocol() != QAbstractSocket::IPv4Protocol) {
-    parsed.Error = RangeError(QStringLiteral("bind"), bindText,
+  if (!o.bind.setAddress(bindText) || o.bind.protocol() != QAbstractSocket::IPv4Protocol) {
+    parsed.error = RangeError(QStringLiteral("bind"), bindText,
                               QStringLiteral("an IPv4 address such as 127.0.0.1 or 0.0.0.0"));
     return parsed;
   }
   if (auto value = Integer(parser.value(cards), 1, kMaxCards)) {
-    o.Cards = static_cast<int>(*value);
+    o.cards = static_cast<int>(*value);
   } else {
-    parsed.Error = RangeError(QStringLiteral("cards"), parser.value(cards),
+    parsed.error = RangeError(QStringLiteral("cards"), parser.value(cards),
                               QStringLiteral("a number of cards 1 to %1").arg(kMaxCards));
     return parsed;
   }
   if (parser.isSet(firstIp)) {
     Ipv4 address{};
     if (!ParseDotted(parser.value(firstIp).toStdString(), address)) {
-      parsed.Error = RangeError(QStringLiteral("first-ip"), parser.value(firstIp),
+      parsed.error = RangeError(QStringLiteral("first-ip"), parser.value(firstIp),
                                 QStringLiteral("a dotted IPv4 address such as 127.0.0.1"));
       return parsed;
     }
-    o.FirstIp = address;
+    o.firstIp = address;
   }
   if (parser.isSet(firstMac)) {
     MacBytes mac{};
     if (!ParseMacText(parser.value(firstMac).toStdString(), mac)) {
-      parsed.Error = RangeError(QStringLiteral("first-mac"), parser.value(firstMac),
+      parsed.error = RangeError(QStringLiteral("first-mac"), parser.value(firstMac),
                                 QStringLiteral("a MAC address such as 02:4C:43:00:01:00"));
       return parsed;
     }
-    o.FirstMac = mac;
+    o.firstMac = mac;
   }
-  o.Versions.clear();
+  o.versions.clear();
   for (const QString& item : parser.value(firmware).split(QLatin1Char(','))) {
     const auto value = Integer(item.trimmed(), 0, 255);
     if (!value) {
-      parsed.Error = RangeError(QStringLiteral("firmware"), parser.value(firmware),
+      parsed.error = RangeError(QStringLiteral("firmware"), parser.value(firmware),
                                 QStringLiteral("version bytes 0 to 255 joined by commas"));
       return parsed;
     }
-    o.Versions.push_back(static_cast<int>(*value));
+    o.versions.push_back(static_cast<int>(*value));
   }
-  o.Model = parser.value(model);
+  o.model = parser.value(model);
   // Cards hold their texts in code page 936; a model it cannot hold is refused here rather
   // than sent as question marks.
-  if (!protocol::Utf8ToCardText(o.Model.toStdString())) {
-    parsed.Error = RangeError(QStringLiteral("model"), o.Model,
+  if (!protocol::Utf8ToCardText(o.model.toStdString())) {
+    parsed.error = RangeError(QStringLiteral("model"), o.model,
                               QStringLiteral("a text whose every character has a code in the "
                                              "cards' code page (936, GBK)"));
     return parsed;
   }
   const QString replyText = parser.value(reply);
   if (replyText == QLatin1String("sender")) {
-    o.Reply = ReplyMode::Sender;
+    o.reply = ReplyMode::Sender;
   } else if (replyText == QLatin1String("broadcast")) {
-    o.Reply = ReplyMode::Broadcast;
+    o.reply = ReplyMode::Broadcast;
   } else {
-    parsed.Error =
+    parsed.error =
         RangeError(QStringLiteral("reply"), replyText, QStringLiteral("sender or broadcast"));
     return parsed;
   }
-  if (o.Reply == ReplyMode::Broadcast && o.Bind.isLoopback()) {
-    parsed.Error =
+  if (o.reply == ReplyMode::Broadcast && o.bind.isLoopback()) {
+    parsed.error =
         QStringLiteral(
             "--reply broadcast needs an address on a real or namespaced link, not loopback %1; "
             "on loopback the cards answer the sender")
@@ -256,45 +257,45 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
     return parsed;
   }
   if (auto value = Integer(parser.value(pace), 0, 10'000'000)) {
-    o.PaceUs = static_cast<int>(*value);
+    o.paceUs = static_cast<int>(*value);
   } else {
-    parsed.Error = RangeError(QStringLiteral("pace-us"), parser.value(pace),
+    parsed.error = RangeError(QStringLiteral("pace-us"), parser.value(pace),
                               QStringLiteral("microseconds 0 to 10000000"));
     return parsed;
   }
   bool dropOk = false;
-  o.Drop = parser.value(drop).toDouble(&dropOk);
-  if (!dropOk || !(o.Drop >= 0.0 && o.Drop <= 1.0)) {
-    parsed.Error = RangeError(QStringLiteral("drop"), parser.value(drop),
+  o.drop = parser.value(drop).toDouble(&dropOk);
+  if (!dropOk || !(o.drop >= 0.0 && o.drop <= 1.0)) {
+    parsed.error = RangeError(QStringLiteral("drop"), parser.value(drop),
                               QStringLiteral("a share 0 to 1, such as 0.25"));
     return parsed;
   }
   if (auto value = Integer(parser.value(delay), 0, 600'000)) {
-    o.DelayMs = static_cast<int>(*value);
+    o.delayMs = static_cast<int>(*value);
   } else {
-    parsed.Error = RangeError(QStringLiteral("delay"), parser.value(delay),
+    parsed.error = RangeError(QStringLiteral("delay"), parser.value(delay),
                               QStringLiteral("milliseconds 0 to 600000"));
     return parsed;
   }
   if (auto value = Integer(parser.value(stale), 0, 1'000'000)) {
-    o.Stale = static_cast<int>(*value);
+    o.stale = static_cast<int>(*value);
   } else {
-    parsed.Error = RangeError(QStringLiteral("stale"), parser.value(stale),
+    parsed.error = RangeError(QStringLiteral("stale"), parser.value(stale),
                               QStringLiteral("a number of reads 0 to 1000000"));
     return parsed;
   }
   if (auto value = Integer(parser.value(seed), 0, std::numeric_limits<quint32>::max())) {
-    o.Seed = static_cast<quint32>(*value);
+    o.seed = static_cast<quint32>(*value);
   } else {
-    parsed.Error = RangeError(QStringLiteral("seed"), parser.value(seed),
+    parsed.error = RangeError(QStringLiteral("seed"), parser.value(seed),
                               QStringLiteral("a number 0 to 4294967295"));
     return parsed;
   }
-  o.Garbage = parser.isSet(garbage);
-  o.IgnoreWrites = parser.isSet(ignoreWrites);
-  o.StatePath = parser.value(state);
-  o.Verbose = parser.isSet(verbose);
-  parsed.Options = o;
+  o.garbage = parser.isSet(garbage);
+  o.ignoreWrites = parser.isSet(ignoreWrites);
+  o.statePath = parser.value(state);
+  o.verbose = parser.isSet(verbose);
+  parsed.options = o;
   return parsed;
 }
 

@@ -13,31 +13,31 @@ namespace ledcard::sim {
 enum class ReplyMode { Sender, Broadcast };
 
 struct SimOptions {
-  quint16 Port = 8800;
-  QHostAddress Bind{QHostAddress::AnyIPv4};
-  int Cards = 1;
-  std::optional<Ipv4> FirstIp;
-  std::optional<MacBytes> FirstMac;
-  std::vector<int> Versions{54};
-  QString Model = QStringLiteral("LED-SIM");
-  ReplyMode Reply = ReplyMode::Sender;
-  int PaceUs = 0;
-  double Drop = 0.0;
-  int DelayMs = 0;
-  bool Garbage = false;
-  int Stale = 0;
-  bool IgnoreWrites = false;
-  QString StatePath;
-  quint32 Seed = 1;
-  bool Verbose = false;
+  quint16 port = 8800;
+  QHostAddress bind{QHostAddress::AnyIPv4};
+  int cards = 1;
+  std::optional<Ipv4> firstIp;
+  std::optional<MacBytes> firstMac;
+  std::vector<int> versions{54};
+  QString model = QStringLiteral("LED-SIM");
+  ReplyMode reply = ReplyMode::Sender;
+  int paceUs = 0;
+  double drop = 0.0;
+  int delayMs = 0;
+  bool garbage = false;
+  int stale = 0;
+  bool ignoreWrites = false;
+  QString statePath;
+  quint32 seed = 1;
+  bool verbose = false;
 };
 
 struct ParsedOptions {
-  std::optional<SimOptions> Options;  // set when the emulator is to run
-  QString Error;                      // set for a bad command line: what and what would do
-  QString Help;                       // set for --help
-  QString Version;                    // set for --version: "ledcard-sim 3.70"
-  QStringList Warnings;               // options that still work but are going away
+  std::optional<SimOptions> options;  // set when the emulator is to run
+  QString error;                      // set for a bad command line: what and what would do
+  QString help;                       // set for --help
+  QString version;                    // set for --version: "ledcard-sim 3.70"
+  QStringList warnings;               // options that still work but are going away
 };
 
 // arguments[0] is the program name.

@@ -46,8 +46,8 @@ SimServer::SimServer(const SimOptions& options, std::vector<EmulatedCard> cards,
     : QObject(parent),
       options_(options),
       cards_(std::move(cards)),
-      responder_(cards_, ResponderRules{options.Stale, options.IgnoreWrites}),
-      faults_(options.Drop, options.Garbage, options.Seed) {
+      responder_(cards_, ResponderRules{options.stale, options.ignoreWrites}),
+      faults_(options.drop, options.garbage, options.seed) {
   sendTimer_.setSingleShot(true);
   sendTimer_.setTimerType(Qt::PreciseTimer);
   connect(&sendTimer_, &QTimer::timeout, this, &SimServer::SendDue);
@@ -56,7 +56,7 @@ SimServer::SimServer(const SimOptions& options, std::vector<EmulatedCard> cards,
 
 SimServer::~SimServer() = default;
 
-bool SimServer::PerAddress() const { return options_.Bind != QHostAddress(QHostAddress::AnyIPv4); }
+bool SimServer::PerAddress() const { return options_.bind != QHostAddress(QHostAddress::AnyIPv4); }
 
 std::optional<QString> SimServer::Listen(const QHostAddress& address, bool broadcastReceiver) {
   auto socket = std::make_unique<QUdpSocket>();
@@ -64,18 +64,18 @@ std::optional<QString> SimServer::Listen(const QHostAddress& address, bool broad
   // the broadcast receiver is shared, so that several emulators of one link all hear a search.
   const auto mode = broadcastReceiver ? (QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)
                                       : QUdpSocket::DontShareAddress;
-  if (!socket->bind(address, options_.Port, mode)) {
+  if (!socket->bind(address, options_.port, mode)) {
     if (socket->error() == QAbstractSocket::SocketResourceError) {
       // A card moved by a write may need one socket more than the start did.
       const std::size_t opening = sockets_.size() + 1;
       return QStringLiteral("cannot listen on %1: %2")
-          .arg(Endpoint(address, options_.Port),
+          .arg(Endpoint(address, options_.port),
                OutOfSocketsMessage(opening, std::max(SocketsNeeded(), opening),
                                    CurrentOpenFileLimit()));
     }
     const bool inUse = socket->error() == QAbstractSocket::AddressInUseError;
     return QStringLiteral("cannot listen on %1: %2")
-        .arg(Endpoint(address, options_.Port),
+        .arg(Endpoint(address, options_.port),
              inUse ? QStringLiteral("the port is in use by another program; choose another "
                                     "with --port")
                    : socket->errorString() +
@@ -97,9 +97,9 @@ std::optional<QString> SimServer::Listen(const QHostAddress& address, bool broad
 
 std::size_t SimServer::SocketsNeeded() const {
   if (!PerAddress()) return 1;
-  std::unordered_set<quint32> addresses{options_.Bind.toIPv4Address()};
+  std::unordered_set<quint32> addresses{options_.bind.toIPv4Address()};
   for (const EmulatedCard& card : cards_) addresses.insert(ToNumber(card.Values.CardIP));
-  return addresses.size() + (options_.Bind.isLoopback() ? 0 : 1);
+  return addresses.size() + (options_.bind.isLoopback() ? 0 : 1);
 }
 
 std::optional<QString> SimServer::Start() {
@@ -107,16 +107,16 @@ std::optional<QString> SimServer::Start() {
   // descriptor to spare for anything else.
   if (auto refusal = SocketsPastTheLimit(SocketsNeeded(), CurrentOpenFileLimit())) {
     return QStringLiteral("cannot listen on %1: %2")
-        .arg(Endpoint(options_.Bind, options_.Port), *refusal);
+        .arg(Endpoint(options_.bind, options_.port), *refusal);
   }
-  if (auto error = Listen(options_.Bind, false)) return error;
+  if (auto error = Listen(options_.bind, false)) return error;
   if (!PerAddress()) return std::nullopt;
   for (const EmulatedCard& card : cards_) {
     const quint32 address = ToNumber(card.Values.CardIP);
     if (socketByAddress_.contains(address)) continue;
     if (auto error = Listen(QHostAddress(address), false)) return error;
   }
-  if (!options_.Bind.isLoopback()) {
+  if (!options_.bind.isLoopback()) {
     if (auto error = Listen(kLimitedBroadcast, true)) return error;
   }
   return std::nullopt;
@@ -126,11 +126,11 @@ QString SimServer::ListeningText() const {
   const QString first = Dotted(cards_.front().Values.CardIP);
   const QString last = Dotted(cards_.back().Values.CardIP);
   return QStringLiteral("listening on %1, %2 card%3 (%4%5), replies to %6%7")
-      .arg(Endpoint(options_.Bind, options_.Port))
+      .arg(Endpoint(options_.bind, options_.port))
       .arg(cards_.size())
       .arg(cards_.size() == 1 ? QString() : QStringLiteral("s"))
       .arg(first, cards_.size() == 1 ? QString() : QStringLiteral(" to ") + last)
-      .arg(options_.Reply == ReplyMode::Broadcast ? QStringLiteral("255.255.255.255")
+      .arg(options_.reply == ReplyMode::Broadcast ? QStringLiteral("255.255.255.255")
                                                   : QStringLiteral("the sender"))
       .arg(PerAddress() ? QStringLiteral(", %1 socket%2")
                               .arg(sockets_.size())
@@ -143,16 +143,16 @@ QString SimServer::SummaryText() const {
   return QStringLiteral(
              "summary: datagrams=%1 searches=%2 reads=%3 writes=%4 ignored-writes=%5 "
              "not-addressed=%6 malformed=%7 replies=%8 dropped=%9 send-failures=%10")
-      .arg(c.Datagrams)
-      .arg(c.Searches)
-      .arg(c.Reads)
-      .arg(c.WritesStored)
-      .arg(c.WritesIgnored)
-      .arg(c.NotAddressed)
-      .arg(c.Malformed)
-      .arg(sendCounters_.RepliesSent)
-      .arg(sendCounters_.RepliesDropped)
-      .arg(sendCounters_.SendFailures);
+      .arg(c.datagrams)
+      .arg(c.searches)
+      .arg(c.reads)
+      .arg(c.writesStored)
+      .arg(c.writesIgnored)
+      .arg(c.notAddressed)
+      .arg(c.malformed)
+      .arg(sendCounters_.repliesSent)
+      .arg(sendCounters_.repliesDropped)
+      .arg(sendCounters_.sendFailures);
 }
 
 void SimServer::Log(const QString& text) const {
@@ -183,20 +183,20 @@ void SimServer::HandleDatagram(QUdpSocket* socket, const QNetworkDatagram& datag
   if (destination.isNull()) destination = socket->localAddress();
   const QHostAddress sender = datagram.senderAddress();
   const quint16 senderPort = static_cast<quint16>(datagram.senderPort());
-  if (options_.Verbose) {
+  if (options_.verbose) {
     Log(Indented(QStringLiteral("in  %1 -> %2: ")
-                     .arg(Endpoint(sender, senderPort), Endpoint(destination, options_.Port)),
+                     .arg(Endpoint(sender, senderPort), Endpoint(destination, options_.port)),
                  data));
   }
 
   const Handled handled = responder_.Handle(ViewOf(data), FromNumber(destination.toIPv4Address()));
   // Before the log says where a card now is, it must already be listening there.
-  if (handled.Outcome == Verdict::WriteStored) {
-    ListenAtNewAddresses(handled.Written);
+  if (handled.outcome == Verdict::WriteStored) {
+    ListenAtNewAddresses(handled.written);
     Q_EMIT writeStored();
   }
-  if (options_.Verbose) {
-    switch (handled.Outcome) {
+  if (options_.verbose) {
+    switch (handled.outcome) {
       case Verdict::Malformed:
         Log(QStringLiteral("    ignored: no request a card knows"));
         break;
@@ -207,7 +207,7 @@ void SimServer::HandleDatagram(QUdpSocket* socket, const QNetworkDatagram& datag
         Log(QStringLiteral("    write taken and not stored (--ignore-writes)"));
         break;
       case Verdict::WriteStored:
-        for (const std::size_t card : handled.Written) {
+        for (const std::size_t card : handled.written) {
           Log(QStringLiteral("    card %1 stored the write; its IP is %2")
                   .arg(card + 1)
                   .arg(Dotted(cards_[card].Values.CardIP)));
@@ -218,25 +218,25 @@ void SimServer::HandleDatagram(QUdpSocket* socket, const QNetworkDatagram& datag
     }
   }
 
-  const bool broadcast = options_.Reply == ReplyMode::Broadcast;
-  const qint64 dueNs = clock_.nsecsElapsed() + qint64{options_.DelayMs} * 1'000'000;
-  for (const CardReply& reply : handled.Replies) {
+  const bool broadcast = options_.reply == ReplyMode::Broadcast;
+  const qint64 dueNs = clock_.nsecsElapsed() + qint64{options_.delayMs} * 1'000'000;
+  for (const CardReply& reply : handled.replies) {
     if (faults_.ShouldDrop()) {
-      ++sendCounters_.RepliesDropped;
-      if (options_.Verbose)
-        Log(QStringLiteral("    card %1: reply dropped (--drop)").arg(reply.Card + 1));
+      ++sendCounters_.repliesDropped;
+      if (options_.verbose)
+        Log(QStringLiteral("    card %1: reply dropped (--drop)").arg(reply.card + 1));
       continue;
     }
-    const std::size_t maxSize = handled.Kind == protocol::CardRequestKind::Search
+    const std::size_t maxSize = handled.kind == protocol::CardRequestKind::Search
                                     ? protocol::kDiscoveryReplyMaxLength
                                     : protocol::kReceiveBufferSize;
     Outgoing outgoing;
-    outgoing.Datagram = ToQByteArray(faults_.Apply(reply.Datagram, maxSize));
-    outgoing.To = broadcast ? kLimitedBroadcast : sender;
-    outgoing.Port = senderPort;
-    outgoing.Via = SocketForCard(reply.Card, socket);
-    outgoing.DueNs = dueNs;
-    outgoing.Card = reply.Card;
+    outgoing.datagram = ToQByteArray(faults_.Apply(reply.datagram, maxSize));
+    outgoing.to = broadcast ? kLimitedBroadcast : sender;
+    outgoing.port = senderPort;
+    outgoing.via = SocketForCard(reply.card, socket);
+    outgoing.dueNs = dueNs;
+    outgoing.card = reply.card;
     queue_.push_back(std::move(outgoing));
   }
   ScheduleSend();
@@ -261,8 +261,8 @@ void SimServer::ScheduleSend() {
     sendTimer_.stop();
     return;
   }
-  qint64 dueNs = queue_.front().DueNs;
-  if (options_.PaceUs > 0) dueNs = std::max(dueNs, nextPacedSendNs_);
+  qint64 dueNs = queue_.front().dueNs;
+  if (options_.paceUs > 0) dueNs = std::max(dueNs, nextPacedSendNs_);
   const qint64 waitNs = std::max<qint64>(0, dueNs - clock_.nsecsElapsed());
   const int waitMs = static_cast<int>((waitNs + 999'999) / 1'000'000);
   if (!sendTimer_.isActive() || sendTimer_.remainingTime() > waitMs) sendTimer_.start(waitMs);
@@ -270,33 +270,33 @@ void SimServer::ScheduleSend() {
 
 void SimServer::SendDue() {
   const qint64 now = clock_.nsecsElapsed();
-  const qint64 paceNs = qint64{options_.PaceUs} * 1000;
+  const qint64 paceNs = qint64{options_.paceUs} * 1000;
   for (int sent = 0; sent < kMaxSendsPerTurn && !queue_.empty(); ++sent) {
     Outgoing& next = queue_.front();
-    if (next.DueNs > now) break;
+    if (next.dueNs > now) break;
     if (paceNs > 0) {
       if (nextPacedSendNs_ > now) break;
       nextPacedSendNs_ = std::max(nextPacedSendNs_, now - kPaceSlackNs) + paceNs;
     }
-    const qint64 written = next.Via->writeDatagram(next.Datagram, next.To, next.Port);
-    if (written < 0 && next.Via->error() == QAbstractSocket::TemporaryError) {
+    const qint64 written = next.via->writeDatagram(next.datagram, next.to, next.port);
+    if (written < 0 && next.via->error() == QAbstractSocket::TemporaryError) {
       sendTimer_.start(kRetryAfterMs);  // the kernel's queue is full: try again shortly
       return;
     }
-    if (written == next.Datagram.size()) {
-      ++sendCounters_.RepliesSent;
-      if (options_.Verbose) {
+    if (written == next.datagram.size()) {
+      ++sendCounters_.repliesSent;
+      if (options_.verbose) {
         Log(Indented(QStringLiteral("out %1 -> %2: card %3, ")
-                         .arg(Endpoint(next.Via->localAddress(), options_.Port),
-                              Endpoint(next.To, next.Port))
-                         .arg(next.Card + 1),
-                     next.Datagram));
+                         .arg(Endpoint(next.via->localAddress(), options_.port),
+                              Endpoint(next.to, next.port))
+                         .arg(next.card + 1),
+                     next.datagram));
       }
     } else {
-      ++sendCounters_.SendFailures;
+      ++sendCounters_.sendFailures;
       Log(QStringLiteral("card %1: reply to %2 not sent: %3")
-              .arg(next.Card + 1)
-              .arg(Endpoint(next.To, next.Port), next.Via->errorString()));
+              .arg(next.card + 1)
+              .arg(Endpoint(next.to, next.port), next.via->errorString()));
     }
     queue_.pop_front();
   }

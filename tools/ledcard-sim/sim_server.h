@@ -22,9 +22,9 @@ class QUdpSocket;
 namespace ledcard::sim {
 
 struct SendCounters {
-  long long RepliesSent = 0;
-  long long RepliesDropped = 0;  // by --drop
-  long long SendFailures = 0;
+  long long repliesSent = 0;
+  long long repliesDropped = 0;  // by --drop
+  long long sendFailures = 0;
 };
 
 class SimServer : public QObject {
@@ -52,12 +52,12 @@ class SimServer : public QObject {
 
  private:
   struct Outgoing {
-    QByteArray Datagram;
-    QHostAddress To;
-    quint16 Port = 0;
-    QUdpSocket* Via = nullptr;
-    qint64 DueNs = 0;
-    std::size_t Card = 0;
+    QByteArray datagram;
+    QHostAddress to;
+    quint16 port = 0;
+    QUdpSocket* via = nullptr;
+    qint64 dueNs = 0;
+    std::size_t card = 0;
   };
 
   std::optional<QString> Listen(const QHostAddress& address, bool broadcastReceiver);

@@ -11,11 +11,13 @@ namespace {
 QString SilenceText(link::SilenceReason reason) {
   switch (reason) {
     case link::SilenceReason::SwitchedToDhcp:
-      return QStringLiteral("; the write switched the card to DHCP and it was not found again "
-                            "by its MAC: search for it");
+      return QStringLiteral(
+          "; the write switched the card to DHCP and it was not found again "
+          "by its MAC: search for it");
     case link::SilenceReason::LeftTheSubnet:
-      return QStringLiteral("; the write moved the card out of the local subnet and it could "
-                            "not be read there: choose --local on its new subnet");
+      return QStringLiteral(
+          "; the write moved the card out of the local subnet and it could "
+          "not be read there: choose --local on its new subnet");
     case link::SilenceReason::None:
       break;
   }
@@ -70,10 +72,10 @@ QString ReasonOf(const WriteOutcome& outcome) {
   }
   QStringList names;
   for (const protocol::FieldDifference& difference : outcome.differences) {
-    names.push_back(QString::fromStdString(difference.Field));
+    names.push_back(QString::fromStdString(difference.field));
   }
-  return QStringLiteral("%1 differ%2").arg(names.join(QStringLiteral(", ")),
-                                            names.size() == 1 ? QStringLiteral("s") : QString());
+  return QStringLiteral("%1 differ%2")
+      .arg(names.join(QStringLiteral(", ")), names.size() == 1 ? QStringLiteral("s") : QString());
 }
 
 QStringList StatusLines(const CardSelector& card, const CardOutcome& outcome) {
@@ -92,11 +94,11 @@ QStringList StatusLines(const CardSelector& card, const CardOutcome& outcome) {
   if (outcome.write) {
     for (const protocol::FieldDifference& difference : outcome.write->differences) {
       lines.push_back(QStringLiteral("  %1: written %2, card reports %3")
-                          .arg(Printable(QString::fromStdString(difference.Field)),
-                               Printable(QString::fromStdString(difference.Written)),
-                               difference.Missing
+                          .arg(Printable(QString::fromStdString(difference.field)),
+                               Printable(QString::fromStdString(difference.written)),
+                               difference.missing
                                    ? QStringLiteral("nothing")
-                                   : Printable(QString::fromStdString(difference.Reported))));
+                                   : Printable(QString::fromStdString(difference.reported))));
     }
   }
   return lines;
@@ -107,11 +109,12 @@ QJsonObject OutcomeJson(const CardSelector& card, const CardOutcome& outcome) {
   if (outcome.write) {
     for (const protocol::FieldDifference& difference : outcome.write->differences) {
       differences.append(QJsonObject{
-          {QStringLiteral("field"), QString::fromStdString(difference.Field)},
-          {QStringLiteral("written"), QString::fromStdString(difference.Written)},
+          {QStringLiteral("field"), QString::fromStdString(difference.field)},
+          {QStringLiteral("written"), QString::fromStdString(difference.written)},
           {QStringLiteral("reported"),
-           Nullable(difference.Missing ? std::nullopt
-                                       : std::optional(QString::fromStdString(difference.Reported)))},
+           Nullable(difference.missing
+                        ? std::nullopt
+                        : std::optional(QString::fromStdString(difference.reported)))},
       });
     }
   }
@@ -123,9 +126,9 @@ QJsonObject OutcomeJson(const CardSelector& card, const CardOutcome& outcome) {
       {QStringLiteral("addressing"),
        card.by == CardSelector::By::Mac ? QStringLiteral("mac") : QStringLiteral("ip")},
       {QStringLiteral("status"), StatusName(outcome.status)},
-      {QStringLiteral("reason"), Nullable(outcome.status == CardOutcome::Status::Confirmed
-                                              ? std::nullopt
-                                              : std::optional(outcome.reason))},
+      {QStringLiteral("reason"),
+       Nullable(outcome.status == CardOutcome::Status::Confirmed ? std::nullopt
+                                                                 : std::optional(outcome.reason))},
       {QStringLiteral("mac"),
        Nullable(outcome.mac ? std::optional(QString::fromStdString(MacText(*outcome.mac)))
                             : std::nullopt)},
