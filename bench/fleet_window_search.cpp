@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,6 +28,7 @@
 #endif
 
 #include "app/program_windows.h"
+#include "support/emulator_process.h"
 #include "net/udp_endpoint.h"
 #include "ui/assign_ip_dialog.h"
 #include "ui/device_list_model.h"
@@ -53,23 +53,6 @@ void RaiseOpenFileLimit([[maybe_unused]] int cards) {
   limit.rlim_cur = std::min(wanted, limit.rlim_max);
   setrlimit(RLIMIT_NOFILE, &limit);
 #endif
-}
-
-bool WaitForListening(QProcess& sim) {
-  if (!sim.waitForStarted(kStartTimeoutMs)) return false;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < kStartTimeoutMs && sim.state() == QProcess::Running) {
-    sim.waitForReadyRead(500);
-    if (sim.peek(sim.bytesAvailable()).contains("listening")) return true;
-  }
-  return false;
-}
-
-void Stop(QProcess& process) {
-  process.terminate();
-  if (!process.waitForFinished(10000)) process.kill();
-  process.waitForFinished();
 }
 
 // The largest gap between two ticks of a fast timer: how long the GUI thread was busy.
@@ -125,14 +108,12 @@ int main(int argc, char** argv) {
   }
   RaiseOpenFileLimit(cards);
 
-  QProcess sim;
-  sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  sim.start(QStringLiteral(LEDCARD_SIM_PATH),
-            {QStringLiteral("--bind"), kFleetAddress, QStringLiteral("--cards"),
-             QString::number(cards), QStringLiteral("--pace-us"), QString::number(paceUs)});
-  if (!WaitForListening(sim)) {
+  ledcard::testsupport::EmulatorProcess sim;
+  sim.ForwardErrorOutput();
+  if (!sim.Start({QStringLiteral("--bind"), kFleetAddress, QStringLiteral("--cards"),
+                  QString::number(cards), QStringLiteral("--pace-us"), QString::number(paceUs)},
+                 kStartTimeoutMs)) {
     std::fprintf(stderr, "fleet_window_search: the emulator did not start\n");
-    Stop(sim);
     return 2;
   }
 
@@ -160,7 +141,7 @@ int main(int argc, char** argv) {
   form.show();
   if (!form.UDPBSer()->isOpen()) {
     std::fprintf(stderr, "fleet_window_search: cannot bind %s:4400\n", qPrintable(kToolAddress));
-    Stop(sim);
+    sim.Stop();
     return 2;
   }
 
@@ -237,7 +218,7 @@ int main(int argc, char** argv) {
   const auto& rows = form.devices().model->rows();
   QSet<QString> macs;
   for (const auto& row : rows) macs.insert(QString::fromStdString(row.Mac));
-  Stop(sim);
+  sim.Stop();
 
   std::printf("fleet_window_search: %d emulated cards on loopback, one search by address of %d s\n",
               cards, seconds);

@@ -92,7 +92,7 @@ TEST_P(CtlRefusedAfterRead, NamesTheFieldAndLeavesTheCardAsItWas) {
   const RefusedCase& c = GetParam();
   const Block block(c.block);
   const auto sim = StartSim(block);
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const QStringList card{QStringLiteral("--ip"), block.card};
   const CtlRun before = RunCtl(block.clientOptions() +
                                QStringList{QStringLiteral("get"), QStringLiteral("--json")} + card);

@@ -19,7 +19,7 @@ TEST(CtlSearch, ListsEachCardOnceWithItsAddressingByVersion) {
   const Block block(1);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3"),
                                     QStringLiteral("--version"), QStringLiteral("53,54")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun run =
       RunCtl(block.clientOptions() + ShortSearch() + QStringList{QStringLiteral("--json")});
@@ -58,7 +58,7 @@ TEST(CtlSearch, CsvAndTableCarryTheSameRows) {
   const Block block(2);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2"),
                                     QStringLiteral("--model"), QStringLiteral("A,B")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun csv =
       RunCtl(block.clientOptions() + ShortSearch() + QStringList{QStringLiteral("--csv")});
@@ -94,7 +94,7 @@ TEST(CtlSearch, NoCardAnsweringExitsOneWithAnEmptyList) {
 TEST(CtlSearch, VerboseShowsEachDatagramInHexWithItsDecoding) {
   const Block block(4);
   const auto sim = StartSim(block);
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const CtlRun run = RunCtl(block.clientOptions() +
                             QStringList{QStringLiteral("-v"), QStringLiteral("search"),
                                         QStringLiteral("--seconds"), QStringLiteral("0.3")});

@@ -139,7 +139,7 @@ TEST(SimRead, ReadByMacIsAnsweredOnlyByTheCardWithThatMac) {
   // A MAC no card has, and the MAC of a card whose firmware predates MAC requests.
   client.Send(protocol::ReadRequestByMac({0x02, 0x4C, 0x43, 0x00, 0x00, 0x63}), CardAddress(1));
   client.Send(protocol::ReadRequestByMac(CardMac(4)), CardAddress(1));
-  ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("ignored: it reaches no card"), 2));
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("ignored: it reaches no card"), 2));
   EXPECT_TRUE(client.TakeArrived().empty()) << "no card may answer another card's MAC";
 }
 
@@ -163,7 +163,7 @@ TEST_P(SimWrite, LaterReadAndStateFileShowWhatWasWritten) {
   ASSERT_TRUE(request.ok()) << request.error().message;
   // Under MAC addressing the write goes to the first card's address: only the MAC decides.
   client.Send(*request, CardAddress(byMac ? 1 : 2));
-  ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("card 2 stored the write")))
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("card 2 stored the write")))
       << sim.Output().toStdString();
 
   const auto after = ReadByIp(client, CardAddress(2));
@@ -202,7 +202,7 @@ TEST(SimWrite, NewCardIpMovesTheCard) {
   const Result<Bytes> request = protocol::BuildWriteRequest(written, false, CardMac(1));
   ASSERT_TRUE(request.ok());
   client.Send(*request, CardAddress(1));
-  ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("its IP is 127.0.31.60")));
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("its IP is 127.0.31.60")));
 
   const auto moved = ReadByIp(client, QStringLiteral("127.0.31.60"));
   ASSERT_TRUE(moved.has_value());
@@ -211,7 +211,7 @@ TEST(SimWrite, NewCardIpMovesTheCard) {
 
   // The old address now belongs to no card of the fleet.
   client.Send(protocol::ReadRequestByIp(), CardAddress(1));
-  ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("ignored: it reaches no card")));
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("ignored: it reaches no card")));
   EXPECT_TRUE(client.TakeArrived().empty());
 }
 
@@ -228,7 +228,7 @@ TEST(SimWrite, SingleCardAnswersAtEveryAddressItListensOn) {
   const Result<Bytes> request = protocol::BuildWriteRequest(written, true, CardMac(1));
   ASSERT_TRUE(request.ok());
   client.Send(*request, CardAddress(1));
-  ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("its IP is 127.0.31.61")));
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("its IP is 127.0.31.61")));
 
   for (const char* address : {"127.0.31.61", "127.0.31.1"}) {
     const auto shown = ReadByIp(client, QString::fromLatin1(address));
