@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and passes every test: the suite, the suite again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and each decoder under libFuzzer for a bounded time.
+# and UndefinedBehaviorSanitizer, each decoder under libFuzzer for a bounded time, and then the
+# Windows build with its suite under Wine (scripts/windows.sh; LEDCARD_SKIP_WINDOWS=1 skips it).
 # FUZZ_SECONDS (default 30) sets each fuzzer's run; JOBS the parallelism (default: cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -60,4 +61,11 @@ for entry in "${pids[@]}"; do
   fi
 done
 [ $status -eq 0 ] && echo "all fuzzers passed"
+
+echo "== the Windows build, its suite under Wine, the zip"
+if [ "${LEDCARD_SKIP_WINDOWS:-0}" = 1 ]; then
+  echo "LEDCARD_SKIP_WINDOWS=1: the Windows build and its tests under Wine are skipped"
+else
+  scripts/windows.sh all || status=1
+fi
 exit $status

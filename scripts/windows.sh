@@ -199,10 +199,12 @@ test_project() {
   local status=0
   "${run[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     ip link set lo up
+    mkdir -p "$WINEPREFIX"
     wineserver -p
-    # Wine starts its services on first use; started here, away from ctest'"'"'s pipes, or
-    # the test discovery would wait on them.
-    wine64 cmd /c exit </dev/null >/dev/null 2>&1
+    # Wine makes its prefix and starts its services on first use; done here, away from
+    # ctest'"'"'s pipes, or the test discovery would wait on them.
+    wineboot --init </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1
     ctest --test-dir "$1" -j "$2" --output-on-failure --timeout 300
     status=$?
     wineserver -k

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,9 +22,15 @@ namespace fs = std::filesystem;
 class SettingsOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ledcard-settings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
+    // A new directory of the test's own: a random name that did not exist.
+    std::random_device random;
+    for (int attempt = 0; attempt < 16 && directory_.empty(); ++attempt) {
+      const fs::path candidate =
+          fs::temp_directory_path() / ("ledcard-settings-" + std::to_string(random()));
+      std::error_code error;
+      if (fs::create_directory(candidate, error)) directory_ = candidate;
+    }
+    ASSERT_FALSE(directory_.empty()) << "no temporary directory";
     path_ = (directory_ / kSettingsFileName).string();
   }
   void TearDown() override {
@@ -127,6 +136,9 @@ TEST_F(SettingsOnDisk, ValuesAreReadByTheirRulesAndWrittenBackInPlace) {
 }
 
 TEST_F(SettingsOnDisk, AWriteKeepsTheFilePermissions) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps no permission bits, only the read-only attribute";
+#endif
   Store(path_, "[A]\r\nx=1\r\n");
   fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ProfileFile file(path_);
@@ -160,7 +172,11 @@ TEST_F(SettingsOnDisk, AReadOnlyFileIsNotReplaced) {
 }
 
 TEST_F(SettingsOnDisk, AReadOnlyDirectoryRefusesTheWrite) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows lets anyone create files in a folder marked read-only";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+#endif
   const std::string before = "[LgType]\r\nLgType=1\r\n";
   Store(path_, before);
   fs::permissions(directory_, fs::perms::owner_read | fs::perms::owner_exec);
@@ -172,7 +188,12 @@ TEST_F(SettingsOnDisk, AReadOnlyDirectoryRefusesTheWrite) {
 TEST_F(SettingsOnDisk, APathBelowARegularFileRefusesTheWrite) {
   const std::string notADirectory = (directory_ / "plain").string();
   Store(notADirectory, "x");
-  ExpectRefusedSave(notADirectory + "/SysCfg.ini", "Not a directory", "");
+#ifdef _WIN32
+  const char* reason = "No such file or directory";  // Windows finds no such folder
+#else
+  const char* reason = "Not a directory";
+#endif
+  ExpectRefusedSave(notADirectory + "/SysCfg.ini", reason, "");
   EXPECT_EQ(Contents(notADirectory), "x");
 }
 

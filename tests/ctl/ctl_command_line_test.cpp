@@ -5,6 +5,7 @@
 #include <QUdpSocket>
 
 #include "ctl/ctl_harness.h"
+#include "support/wine.h"
 
 namespace ledcard::ctl::testing {
 namespace {
@@ -144,6 +145,7 @@ TEST(CtlNetwork, PortHeldByAnotherProgramExitsThreeAndNamesTheWindow) {
 }
 
 TEST(CtlNetwork, LocalAddressNotOnThisHostExitsThree) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   // A documentation address (TEST-NET-2) that no host carries; binding fails, nothing is sent.
   const CtlRun run =
       RunCtl({QStringLiteral("--local"), QStringLiteral("198.51.100.77"),

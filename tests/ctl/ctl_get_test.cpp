@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ctl/ctl_harness.h"
+#include "support/wine.h"
 
 namespace ledcard::ctl::testing {
 namespace {
@@ -59,6 +60,7 @@ TEST(CtlGet, ByIpPrintsEveryFieldOfTheReplyAsJson) {
 }
 
 TEST(CtlGet, ByMacReadsTheCardWithThatMac) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(11);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3")});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();

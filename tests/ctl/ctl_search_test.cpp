@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "ctl/ctl_harness.h"
+#include "support/wine.h"
 
 namespace ledcard::ctl::testing {
 namespace {
@@ -16,6 +17,7 @@ QStringList ShortSearch() {
 }
 
 TEST(CtlSearch, ListsEachCardOnceWithItsAddressingByVersion) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(1);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3"),
                                     QStringLiteral("--version"), QStringLiteral("53,54")});
@@ -55,6 +57,7 @@ TEST(CtlSearch, ListsEachCardOnceWithItsAddressingByVersion) {
 }
 
 TEST(CtlSearch, CsvAndTableCarryTheSameRows) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(2);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2"),
                                     QStringLiteral("--model"), QStringLiteral("A,B")});

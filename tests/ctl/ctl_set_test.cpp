@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "ctl/ctl_harness.h"
+#include "support/wine.h"
 
 namespace ledcard::ctl::testing {
 namespace {
@@ -171,6 +172,7 @@ TEST(CtlSet, CardSilentAfterTheWriteIsNotConfirmed) {
 }
 
 TEST(CtlSet, SeveralCardsAreDoneInTurnAndOneFailingSetsTheStatus) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(29);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3")});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
@@ -198,6 +200,7 @@ TEST(CtlSet, SeveralCardsAreDoneInTurnAndOneFailingSetsTheStatus) {
 }
 
 TEST(CtlSet, MacAddressedWriteNamesTheCardByTheMacItReported) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(31);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2")});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();

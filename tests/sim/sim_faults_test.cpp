@@ -9,6 +9,7 @@
 #include "protocol/frames.h"
 #include "protocol/write_request.h"
 #include "sim/sim_harness.h"
+#include "support/wine.h"
 
 namespace ledcard::simtest {
 namespace {
@@ -35,6 +36,7 @@ Bytes WriteOf(const ParameterSet& values) {
 }
 
 TEST(SimFaults, DropOneLosesEveryReply) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const quint16 port = kFirstPort + 10;
   SimProcess sim;
   ASSERT_TRUE(sim.Start(CardArguments(port, {QStringLiteral("--cards"), QStringLiteral("2"),
@@ -146,6 +148,10 @@ TEST(SimFaults, MalformedDatagramsAreIgnoredAndCounted) {
   EXPECT_TRUE(client.TakeArrived().empty());
 
   EXPECT_EQ(ReadOnce(client).CardMac, CardMac(1)) << "still answering";
+#ifdef _WIN32
+  GTEST_SKIP() << "the datagrams were ignored; the counts printed at exit are not tested: "
+               << kNoSignalsOnWindows;
+#endif
   ASSERT_EQ(sim.Stop(), 0);
   EXPECT_TRUE(sim.Output().contains(QStringLiteral("malformed=%1 ").arg(malformed.size())))
       << sim.Output().toStdString();
@@ -168,6 +174,9 @@ class SimTiming : public ::testing::TestWithParam<TimingCase> {};
 // machine's business.
 TEST_P(SimTiming, RepliesAreHeldBackAsAsked) {
   const TimingCase& c = GetParam();
+  if (c.extra.contains(QStringLiteral("--cards")) && testsupport::UnderWine()) {
+    GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
+  }
   const quint16 port = kFirstPort + c.portOffset;
   SimProcess sim;
   ASSERT_TRUE(sim.Start(CardArguments(port, c.extra))) << sim.Output().toStdString();

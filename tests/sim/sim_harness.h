@@ -25,6 +25,12 @@ inline constexpr char kClientAddress[] = "127.0.31.200";
 inline constexpr quint16 kFirstPort = 18800;
 inline constexpr int kWaitMs = 10000;  // for datagrams
 
+// Windows gives a test no way to send a console program SIGINT or SIGTERM, so the emulator's
+// saving of its state when signalled is tested on Unix only; nor does it have a file mode
+// that its owner cannot read.
+inline constexpr const char* kNoSignalsOnWindows =
+    "Windows sends a console program no SIGINT or SIGTERM from outside";
+
 QString CardAddress(int cardNumber);  // 127.0.31.<cardNumber>
 MacBytes CardMac(int cardNumber);     // 02:4C:43:00:00:<cardNumber>
 

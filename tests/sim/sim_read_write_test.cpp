@@ -15,6 +15,7 @@
 #include "protocol/frames.h"
 #include "protocol/write_request.h"
 #include "sim/sim_harness.h"
+#include "support/wine.h"
 
 namespace ledcard::simtest {
 namespace {
@@ -71,6 +72,7 @@ ParameterSet Edited(ParameterSet values) {
 }
 
 TEST(SimSearch, SearchAtTheTargetAddressIsAnsweredByEveryCard) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const quint16 port = kFirstPort + 1;
   SimProcess sim;
   ASSERT_TRUE(sim.Start(FleetArguments(port, 3, QStringLiteral("53,54"))
@@ -103,6 +105,7 @@ TEST(SimSearch, SearchAtTheTargetAddressIsAnsweredByEveryCard) {
 }
 
 TEST(SimRead, ReadByIpIsAnsweredByTheCardItWasSentTo) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const quint16 port = kFirstPort + 2;
   SimProcess sim;
   ASSERT_TRUE(sim.Start(FleetArguments(port, 3))) << sim.Output().toStdString();
@@ -124,6 +127,7 @@ TEST(SimRead, ReadByIpIsAnsweredByTheCardItWasSentTo) {
 }
 
 TEST(SimRead, ReadByMacIsAnsweredOnlyByTheCardWithThatMac) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const quint16 port = kFirstPort + 3;
   SimProcess sim;
   ASSERT_TRUE(sim.Start(FleetArguments(port, 4, QStringLiteral("54,54,54,53"))))
@@ -146,6 +150,7 @@ TEST(SimRead, ReadByMacIsAnsweredOnlyByTheCardWithThatMac) {
 class SimWrite : public ::testing::TestWithParam<bool> {};
 
 TEST_P(SimWrite, LaterReadAndStateFileShowWhatWasWritten) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const bool byMac = GetParam();
   const quint16 port = kFirstPort + (byMac ? 5 : 4);
   QTemporaryDir dir;
@@ -171,6 +176,10 @@ TEST_P(SimWrite, LaterReadAndStateFileShowWhatWasWritten) {
   EXPECT_EQ(*after, written);
   EXPECT_EQ(ReadByIp(client, CardAddress(1)), untouched) << "the other card keeps its block";
 
+#ifdef _WIN32
+  GTEST_SKIP() << "the write was stored; its saving on SIGTERM is not tested: "
+               << kNoSignalsOnWindows;
+#endif
   ASSERT_EQ(sim.Stop(SIGTERM), 0) << sim.Output().toStdString();
   QFile file(statePath);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -189,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(BothAddressings, SimWrite, ::testing::Bool(),
                          });
 
 TEST(SimWrite, NewCardIpMovesTheCard) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const quint16 port = kFirstPort + 6;
   SimProcess sim;
   ASSERT_TRUE(sim.Start(FleetArguments(port, 2, QStringLiteral("53"))))

@@ -13,6 +13,7 @@
 #include "i18n/language_state.h"
 #include "ui/device_list_model.h"
 #include "window_flow_support.h"
+#include "support/wine.h"
 
 namespace ledcard::ui::testing {
 namespace {
@@ -34,6 +35,7 @@ std::string Octets(const OctetEdits& edits) {
 }
 
 TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const int block = 1;
   Emulator cards;
   ASSERT_TRUE(cards.Start({QStringLiteral("--bind"), Block(block, 2), QStringLiteral("--cards"),
@@ -234,6 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Every sender tells the operator when its request cannot go out (here: the endpoint cannot be
 // opened on an address this host does not have) and stops the search timer.
 TEST(WindowOnLoopback, ASendThatFailsIsToldAndStopsWhatItStarted) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   ToolWindows tool(kEnglishSettings, FixedNetwork(QStringLiteral("240.0.2.50")));
   tool.form->show();
   ASSERT_FALSE(tool.form->UDPBSer()->isOpen());

@@ -64,8 +64,10 @@ std::optional<std::string> WriteAndReplace(const std::string& path, std::string_
   const std::filesystem::path target(path);
   const std::filesystem::path temporary(TemporaryNameBeside(path));
   {
+    errno = 0;
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return FailureFor(path, ErrnoText(EACCES));
+    // The C runtime's reason: a folder that is missing or is a file is not a refusal.
+    if (!out) return FailureFor(path, ErrnoText(errno != 0 ? errno : EACCES));
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.flush();
     if (!out) {
