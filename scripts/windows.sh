@@ -252,13 +252,27 @@ make_zip() {
   say "dist/$name.zip: $(du -k "dist/$name.zip" | cut -f1) KiB, $(ls "$folder" | wc -l) entries at the top"
 }
 
+# The zip as an operator gets it: unpacked into a fresh Wine prefix, with no DLL path of the
+# build's, in a loopback-only namespace and a display of its own.
+smoke_test_zip() {
+  say "the zip in a fresh Wine prefix"
+  local name=ledcard-$project_version-win64 unpacked=$build/unpacked
+  rm -rf "$unpacked" "$build/wine-fresh"; mkdir -p "$unpacked" "$build/wine-fresh"
+  unzip -q "dist/$name.zip" -d "$unpacked"
+  local run=(unshare -n)
+  [ "$(id -u)" -eq 0 ] || run=(unshare -r -n)
+  WINEPREFIX=$build/wine-fresh WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH= \
+    "${run[@]}" xvfb-run -a -s "-screen 0 1024x768x24" \
+    scripts/windows-smoke.sh "$unpacked/$name" "$build/main-en-wine.png"
+}
+
 main() {
   case "$what" in
     deps) deps ;;
     build) deps; build_project ;;
     test) test_project ;;
-    zip) make_zip ;;
-    all) deps; build_project; test_project; make_zip; say "done ($(elapsed))" ;;
+    zip) make_zip; smoke_test_zip ;;
+    all) deps; build_project; test_project; make_zip; smoke_test_zip; say "done ($(elapsed))" ;;
     *) echo "usage: scripts/windows.sh [all|deps|build|test|zip]" >&2; return 2 ;;
   esac
 }
