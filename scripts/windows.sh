@@ -262,7 +262,7 @@ smoke_test_zip() {
   local run=(unshare -n)
   [ "$(id -u)" -eq 0 ] || run=(unshare -r -n)
   WINEPREFIX=$build/wine-fresh WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH= \
-    "${run[@]}" xvfb-run -a -s "-screen 0 1024x768x24" \
+    "${run[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
     scripts/windows-smoke.sh "$unpacked/$name" "$build/main-en-wine.png"
 }
 
