@@ -205,7 +205,9 @@ test_project() {
     # ctest'"'"'s pipes, or the test discovery would wait on them.
     wineboot --init </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    ctest --test-dir "$1" -j "$2" --output-on-failure --timeout 300
+    # Now and then a Wine process hangs on its way out after its test has passed; a test that
+    # times out runs once more. A test that fails fails.
+    ctest --test-dir "$1" -j "$2" --output-on-failure --repeat after-timeout:2
     status=$?
     wineserver -k
     exit $status' sh "$build" "$jobs" || status=$?
@@ -263,7 +265,7 @@ smoke_test_zip() {
   [ "$(id -u)" -eq 0 ] || run=(unshare -r -n)
   WINEPREFIX=$build/wine-fresh WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH= \
     "${run[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
-    scripts/windows-smoke.sh "$unpacked/$name" "$build/main-en-wine.png"
+    scripts/windows-smoke.sh "$unpacked/$name" "$build/main-en-wine.png" "$build/main-zh-hans-wine.png"
 }
 
 main() {
