@@ -12,9 +12,10 @@
 namespace ledcard::net {
 namespace {
 
-// Room for eight adapters of one address each; a host with more (virtual adapters, VPNs)
-// is asked again with the size Windows names, rather than refused.
-constexpr ULONG kFirstBufferBytes = 5120;
+// One buffer with room for eight adapter records (5120 bytes in the 32-bit layout), asked
+// once: a host whose adapters need more is told so, and the caller falls back to the address
+// of the host name.
+constexpr std::size_t kBufferRecords = 8;
 
 std::string FixedText(const char* text, std::size_t capacity) {
   return std::string(text, strnlen(text, capacity));
@@ -41,21 +42,17 @@ std::vector<PlatformAdapter> PlatformAdaptersFrom(const IP_ADAPTER_INFO* first) 
 }
 
 AdapterEnumeration EnumerateAdapters() {
-  ULONG size = kFirstBufferBytes;
-  std::vector<unsigned char> buffer(size);
-  DWORD result = GetAdaptersInfo(reinterpret_cast<IP_ADAPTER_INFO*>(buffer.data()), &size);
-  if (result == ERROR_BUFFER_OVERFLOW) {
-    buffer.resize(size);
-    result = GetAdaptersInfo(reinterpret_cast<IP_ADAPTER_INFO*>(buffer.data()), &size);
-  }
+  std::vector<IP_ADAPTER_INFO> buffer(kBufferRecords);
+  ULONG size = static_cast<ULONG>(buffer.size() * sizeof(IP_ADAPTER_INFO));
+  const DWORD result = GetAdaptersInfo(buffer.data(), &size);
   AdapterEnumeration enumeration;
-  // No adapter at all (ERROR_NO_DATA) is a failure too: there is nothing to bind to.
+  // A buffer too small (ERROR_BUFFER_OVERFLOW) and no adapter at all (ERROR_NO_DATA) are
+  // failures like any other.
   if (result != NO_ERROR) {
     enumeration.Failed = true;
     return enumeration;
   }
-  const std::vector<PlatformAdapter> adapters =
-      PlatformAdaptersFrom(reinterpret_cast<const IP_ADAPTER_INFO*>(buffer.data()));
+  const std::vector<PlatformAdapter> adapters = PlatformAdaptersFrom(buffer.data());
   enumeration.Records = AdapterRecords(adapters);
   enumeration.Failed = adapters.empty();
   return enumeration;
