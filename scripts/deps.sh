@@ -9,7 +9,7 @@ case "$what" in
   test) packages+=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev iproute2) ;;
   run)  ;;
   screenshots) packages+=(xvfb xauth x11-apps imagemagick xdotool) ;;
-  windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 dpkg-dev python3 zip unzip
+  windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 dpkg-dev python3 googletest zip unzip
                       iproute2 xvfb xauth x11-utils xdotool imagemagick) ;;
 esac
 missing=()

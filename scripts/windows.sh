@@ -53,11 +53,6 @@ enable_source_packages() {
 # the cross builds use, so the two always agree.
 source_version() { dpkg-query -W -f='${source:Version}' "$1"; }
 
-qt_version=$(source_version qt6-base-dev 2>/dev/null || echo none)
-icu_version=$(source_version libicu-dev 2>/dev/null || echo none)
-gtest_version=$(source_version googletest 2>/dev/null || echo none)
-mingw_version=$(source_version g++-mingw-w64-x86-64-posix 2>/dev/null || echo none)
-
 # Only the modules and plugins the programs use: Core, Gui, Widgets, Network, Test; the
 # Windows, offscreen and minimal platforms, the Windows style, the TLS backends.
 qt_flags=(
@@ -73,14 +68,28 @@ qt_flags=(
 )
 icu_flags=(--disable-tests --disable-samples --disable-extras --disable-layoutex --disable-icuio)
 
-# Each one-time build has its own folder, keyed by its Debian version, the compiler's and its
-# flags: a change to one rebuilds only that one.
-keyed() { printf '%s\n' "$@" | sha256sum | cut -c1-12; }
-qt_prefix=$cache/qt-$(keyed "$qt_version" "$mingw_version" "${qt_flags[*]}" "$(cat "$toolchain")")
-icu_prefix=$cache/icu-$(keyed "$icu_version" "$mingw_version" "${icu_flags[*]}" \
-                        "$(cat scripts/icu-data-items.txt)")
-gtest_prefix=$cache/gtest-$(keyed "$gtest_version" "$mingw_version" "$(cat "$toolchain")")
-export LEDCARD_WIN64_PREFIX="$qt_prefix;$icu_prefix;$gtest_prefix"
+# What depends on the installed packages, settled once they are there: the versions the
+# cache is keyed on, the folders of the one-time builds, where the DLLs are found.
+settle() {
+  qt_version=$(source_version qt6-base-dev 2>/dev/null || echo none)
+  icu_version=$(source_version libicu-dev 2>/dev/null || echo none)
+  gtest_version=$(source_version googletest 2>/dev/null || echo none)
+  mingw_version=$(source_version g++-mingw-w64-x86-64-posix 2>/dev/null || echo none)
+
+  # Each one-time build has its own folder, keyed by its Debian version, the compiler's and its
+  # flags: a change to one rebuilds only that one.
+  keyed() { printf '%s\n' "$@" | sha256sum | cut -c1-12; }
+  qt_prefix=$cache/qt-$(keyed "$qt_version" "$mingw_version" "${qt_flags[*]}" "$(cat "$toolchain")")
+  icu_prefix=$cache/icu-$(keyed "$icu_version" "$mingw_version" "${icu_flags[*]}" \
+                          "$(cat scripts/icu-data-items.txt)")
+  gtest_prefix=$cache/gtest-$(keyed "$gtest_version" "$mingw_version" "$(cat "$toolchain")")
+  export LEDCARD_WIN64_PREFIX="$qt_prefix;$icu_prefix;$gtest_prefix"
+
+  project_version=$(sed -n 's/^project(ledcard VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  mingw_runtime_dirs=("$(dirname "$($triplet-g++-posix -print-libgcc-file-name)")"
+                      /usr/$triplet/lib)
+  dll_dirs=("$qt_prefix/bin" "$icu_prefix/bin" "$icu_prefix/lib" "${mingw_runtime_dirs[@]}")
+}
 
 # Runs a command quietly into a log; on failure shows the log's end.
 logged() {  # log command...
@@ -155,7 +164,6 @@ build_gtest() {
 }
 
 deps() {
-  install_packages
   build_qt
   build_icu
   build_gtest
@@ -164,11 +172,6 @@ deps() {
 
 # ---------------------------------------------------------------------------------------------
 # The project for Windows.
-project_version=$(sed -n 's/^project(ledcard VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-mingw_runtime_dirs=("$(dirname "$($triplet-g++-posix -print-libgcc-file-name)")"
-                    /usr/$triplet/lib)
-dll_dirs=("$qt_prefix/bin" "$icu_prefix/bin" "$icu_prefix/lib" "${mingw_runtime_dirs[@]}")
-
 build_project() {
   say "cross-building the project (-j$jobs)"
   cmake -S . -B "$build" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -269,6 +272,8 @@ smoke_test_zip() {
 }
 
 main() {
+  install_packages
+  settle
   case "$what" in
     deps) deps ;;
     build) deps; build_project ;;
