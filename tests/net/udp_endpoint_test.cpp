@@ -114,6 +114,12 @@ std::string SmallReceiveBufferReason() {
 }
 
 TEST(UdpEndpoint, BurstOfTwoThousandAnswersArrivesCompleteAndInOrder) {
+  if (testsupport::UnderWine()) {
+    // Seen on this project's Wine: after the burst every later Wine process of the run took
+    // 20 s more to end.
+    GTEST_SKIP() << "under Wine a burst of 2,000 datagrams can leave wineserver slow for every "
+                    "process after it";
+  }
   if (const std::string reason = SmallReceiveBufferReason(); !reason.empty()) {
     GTEST_SKIP() << reason;
   }
