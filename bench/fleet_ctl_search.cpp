@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+
+#include "support/emulator_process.h"
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #endif
@@ -35,23 +37,6 @@ void RaiseOpenFileLimit([[maybe_unused]] int cards) {
 #endif
 }
 
-bool WaitForListening(QProcess& sim) {
-  if (!sim.waitForStarted(kStartTimeoutMs)) return false;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < kStartTimeoutMs && sim.state() == QProcess::Running) {
-    sim.waitForReadyRead(500);
-    if (sim.peek(sim.bytesAvailable()).contains("listening")) return true;
-  }
-  return false;
-}
-
-void Stop(QProcess& process) {
-  process.terminate();
-  if (!process.waitForFinished(10000)) process.kill();
-  process.waitForFinished();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,13 +54,12 @@ int main(int argc, char** argv) {
   }
   RaiseOpenFileLimit(cards);
 
-  QProcess sim;
-  sim.start(QStringLiteral(LEDCARD_SIM_PATH), {QStringLiteral("--bind"), kBlock + QLatin1Char('2'),
-                                               QStringLiteral("--cards"), QString::number(cards)});
-  if (!WaitForListening(sim)) {
+  ledcard::testsupport::EmulatorProcess sim;
+  if (!sim.Start({QStringLiteral("--bind"), kBlock + QLatin1Char('2'), QStringLiteral("--cards"),
+                  QString::number(cards)},
+                 kStartTimeoutMs)) {
     std::fprintf(stderr, "fleet_ctl_search: the emulator did not start: %s\n",
-                 sim.readAllStandardError().constData());
-    Stop(sim);
+                 sim.ErrorOutput().toLocal8Bit().constData());
     return 2;
   }
 
@@ -88,7 +72,7 @@ int main(int argc, char** argv) {
              QStringLiteral("--seconds"), seconds, QStringLiteral("--csv")});
   if (!ctl.waitForStarted(kStartTimeoutMs)) {
     std::fprintf(stderr, "fleet_ctl_search: ledcardctl did not start\n");
-    Stop(sim);
+    sim.Stop();
     return 2;
   }
   QSet<QString> macs;
@@ -116,7 +100,7 @@ int main(int argc, char** argv) {
   }
   const qint64 clientMs = clock.elapsed();
   const QString timing = QString::fromUtf8(ctl.readAllStandardError());
-  Stop(sim);
+  sim.Stop();
 
   const QRegularExpression span(QStringLiteral("first-reply-to-last-row-ms=(\\d+)"));
   const QRegularExpressionMatch match = span.match(timing);

@@ -25,7 +25,6 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,6 +44,7 @@
 #include "app/program_windows.h"
 #include "app/settings_store.h"
 #include "link/card_conversation.h"
+#include "support/emulator_process.h"
 #include "net/udp_endpoint.h"
 #include "ui/assign_ip_dialog.h"
 #include "ui/device_list_model.h"
@@ -69,17 +69,6 @@ void RaiseOpenFileLimit([[maybe_unused]] int cards) {
   limit.rlim_cur = std::min(wanted, limit.rlim_max);
   setrlimit(RLIMIT_NOFILE, &limit);
 #endif
-}
-
-bool WaitForListening(QProcess& sim) {
-  if (!sim.waitForStarted(kStartTimeoutMs)) return false;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < kStartTimeoutMs && sim.state() == QProcess::Running) {
-    sim.waitForReadyRead(500);
-    if (sim.peek(sim.bytesAvailable()).contains("listening")) return true;
-  }
-  return false;
 }
 
 // VmRSS of this process, in kB; -1 where the system does not say.
@@ -118,12 +107,6 @@ long long HeapInUse() {
 #else
   return -1;
 #endif
-}
-
-void Stop(QProcess& process) {
-  process.terminate();
-  if (!process.waitForFinished(10000)) process.kill();
-  process.waitForFinished();
 }
 
 // The largest gap between two ticks of a fast timer: how long the GUI thread was busy.
@@ -184,15 +167,13 @@ int main(int argc, char** argv) {
   }
   RaiseOpenFileLimit(cards);
 
-  QProcess sim;
-  sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  sim.start(QStringLiteral(LEDCARD_SIM_PATH),
-            {QStringLiteral("--bind"), oneSocket ? QStringLiteral("0.0.0.0") : kFleetAddress,
-             QStringLiteral("--cards"), QString::number(cards), QStringLiteral("--pace-us"),
-             QString::number(paceUs)});
-  if (!WaitForListening(sim)) {
+  ledcard::testsupport::EmulatorProcess sim;
+  sim.ForwardErrorOutput();
+  if (!sim.Start({QStringLiteral("--bind"), oneSocket ? QStringLiteral("0.0.0.0") : kFleetAddress,
+                  QStringLiteral("--cards"), QString::number(cards), QStringLiteral("--pace-us"),
+                  QString::number(paceUs)},
+                 kStartTimeoutMs)) {
     std::fprintf(stderr, "fleet_window_search: the emulator did not start\n");
-    Stop(sim);
     return 2;
   }
 
@@ -225,7 +206,7 @@ int main(int argc, char** argv) {
   }
   if (!windows.endpoint().isOpen()) {
     std::fprintf(stderr, "fleet_window_search: cannot bind %s:4400\n", qPrintable(kToolAddress));
-    Stop(sim);
+    sim.Stop();
     return 2;
   }
 
@@ -307,7 +288,7 @@ int main(int argc, char** argv) {
   const std::vector<ledcard::protocol::DeviceRow> rows = form.devices().model->rows();
   QSet<QString> macs;
   for (const auto& row : rows) macs.insert(QString::fromStdString(row.Mac));
-  Stop(sim);
+  sim.Stop();
   // What the main list's rows hold: the heap given back when the list is emptied.
   const long long heapWithRows = HeapInUse();
   form.devices().model->clear();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs when they are missing, or prints the exact
 # install line when it cannot (not root and no sudo).
-# Usage: scripts/deps.sh [build|test|run|package|screenshots]
+# Usage: scripts/deps.sh [build|test|run|package|screenshots|windows]
 set -euo pipefail
 what=${1:-build}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
@@ -12,6 +12,8 @@ case "$what" in
   package) packages+=(lintian dpkg-dev fakeroot file man-db) ;;
   run)  ;;
   screenshots) packages+=(xvfb xauth x11-apps imagemagick xdotool) ;;
+  windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 dpkg-dev python3 googletest zip unzip
+                      iproute2 xvfb xauth x11-utils xdotool imagemagick) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and passes every test: the suite, the suite again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and each decoder under libFuzzer for a bounded time.
+# and UndefinedBehaviorSanitizer, each decoder under libFuzzer for a bounded time, and then the
+# Windows build with its suite under Wine (scripts/windows.sh; LEDCARD_SKIP_WINDOWS=1 skips it).
 # FUZZ_SECONDS (default 30) sets each fuzzer's run; JOBS the parallelism (default: cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,15 +22,18 @@ if [ "$jobs" -gt 2 ]; then
   cmake --build build/test -j "$jobs"
   ctest --test-dir build/test -j "$jobs" --output-on-failure
   sanitized_bench=OFF
+  package_from=(build/test)
 else
   # On two cores every program would be compiled twice: the suite runs once, under the
   # sanitizers, and that build makes the benchmarks too.
   echo "(two cores: everything is built once and the suite runs under the sanitizers)"
   sanitized_bench=ON
+  # The package is made of release programs: scripts/package.sh builds the three of them alone.
+  package_from=()
 fi
 
 echo "== Debian package: build from the release build, lintian, install test"
-scripts/package.sh build/test
+scripts/package.sh "${package_from[@]}"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 # Unoptimised: the suite's code is compiled once and run for seconds, so compiling it at -O1
@@ -67,4 +71,11 @@ for entry in "${pids[@]}"; do
   fi
 done
 [ $status -eq 0 ] && echo "all fuzzers passed"
+
+echo "== the Windows build, its suite under Wine, the zip"
+if [ "${LEDCARD_SKIP_WINDOWS:-0}" = 1 ]; then
+  echo "LEDCARD_SKIP_WINDOWS=1: the Windows build and its tests under Wine are skipped"
+else
+  scripts/windows.sh all || status=1
+fi
 exit $status

@@ -10,6 +10,9 @@ std::string LocaleAbbreviationOf(const QLocale& locale) {
   return i18n::LocaleAbbreviationFor(locale.name().toStdString());
 }
 
+#ifndef _WIN32
+// Windows asks the system for the abbreviation itself (user_locale_windows.cpp).
 std::string LocaleAbbreviation() { return LocaleAbbreviationOf(QLocale::system()); }
+#endif
 
 }  // namespace ledcard::app

@@ -50,6 +50,9 @@ AdapterEnumeration EnumerationOf(std::span<const InterfaceFacts> interfaces) {
   return enumeration;
 }
 
+#ifndef _WIN32
+// Windows enumerates its adapters itself (adapters_windows.cpp): it reports each adapter's
+// description where Qt gives its connection name.
 AdapterEnumeration EnumerateAdapters() {
   std::vector<InterfaceFacts> interfaces;
   const QList<QNetworkInterface> all = QNetworkInterface::allInterfaces();
@@ -57,5 +60,7 @@ AdapterEnumeration EnumerateAdapters() {
   for (const QNetworkInterface& networkInterface : all) interfaces.push_back(FactsOf(networkInterface));
   return EnumerationOf(interfaces);
 }
+
+#endif
 
 }  // namespace ledcard::net

@@ -10,6 +10,9 @@
 #include "net/core/adapter_text.h"
 
 class QNetworkInterface;
+#ifdef _WIN32
+struct _IP_ADAPTER_INFO;
+#endif
 
 namespace ledcard::net {
 
@@ -19,6 +22,7 @@ struct AdapterEnumeration {
                         // i18n::kAdapterEnumerationFailedMessage
 };
 
+// The host's adapters: on Windows from GetAdaptersInfo, elsewhere from Qt's interfaces.
 AdapterEnumeration EnumerateAdapters();
 
 // What the enumeration takes from one interface, so that the conversion can be fed made-up
@@ -39,6 +43,11 @@ std::vector<std::uint8_t> HardwareAddressBytes(const QString& text);
 // One adapter per non-loopback interface, in order, with its IPv4 addresses and masks in the
 // order the platform lists them; other protocols are left out.
 std::vector<PlatformAdapter> PlatformAdaptersFrom(std::span<const InterfaceFacts> interfaces);
+
+#ifdef _WIN32
+// The adapters of Windows' adapter list that begins at `first`, in its order.
+std::vector<PlatformAdapter> PlatformAdaptersFrom(const _IP_ADAPTER_INFO* first);
+#endif
 
 // Records of the given interfaces; Failed when none of them is a non-loopback interface.
 AdapterEnumeration EnumerationOf(std::span<const InterfaceFacts> interfaces);

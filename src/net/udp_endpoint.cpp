@@ -36,6 +36,11 @@ Error BindError(const QUdpSocket& socket, const QString& address, quint16 port) 
   switch (socket.error()) {
     case QAbstractSocket::SocketAddressNotAvailableError:
       return NetworkError(QStringLiteral("address %1 is not an address of this host").arg(address));
+#ifdef Q_OS_WIN
+    // Windows refuses a shared binding to a port that another socket holds exclusively with
+    // an access error, not an address-in-use error.
+    case QAbstractSocket::SocketAccessError:
+#endif
     case QAbstractSocket::AddressInUseError:
       return NetworkError(QStringLiteral("port %1 is in use (is another configuration tool or "
                                          "ledcardctl running?)")

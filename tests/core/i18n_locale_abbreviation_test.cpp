@@ -54,5 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Abbreviation{"_CN", ""}, Abbreviation{"1h_CN", ""},
                       Abbreviation{"   ", ""}));
 
+TEST(NormalizedAbbreviation, IsTrimmedAndUpperCase) {
+  EXPECT_EQ(NormalizedAbbreviation("CHS"), "CHS");
+  EXPECT_EQ(NormalizedAbbreviation(" cht\t"), "CHT");
+  EXPECT_EQ(NormalizedAbbreviation("Enu\r\n"), "ENU");
+  EXPECT_EQ(NormalizedAbbreviation("  "), "");
+}
+
 }  // namespace
 }  // namespace ledcard::i18n

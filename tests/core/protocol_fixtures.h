@@ -1,35 +1,15 @@
 #pragma once
 // Byte fixtures for the protocol tests: datagrams written as hex, one frame per line.
-#include <cctype>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "protocol/bytes.h"
+#include "support/hex.h"
 
 namespace ledcard::protocol::testing {
 
-// "A1 05 04 C0 A8 01 64 FF" -> bytes; blanks, line breaks and "|" separate bytes.
-inline Bytes Hex(std::string_view text) {
-  Bytes bytes;
-  int high = -1;
-  for (const char c : text) {
-    if (std::isspace(static_cast<unsigned char>(c)) || c == '|') continue;
-    if (!std::isxdigit(static_cast<unsigned char>(c))) throw std::invalid_argument("bad hex");
-    const int value = std::isdigit(static_cast<unsigned char>(c))
-                          ? c - '0'
-                          : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
-    if (high < 0) {
-      high = value;
-    } else {
-      bytes.push_back(static_cast<std::uint8_t>(high * 16 + value));
-      high = -1;
-    }
-  }
-  if (high >= 0) throw std::invalid_argument("odd hex digit count");
-  return bytes;
-}
+using testsupport::Hex;
 
 inline Bytes Ascii(std::string_view text) { return Bytes(text.begin(), text.end()); }
 inline Bytes Zeros(std::size_t count) { return Bytes(count, 0x00); }

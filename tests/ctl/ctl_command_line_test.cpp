@@ -5,6 +5,7 @@
 #include <QUdpSocket>
 
 #include "ctl/ctl_harness.h"
+#include "support/wine.h"
 
 namespace ledcard::ctl::testing {
 namespace {
@@ -95,7 +96,7 @@ TEST_P(CtlRefusedAfterRead, NamesTheFieldAndLeavesTheCardAsItWas) {
   const RefusedCase& c = GetParam();
   const Block block(c.block);
   const auto sim = StartSim(block);
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const QStringList card{QStringLiteral("--ip"), block.card};
   const CtlRun before = RunCtl(block.clientOptions() +
                                QStringList{QStringLiteral("get"), QStringLiteral("--json")} + card);
@@ -147,6 +148,7 @@ TEST(CtlNetwork, PortHeldByAnotherProgramExitsThreeAndNamesTheWindow) {
 }
 
 TEST(CtlNetwork, LocalAddressNotOnThisHostExitsThree) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   // A documentation address (TEST-NET-2) that no host carries; binding fails, nothing is sent.
   const CtlRun run =
       RunCtl({QStringLiteral("--local"), QStringLiteral("198.51.100.77"),

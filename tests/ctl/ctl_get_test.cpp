@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ctl/ctl_harness.h"
+#include "support/wine.h"
 
 namespace ledcard::ctl::testing {
 namespace {
@@ -49,7 +50,7 @@ QJsonObject FirstCardJson(const QString& cardIp) {
 TEST(CtlGet, ByIpPrintsEveryFieldOfTheReplyAsJson) {
   const Block block(10);
   const auto sim = StartSim(block);
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun run =
       RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"), QStringLiteral("--ip"),
@@ -59,9 +60,10 @@ TEST(CtlGet, ByIpPrintsEveryFieldOfTheReplyAsJson) {
 }
 
 TEST(CtlGet, ByMacReadsTheCardWithThatMac) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(11);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun run =
       RunCtl(block.clientOptions() +
@@ -80,7 +82,7 @@ TEST(CtlGet, ByMacReadsTheCardWithThatMac) {
 TEST(CtlGet, TextNamesEachChoiceBesideItsIndexInAlignedLines) {
   const Block block(12);
   const auto sim = StartSim(block);
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun run = RunCtl(block.clientOptions() +
                             QStringList{QStringLiteral("get"), QStringLiteral("--ip"), block.card});

@@ -1,13 +1,20 @@
 #include "ctl_harness.h"
 
-#include <QElapsedTimer>
+#include <QProcess>
 
 namespace ledcard::ctl::testing {
 
 namespace {
 
 constexpr int kProcessTimeoutMs = 60000;
-constexpr int kListeningTimeoutMs = 20000;
+
+// What the client printed, its lines ended by \n: on Windows the C runtime ends every line
+// of a text stream with \r\n.
+QString TextOf(const QByteArray& printed) {
+  QString text = QString::fromUtf8(printed);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
 
 }  // namespace
 
@@ -38,8 +45,8 @@ CtlRun RunCtl(const QStringList& arguments, const QString& outputFile) {
     process.waitForFinished();
     run.err = QStringLiteral("ledcardctl did not finish");
   }
-  run.out += QString::fromUtf8(process.readAllStandardOutput());
-  run.err += QString::fromUtf8(process.readAllStandardError());
+  run.out += TextOf(process.readAllStandardOutput());
+  run.err += TextOf(process.readAllStandardError());
   if (process.exitStatus() == QProcess::NormalExit) run.exitCode = process.exitCode();
   return run;
 }
@@ -60,42 +67,11 @@ QList<SentDatagram> SentDatagrams(const QString& verboseLog) {
   return sent;
 }
 
-Sim::Sim(const QStringList& arguments) : process_(std::make_unique<QProcess>()) {
-  process_->setProcessChannelMode(QProcess::SeparateChannels);
-  process_->start(QStringLiteral(LEDCARD_SIM_PATH), arguments);
-  if (!process_->waitForStarted(kListeningTimeoutMs)) return;
-  QElapsedTimer clock;
-  clock.start();
-  QByteArray seen;
-  while (clock.elapsed() < kListeningTimeoutMs && process_->state() == QProcess::Running) {
-    process_->waitForReadyRead(200);
-    seen = process_->peek(process_->bytesAvailable());
-    if (seen.contains("listening")) {
-      listening_ = true;
-      return;
-    }
-  }
-}
-
-Sim::~Sim() {
-  if (process_->state() != QProcess::NotRunning) {
-    process_->terminate();
-    if (!process_->waitForFinished(5000)) {
-      process_->kill();
-      process_->waitForFinished();
-    }
-  }
-}
-
-QString Sim::output() const {
-  return QString::fromUtf8(process_->peek(process_->bytesAvailable())) +
-         QString::fromUtf8(process_->readAllStandardError());
-}
-
-std::unique_ptr<Sim> StartSim(const Block& block, const QStringList& extra) {
-  QStringList arguments{QStringLiteral("--bind"), block.card};
-  arguments += extra;
-  return std::make_unique<Sim>(arguments);
+std::unique_ptr<testsupport::EmulatorProcess> StartSim(const Block& block,
+                                                       const QStringList& extra) {
+  auto sim = std::make_unique<testsupport::EmulatorProcess>();
+  sim->Start(QStringList{QStringLiteral("--bind"), block.card} + extra);
+  return sim;
 }
 
 QStringList FastConfirmation() {

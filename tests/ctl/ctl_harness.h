@@ -3,10 +3,11 @@
 // own block 127.201.N.0/24, so that tests can run side by side.
 #include <QJsonDocument>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+#include "support/emulator_process.h"
 
 namespace ledcard::ctl::testing {
 
@@ -40,23 +41,8 @@ struct SentDatagram {
 };
 QList<SentDatagram> SentDatagrams(const QString& verboseLog);
 
-// An emulator process, stopped when the object goes.
-class Sim {
- public:
-  explicit Sim(const QStringList& arguments);
-  ~Sim();
-  Sim(const Sim&) = delete;
-  Sim& operator=(const Sim&) = delete;
-  bool listening() const { return listening_; }
-  QString output() const;  // what it printed so far (for failure messages)
-
- private:
-  std::unique_ptr<QProcess> process_;
-  bool listening_ = false;
-};
-
 // An emulator on the block's card address, port 8800, with the given extra options.
-std::unique_ptr<Sim> StartSim(const Block& block, const QStringList& extra = {});
+std::unique_ptr<testsupport::EmulatorProcess> StartSim(const Block& block, const QStringList& extra = {});
 
 // Short confirmation timings: no test waits the window's 5 s and 2 s.
 QStringList FastConfirmation();

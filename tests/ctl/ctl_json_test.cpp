@@ -44,7 +44,7 @@ TEST(CtlJson, SearchJsonLinesWritesOneDocumentedObjectALine) {
   const Block block(60);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3"),
                                     QStringLiteral("--firmware"), QStringLiteral("53,54")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun run =
       RunCtl(block.clientOptions() + ShortSearch() + QStringList{QStringLiteral("--json-lines")});
@@ -76,7 +76,7 @@ TEST(CtlJson, SearchJsonLinesWritesOneDocumentedObjectALine) {
 TEST(CtlJson, GetJsonKeysAreTheDocumentedFields) {
   const Block block(61);
   const auto sim = StartSim(block);
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const CtlRun run = RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"),
                                                                 QStringLiteral("--ip"), block.card,
                                                                 QStringLiteral("--json")});
@@ -92,7 +92,7 @@ QStringList SetJson(const Block& block, const QStringList& arguments) {
 TEST(CtlJson, SetJsonHasOneDocumentedObjectPerCardInTheOrderGiven) {
   const Block block(62);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   // A confirmed write that moves the card to a new IP, then a card that does not answer.
   const CtlRun run = RunCtl(SetJson(
@@ -134,7 +134,7 @@ TEST(CtlJson, SetJsonHasOneDocumentedObjectPerCardInTheOrderGiven) {
 TEST(CtlJson, SetJsonListsTheDifferencesOfAWriteThatWasNotConfirmed) {
   const Block block(63);
   const auto sim = StartSim(block, {QStringLiteral("--ignore-writes")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun run =
       RunCtl(SetJson(block, {QStringLiteral("--ip"), block.card, QStringLiteral("ServerPort=7002"),
@@ -158,7 +158,7 @@ TEST(CtlJson, SetJsonListsTheDifferencesOfAWriteThatWasNotConfirmed) {
 TEST(CtlJson, SetJsonReportsARefusedWriteWithItsReason) {
   const Block block(64);
   const auto sim = StartSim(block);
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const CtlRun run = RunCtl(
       SetJson(block, {QStringLiteral("--ip"), block.card, QStringLiteral("NetSpeed=null")}));
   EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
@@ -181,7 +181,7 @@ TEST(CtlJson, EveryOutputSpellsAMacOneWay) {
   const Block block(65);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2"),
                                     QStringLiteral("--first-mac"), QStringLiteral("0a:1b:2c:3d:4e:5f")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const QString typed = QStringLiteral("0a-1b-2c-3d-4e-5f");  // the other spelling, typed
   const QList<QStringList> commands{
       ShortSearch(),

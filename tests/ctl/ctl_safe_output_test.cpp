@@ -24,7 +24,7 @@ class CtlFullOutput : public ::testing::TestWithParam<FullCase> {};
 TEST_P(CtlFullOutput, ExitsOneAndSaysSo) {
   const Block block(GetParam().block);
   const auto sim = StartSim(block);
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   QStringList arguments = GetParam().arguments;
   arguments.replaceInStrings(QStringLiteral("CARD"), block.card);
   const CtlRun run = RunCtl(block.clientOptions() + arguments, QStringLiteral("/dev/full"));
@@ -54,7 +54,7 @@ const QString kHostileModel = QStringLiteral("A\x1b[31mRED\x07,B");
 TEST(CtlSafeOutput, ControlCharactersOfTheModelAreEscapedInTextAndCsv) {
   const Block block(71);
   const auto sim = StartSim(block, {QStringLiteral("--model"), kHostileModel});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const QStringList search{QStringLiteral("search"), QStringLiteral("--seconds"),
                            QStringLiteral("0.2"), QStringLiteral("--round-ms"),
                            QStringLiteral("100")};
@@ -91,7 +91,7 @@ class CtlCsvFormula : public ::testing::TestWithParam<CsvCase> {};
 TEST_P(CtlCsvFormula, CellThatAStartsFormulaGetsAQuoteInFront) {
   const Block block(GetParam().block);
   const auto sim = StartSim(block, {QStringLiteral("--model"), QString::fromUtf8(GetParam().model)});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const CtlRun csv = RunCtl(block.clientOptions() +
                             QStringList{QStringLiteral("search"), QStringLiteral("--seconds"),
                                         QStringLiteral("0.2"), QStringLiteral("--csv")});
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Models, CtlCsvFormula,
 TEST(CtlSafeOutput, ControlCharactersOfTheDomainAreEscapedInTheText) {
   const Block block(73);
   const auto sim = StartSim(block);
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const CtlRun set = RunCtl(
       block.clientOptions() +
       QStringList{QStringLiteral("set"), QStringLiteral("--ip"), block.card,

@@ -7,15 +7,17 @@
 #include <QProcess>
 
 #include "ctl/ctl_harness.h"
+#include "support/wine.h"
 
 namespace ledcard::ctl::testing {
 namespace {
 
 TEST(CtlSearch, ListsEachCardOnceWithItsAddressingByVersion) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(1);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3"),
                                     QStringLiteral("--firmware"), QStringLiteral("53,54")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun run =
       RunCtl(block.clientOptions() + ShortSearch() + QStringList{QStringLiteral("--json")});
@@ -51,10 +53,11 @@ TEST(CtlSearch, ListsEachCardOnceWithItsAddressingByVersion) {
 }
 
 TEST(CtlSearch, CsvAndTableCarryTheSameRows) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(2);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2"),
                                     QStringLiteral("--model"), QStringLiteral("A,B")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun csv =
       RunCtl(block.clientOptions() + ShortSearch() + QStringList{QStringLiteral("--csv")});
@@ -80,7 +83,7 @@ TEST(CtlSearch, CsvAndTableCarryTheSameRows) {
 TEST(CtlSearch, EachRowReachesThePipeWhileTheSearchStillRuns) {
   const Block block(5);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   // A search far longer than the wait: the rows must come through before it ends.
   QProcess ctl;
@@ -115,7 +118,7 @@ TEST(CtlSearch, NoCardAnsweringExitsOneWithAnEmptyList) {
 TEST(CtlSearch, VerboseShowsEachDatagramInHexWithItsDecoding) {
   const Block block(4);
   const auto sim = StartSim(block);
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const CtlRun run = RunCtl(block.clientOptions() +
                             QStringList{QStringLiteral("-v"), QStringLiteral("search"),
                                         QStringLiteral("--seconds"), QStringLiteral("0.3")});

@@ -14,6 +14,7 @@
 #include "protocol/card_side.h"
 #include "protocol/frames.h"
 #include "protocol/parameter_set.h"
+#include "support/wine.h"
 
 namespace ledcard::ctl::testing {
 namespace {
@@ -33,7 +34,7 @@ QJsonObject GetJson(const Block& block, const QStringList& card) {
 TEST(CtlSet, PairsAreWrittenAndConfirmed) {
   const Block block(20);
   const auto sim = StartSim(block);
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const QStringList card{QStringLiteral("--ip"), block.card};
 
   const CtlRun run = RunCtl(Set(
@@ -52,7 +53,7 @@ TEST(CtlSet, PairsAreWrittenAndConfirmed) {
 TEST(CtlSet, BackupTakenWithGetRestoresAsItIs) {
   const Block block(21);
   const auto sim = StartSim(block, {QStringLiteral("--firmware"), QStringLiteral("53")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const QStringList card{QStringLiteral("--ip"), block.card};
 
   const CtlRun backup = RunCtl(block.clientOptions() + QStringList{QStringLiteral("get")} + card +
@@ -93,7 +94,7 @@ TEST(CtlSet, BackupTakenWithGetRestoresAsItIs) {
 TEST(CtlSet, FileFieldsApplyFirstAndPairsOnTop) {
   const Block block(22);
   const auto sim = StartSim(block);
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("edit.json"));
   QFile file(path);
@@ -130,7 +131,7 @@ TEST_P(CtlSetStale, IsConfirmedWhenOneOfTheThreeReadsSeesTheWrite) {
   const StaleCase c = GetParam();
   const Block block(c.block);
   const auto sim = StartSim(block, {QStringLiteral("--stale"), QString::number(c.staleReads)});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun run =
       RunCtl(Set(block, {QStringLiteral("--ip"), block.card, QStringLiteral("ServerPort=7001")}));
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CtlSet, CardThatIgnoresTheWriteIsNotConfirmedAndTheDifferencesAreListed) {
   const Block block(27);
   const auto sim = StartSim(block, {QStringLiteral("--ignore-writes")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun run =
       RunCtl(Set(block, {QStringLiteral("--ip"), block.card, QStringLiteral("ServerPort=7002"),
@@ -170,7 +171,7 @@ TEST(CtlSet, CardSilentAfterTheWriteIsNotConfirmed) {
   // Every reply comes 400 ms late: the first read waits for it, the three confirming reads
   // (20, 80 and 140 ms after the write) have their verdict at 200 ms.
   const auto sim = StartSim(block, {QStringLiteral("--delay"), QStringLiteral("400")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun run =
       RunCtl(Set(block, {QStringLiteral("--ip"), block.card, QStringLiteral("PixelWidth=100")}));
@@ -181,9 +182,10 @@ TEST(CtlSet, CardSilentAfterTheWriteIsNotConfirmed) {
 }
 
 TEST(CtlSet, SeveralCardsAreDoneInTurnAndOneFailingSetsTheStatus) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(29);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun run = RunCtl(Set(
       block,
@@ -208,9 +210,10 @@ TEST(CtlSet, SeveralCardsAreDoneInTurnAndOneFailingSetsTheStatus) {
 }
 
 TEST(CtlSet, MacAddressedWriteNamesTheCardByTheMacItReported) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(31);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2")});
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun run =
       RunCtl(Set(block, {QStringLiteral("-v"), QStringLiteral("--mac"),
@@ -246,8 +249,8 @@ TEST(CtlSet, ChangedCardIpIsConfirmedAtTheNewAddress) {
   // The emulator gives a card that moves a socket at its new address, on a port of its own.
   const Block block(30);
   const QString port = QStringLiteral("28731");
-  Sim sim({QStringLiteral("--bind"), block.card, QStringLiteral("--port"), port});
-  ASSERT_TRUE(sim.listening()) << sim.output().toStdString();
+  testsupport::EmulatorProcess sim;
+  ASSERT_TRUE(sim.Start({QStringLiteral("--bind"), block.card, QStringLiteral("--port"), port})) << sim.Output().toStdString();
   const QString newIp = block.at(9);
 
   const CtlRun run =
@@ -350,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CtlSet, ASignalAfterTheWriteWasSentReportsItUnconfirmed) {
   const Block block(66);
   const auto sim = StartSim(block);
-  ASSERT_TRUE(sim->listening()) << sim->output().toStdString();
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   QProcess client;
   client.start(QStringLiteral(LEDCARD_CTL_PATH),
                block.clientOptions() + QStringList{QStringLiteral("-v"), QStringLiteral("set"),

@@ -58,7 +58,7 @@ TEST(AdapterHintInNamespaces, CardsThatAnswerOnlyOnAnotherAdapterAreNamedThere) 
       {QStringLiteral("--bind"), QStringLiteral("10.77.0.2"), QStringLiteral("--first-mac"),
        QStringLiteral("02:4C:43:00:07:01"), QStringLiteral("--reply"), QStringLiteral("broadcast"),
        QStringLiteral("-v")})))
-      << emulator.Output();
+      << emulator.Output().toStdString();
 
   testsupport::NamespaceEntry inTool(*tool);
   ASSERT_TRUE(inTool.entered()) << inTool.error().toStdString();
@@ -71,10 +71,10 @@ TEST(AdapterHintInNamespaces, CardsThatAnswerOnlyOnAnotherAdapterAreNamedThere) 
   EXPECT_EQ(windows.adapterListener->listeningAddresses(), QStringList{QStringLiteral("10.77.0.1")});
   windows.conversation->tSendSpanTimer();
   ASSERT_TRUE(emulator.WaitFor("10.78.0.1:4400 -> 255.255.255.255:8800: search request"))
-      << emulator.Output();
+      << emulator.Output().toStdString();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !windows.adapterListener->heard().empty(); },
                               kDatagramWaitMs))
-      << emulator.Output();
+      << emulator.Output().toStdString();
   windows.RunCountdownOut(search);
 
   EXPECT_EQ(windows.form->devices().model->rowCount(), 0);
@@ -83,7 +83,7 @@ TEST(AdapterHintInNamespaces, CardsThatAnswerOnlyOnAnotherAdapterAreNamedThere) 
             QStringLiteral("No card answered on 10.78.0.1; 1 cards answered on 10.77.0.1 (eth1): "
                            "choose that adapter in Configuration → Choice network"));
   // Everything the card heard came from the bound address; the second adapter sent nothing.
-  EXPECT_EQ(emulator.Count("10.77.0.1:"), 0) << emulator.Output();
+  EXPECT_EQ(emulator.Count("10.77.0.1:"), 0) << emulator.Output().toStdString();
   EXPECT_TRUE(windows.messages.messages.empty());
 }
 

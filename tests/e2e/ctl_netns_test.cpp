@@ -3,7 +3,6 @@
 // a write by MAC reaches the one card it names and is confirmed. Everything runs inside
 // network namespaces this test makes and removes; it needs root and skips otherwise.
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,7 +12,6 @@
 #include <algorithm>
 #include <csignal>
 
-#include "emulator_in_namespace.h"
 #include "support/netns.h"
 
 namespace ledcard {
@@ -80,19 +78,19 @@ TEST(CtlInNamespaces, BroadcastSearchAndMacWriteReachCardsOnAnotherSubnet) {
                     QStringLiteral("dev"), QStringLiteral("eth0")});
   ASSERT_FALSE(route.has_value()) << route->toStdString();
 
-  testsupport::EmulatorInNamespace emulators[2];
+  testsupport::EmulatorProcess emulators[2];
   for (int i = 0; i < 2; ++i) {
     QStringList arguments = {QStringLiteral("--bind"), kCardAddresses[i],
                              QStringLiteral("--first-mac"), kCardMacs[i]};
     if (i == 1) arguments << QStringLiteral("--reply") << QStringLiteral("broadcast");
-    ASSERT_TRUE(emulators[i].Start(*cards[i], arguments)) << emulators[i].Output();
+    ASSERT_TRUE(StartEmulatorIn(emulators[i], *cards[i], arguments)) << emulators[i].Output().toStdString();
   }
 
   // The search without --target: to 255.255.255.255 on the namespace's link.
   const CtlRun search = RunCtlIn(
       *client, {QStringLiteral("search"), QStringLiteral("--seconds"), QStringLiteral("0.6"),
                 QStringLiteral("--round-ms"), QStringLiteral("200"), QStringLiteral("--json")});
-  ASSERT_EQ(search.exitCode, 0) << search.err.toStdString() << emulators[1].Output();
+  ASSERT_EQ(search.exitCode, 0) << search.err.toStdString() << emulators[1].Output().toStdString();
   const QJsonArray rows = QJsonDocument::fromJson(search.out.toUtf8()).array();
   ASSERT_EQ(rows.size(), 2) << search.out.toStdString();
   for (int i = 0; i < 2; ++i) {
@@ -115,7 +113,7 @@ TEST(CtlInNamespaces, BroadcastSearchAndMacWriteReachCardsOnAnotherSubnet) {
                 QStringLiteral("PixelWidth=256"), QStringLiteral("ServerAddress=10.232.1.1"),
                 QStringLiteral("ServerPort=9100"), QStringLiteral("--delay-ms"),
                 QStringLiteral("100"), QStringLiteral("--interval-ms"), QStringLiteral("300")});
-  EXPECT_EQ(write.exitCode, 0) << write.err.toStdString() << emulators[1].Output();
+  EXPECT_EQ(write.exitCode, 0) << write.err.toStdString() << emulators[1].Output().toStdString();
   EXPECT_EQ(write.out.trimmed(), kCardMacs[1] + QStringLiteral(": confirmed"));
 
   const QJsonObject card2After = ReadByMac(*client, kCardMacs[1]);

@@ -2,7 +2,6 @@
 // the tool's side finds both with a broadcast search and reaches each by MAC. Everything runs
 // inside network namespaces this test makes and removes; it needs root and skips otherwise.
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
@@ -17,7 +16,6 @@
 #include "protocol/frames.h"
 #include "protocol/parameter_reply.h"
 #include "protocol/write_request.h"
-#include "emulator_in_namespace.h"
 #include "support/netns.h"
 
 namespace ledcard {
@@ -107,12 +105,12 @@ TEST(SimInNamespaces, BroadcastSearchFindsBothCardsAndMacRequestsReachTheRightOn
     ASSERT_FALSE(error.has_value()) << error->toStdString();
   }
 
-  testsupport::EmulatorInNamespace emulators[2];
+  testsupport::EmulatorProcess emulators[2];
   for (int i = 0; i < 2; ++i) {
     QStringList arguments = {QStringLiteral("--bind"), kCardAddresses[i],
                              QStringLiteral("--first-mac"), kCardMacs[i], QStringLiteral("-v")};
     if (i == 1) arguments << QStringLiteral("--reply") << QStringLiteral("broadcast");
-    ASSERT_TRUE(emulators[i].Start(*cards[i], arguments)) << emulators[i].Output();
+    ASSERT_TRUE(StartEmulatorIn(emulators[i], *cards[i], arguments)) << emulators[i].Output().toStdString();
   }
 
   NamespaceEntry inTool(*tool);
@@ -123,7 +121,7 @@ TEST(SimInNamespaces, BroadcastSearchFindsBothCardsAndMacRequestsReachTheRightOn
   // A broadcast search: card 1 answers the sender, card 2 by broadcast.
   side.Broadcast(protocol::SearchRequest());
   std::vector<Received> replies = side.Take(2);
-  ASSERT_EQ(replies.size(), 2u) << emulators[0].Output() << emulators[1].Output();
+  ASSERT_EQ(replies.size(), 2u) << emulators[0].Output().toStdString() << emulators[1].Output().toStdString();
   std::ranges::sort(replies, {}, &Received::byBroadcast);
   protocol::DeviceList list;
   for (const Received& reply : replies) ASSERT_TRUE(list.Accept(reply.datagram).has_value());
@@ -167,9 +165,9 @@ TEST(SimInNamespaces, BroadcastSearchFindsBothCardsAndMacRequestsReachTheRightOn
   ASSERT_TRUE(request.ok()) << request.error().message;
   side.Broadcast(*request);
   ASSERT_TRUE(emulators[0].WaitFor(QStringLiteral("card 1 stored the write")))
-      << emulators[0].Output();
+      << emulators[0].Output().toStdString();
   ASSERT_TRUE(emulators[1].WaitFor(QStringLiteral("ignored: it reaches no card"), 2))
-      << emulators[1].Output();
+      << emulators[1].Output().toStdString();
 
   for (int i = 0; i < 2; ++i) {
     side.Broadcast(protocol::ReadRequestByMac(Mac(kCardMacs[i])));

@@ -86,9 +86,9 @@ class WindowLink {
       if (card.answersByBroadcast) arguments << QStringLiteral("--reply") << QStringLiteral("broadcast");
       arguments << card.faults << QStringLiteral("-v");
       emulators.push_back(std::make_unique<Emulator>());
-      if (!emulators.back()->StartCommand(space->ExecCommand(QStringLiteral(LEDCARD_SIM_PATH), arguments))) {
+      if (!testsupport::StartEmulatorIn(*emulators.back(), *space, arguments)) {
         return "emulator " + card.member.toStdString() + " did not start: " +
-               emulators.back()->Output();
+               emulators.back()->Output().toStdString();
       }
     }
     return std::nullopt;
@@ -96,7 +96,7 @@ class WindowLink {
 
   std::string Logs() {
     std::string all;
-    for (auto& emulator : emulators) all += emulator->Output() + "\n----\n";
+    for (auto& emulator : emulators) all += emulator->Output().toStdString() + "\n----\n";
     return all;
   }
 

@@ -68,7 +68,7 @@ TEST(WindowInNamespaces, BroadcastSearchListsEveryCardAndOpensTheFirst) {
   ASSERT_TRUE(tool.WaitForDiscoveryReplies(3)) << link.Logs();
   for (auto& emulator : link.emulators) {
     EXPECT_EQ(emulator->Seen("10.233.1.1:4400 -> 255.255.255.255:8800: search request", 1), 1)
-        << emulator->Output();
+        << emulator->Output().toStdString();
   }
   const std::vector<protocol::DeviceRow> listed = window->rows();
   ASSERT_EQ(listed.size(), 3u);
@@ -135,7 +135,7 @@ TEST(WindowInNamespaces, SearchByAddressAsksTheTypedCardOnly) {
   tool.RunCountdownOut(window);
   ASSERT_EQ(tool.form->devices().model->rowCount(), 1);
   EXPECT_EQ(tool.form->devices().model->rows().front().Mac, kCardBeside.mac.toStdString());
-  EXPECT_EQ(link.emulators[0]->Count("search request"), 0) << link.emulators[0]->Output();
+  EXPECT_EQ(link.emulators[0]->Count("search request"), 0) << link.emulators[0]->Output().toStdString();
 
   // A card of version 54 is read by MAC, at the typed address and without broadcast.
   ASSERT_TRUE(tool.WaitForParameterReplies(1)) << link.Logs();
@@ -143,7 +143,7 @@ TEST(WindowInNamespaces, SearchByAddressAsksTheTypedCardOnly) {
   EXPECT_EQ(link.emulators[1]->Seen(
                 "10.233.1.1:4400 -> 10.233.1.21:8800: read by MAC 02:4C:43:00:03:01", 1),
             1)
-      << link.emulators[1]->Output();
+      << link.emulators[1]->Output().toStdString();
   EXPECT_EQ(tool.endpoint->broadcastPermission(), std::optional<bool>(false));
   EXPECT_EQ(tool.form->devices().edtMACAddr->text(), kCardBeside.mac);
 }

@@ -107,10 +107,10 @@ TEST_P(WindowWriteInNamespaces, ACardOnAnotherSubnetIsWrittenByMacAndJudged) {
   if (!c.silentAfterRead) {
     EXPECT_EQ(link.emulators[0]->Seen(readOfTheCard, readsBeforeWrite + c.confirmingReads),
               readsBeforeWrite + c.confirmingReads)
-        << link.emulators[0]->Output();
+        << link.emulators[0]->Output().toStdString();
   }
   // The bystander kept its values; the card kept its address: its row is as listed.
-  EXPECT_EQ(link.emulators[1]->Count("stored the write"), 0) << link.emulators[1]->Output();
+  EXPECT_EQ(link.emulators[1]->Count("stored the write"), 0) << link.emulators[1]->Output().toStdString();
   const auto& rows = tool.form->devices().model->rows();
   const auto row = std::ranges::find(rows, card.mac.toStdString(), &protocol::DeviceRow::Mac);
   ASSERT_NE(row, rows.end());
@@ -142,12 +142,12 @@ TEST(WindowInNamespaces, ACardMovedByTheWriteIsFollowedToItsNewAddress) {
   Emulator& emulator = *link.emulators[0];
   EXPECT_FALSE(tool.conversation->state().UseMacAddressing);
   EXPECT_EQ(emulator.Seen("10.233.1.1:4400 -> 10.233.2.11:8800: read by IP", 2), 2)
-      << emulator.Output();
+      << emulator.Output().toStdString();
 
   tool.form->panel().edtIP[3]->setText(QStringLiteral("19"));
   ClickSubmit(*tool.form);
   ASSERT_TRUE(tool.messages.messages.empty()) << tool.messages.messages.front().toStdString();
-  ASSERT_TRUE(emulator.WaitFor("card 1 stored the write; its IP is 10.233.2.19")) << emulator.Output();
+  ASSERT_TRUE(emulator.WaitFor("card 1 stored the write; its IP is 10.233.2.19")) << emulator.Output().toStdString();
   EXPECT_EQ(emulator.Seen("10.233.1.1:4400 -> 10.233.2.11:8800: write request (IP addressing", 1),
             1);
   // Until the wait is over the row still names the old address.
@@ -159,11 +159,11 @@ TEST(WindowInNamespaces, ACardMovedByTheWriteIsFollowedToItsNewAddress) {
   EXPECT_EQ(tool.form->devices().model->rows()[0].Ip, "10.233.2.19");
   EXPECT_EQ(tool.conversation->state().SelectedDeviceIP, QStringLiteral("10.233.2.19"));
   EXPECT_EQ(emulator.Seen("10.233.1.1:4400 -> 10.233.2.19:8800: read by IP", 1), 1)
-      << emulator.Output();
+      << emulator.Output().toStdString();
 
   // Refresh asks the new address too.
   ClickRefresh(*tool.form);
-  ASSERT_TRUE(tool.WaitForParameterReplies(4)) << emulator.Output();
+  ASSERT_TRUE(tool.WaitForParameterReplies(4)) << emulator.Output().toStdString();
   EXPECT_EQ(emulator.Seen("10.233.1.1:4400 -> 10.233.2.19:8800: read by IP", 2), 2);
   EXPECT_EQ(tool.form->panel().edtIP[3]->text(), QStringLiteral("19"));
 }

@@ -6,7 +6,6 @@
 //
 // A card on another subnet (10.78.0.2) can only answer by broadcast; the endpoint bound to
 // 10.77.0.1 must hear it, and must not hear broadcasts that came in on the other adapter.
-#ifdef __linux__
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
@@ -18,16 +17,17 @@
 #include "net/qt_bytes.h"
 #include "net/udp_endpoint.h"
 #include "net_test_support.h"
-#include "network_namespaces.h"
+#include "support/netns.h"
 
 namespace ledcard::net {
 namespace {
 
 using test::Outcome;
-
-using test::InsideNamespace;
-using test::NetworkNamespaces;
 using test::ReceivedDatagrams;
+using testsupport::NamespaceEntry;
+using testsupport::NamespacesUnavailable;
+using testsupport::NetworkNamespace;
+using testsupport::TestNetwork;
 using test::WaitUntil;
 
 constexpr quint16 kEndpointPort = 46400;
@@ -38,46 +38,48 @@ const QHostAddress kLimitedBroadcast(QHostAddress::Broadcast);
 class EndpointOnVethLinks : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const std::string reason = test::NamespaceSkipReason(); !reason.empty()) {
-      GTEST_SKIP() << reason;
+    if (const std::optional<QString> reason = NamespacesUnavailable()) {
+      GTEST_SKIP() << reason->toStdString();
     }
     for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
       if (QHostAddress(QStringLiteral("10.76.0.0")).isInSubnet(address, 14)) {
         GTEST_SKIP() << "this host already uses 10.76.0.0/14, the test links' addresses";
       }
     }
-    host_ = namespaces_.add("host");
-    card_ = namespaces_.add("card");
-    ASSERT_FALSE(host_.empty());
-    ASSERT_FALSE(card_.empty());
-    const std::string h = "-n " + host_ + " ";
-    const std::string c = "-n " + card_ + " ";
-    for (const char* link : {"A", "B"}) {
-      const std::string l(link);
-      ASSERT_TRUE(test::RunIp(h + "link add host" + l + " type veth peer name card" + l +
-                              " netns " + card_));
-      ASSERT_TRUE(test::RunIp(h + "link set host" + l + " address 02:00:00:00:77:0" +
-                              (l == "A" ? "1" : "2")));
-    }
-    ASSERT_TRUE(test::RunIp(h + "addr add 10.77.0.1/24 dev hostA"));
-    ASSERT_TRUE(test::RunIp(h + "addr add 10.79.0.1/24 dev hostB"));
-    ASSERT_TRUE(test::RunIp(c + "addr add 10.78.0.2/24 dev cardA"));
-    ASSERT_TRUE(test::RunIp(c + "addr add 10.77.0.2/24 dev cardA"));
-    ASSERT_TRUE(test::RunIp(c + "addr add 10.80.0.2/24 dev cardB"));
-    for (const char* link : {"hostA", "hostB"}) ASSERT_TRUE(test::RunIp(h + "link set " + link + " up"));
-    for (const char* link : {"cardA", "cardB"}) ASSERT_TRUE(test::RunIp(c + "link set " + link + " up"));
+    host_ = network_.AddNamespace(QStringLiteral("host"));
+    card_ = network_.AddNamespace(QStringLiteral("card"));
+    ASSERT_TRUE(host_ != nullptr && card_ != nullptr) << network_.error().toStdString();
+    const QString onHost[] = {
+        QStringLiteral("link add hostA type veth peer name cardA netns ") + card_->name(),
+        QStringLiteral("link add hostB type veth peer name cardB netns ") + card_->name(),
+        QStringLiteral("link set hostA address 02:00:00:00:77:01"),
+        QStringLiteral("link set hostB address 02:00:00:00:77:02"),
+        QStringLiteral("addr add 10.77.0.1/24 dev hostA"),
+        QStringLiteral("addr add 10.79.0.1/24 dev hostB"),
+        QStringLiteral("link set hostA up"),
+        QStringLiteral("link set hostB up"),
+    };
+    const QString onCard[] = {
+        QStringLiteral("addr add 10.78.0.2/24 dev cardA"),
+        QStringLiteral("addr add 10.77.0.2/24 dev cardA"),
+        QStringLiteral("addr add 10.80.0.2/24 dev cardB"),
+        QStringLiteral("link set cardA up"),
+        QStringLiteral("link set cardB up"),
+    };
+    for (const QString& step : onHost) ASSERT_EQ(host_->Ip(step), std::nullopt);
+    for (const QString& step : onCard) ASSERT_EQ(card_->Ip(step), std::nullopt);
   }
 
   // The endpoint, opened inside the host namespace on hostA's address.
   void OpenEndpoint() {
-    InsideNamespace inside(host_);
-    ASSERT_TRUE(inside.entered());
+    NamespaceEntry inside(*host_);
+    ASSERT_TRUE(inside.entered()) << inside.error().toStdString();
     ASSERT_EQ(Outcome(endpoint_.bind(QStringLiteral("10.77.0.1"), kEndpointPort)), QString());
   }
 
   // A card socket inside the card namespace, bound to one of its addresses.
   std::unique_ptr<QUdpSocket> CardSocket(const char* address, quint16 port) {
-    InsideNamespace inside(card_);
+    NamespaceEntry inside(*card_);
     if (!inside.entered()) return nullptr;
     auto socket = std::make_unique<QUdpSocket>();
     const QHostAddress bound = *address ? QHostAddress(QString::fromLatin1(address))
@@ -86,9 +88,9 @@ class EndpointOnVethLinks : public ::testing::Test {
     return socket;
   }
 
-  NetworkNamespaces namespaces_;
-  std::string host_;
-  std::string card_;
+  TestNetwork network_{QStringLiteral("endpoint")};
+  NetworkNamespace* host_ = nullptr;
+  NetworkNamespace* card_ = nullptr;
   UdpEndpoint endpoint_;
 };
 
@@ -157,7 +159,7 @@ TEST_F(EndpointOnVethLinks, BothSocketsHandOnOneDatagramAtATime) {
 TEST_F(EndpointOnVethLinks, AdaptersAreTheNamespacesLinksWithTheirAddresses) {
   AdapterEnumeration enumeration;
   {
-    InsideNamespace inside(host_);
+    NamespaceEntry inside(*host_);
     ASSERT_TRUE(inside.entered());
     enumeration = EnumerateAdapters();
   }
@@ -166,9 +168,9 @@ TEST_F(EndpointOnVethLinks, AdaptersAreTheNamespacesLinksWithTheirAddresses) {
             (std::vector<TAdapterInfo>{{1, "hostA", "10.77.0.1", "02-00-00-00-77-01"},
                                        {2, "hostB", "10.79.0.1", "02-00-00-00-77-02"}}));
 
-  const std::string empty = namespaces_.add("empty");
-  ASSERT_FALSE(empty.empty());
-  InsideNamespace inside(empty);
+  NetworkNamespace* empty = network_.AddNamespace(QStringLiteral("empty"));
+  ASSERT_NE(empty, nullptr) << network_.error().toStdString();
+  NamespaceEntry inside(*empty);
   ASSERT_TRUE(inside.entered());
   const AdapterEnumeration nothing = EnumerateAdapters();
   EXPECT_TRUE(nothing.Failed);
@@ -179,11 +181,14 @@ TEST_F(EndpointOnVethLinks, AdaptersAreTheNamespacesLinksWithTheirAddresses) {
 // Refused before anything is sent; the test still runs in a namespace of its own, with only
 // loopback, so that a regression could not put a broadcast on the machine's network.
 TEST(EndpointOnLoopback, RefusesABroadcastFromALoopbackAddress) {
-  if (const std::string reason = test::NamespaceSkipReason(); !reason.empty()) GTEST_SKIP() << reason;
-  test::NetworkNamespaces namespaces;
-  const std::string name = namespaces.add("lo-only");
-  ASSERT_FALSE(name.empty());
-  test::InsideNamespace inside(name);
+  if (const std::optional<QString> reason = NamespacesUnavailable()) {
+    GTEST_SKIP() << reason->toStdString();
+  }
+  TestNetwork network(QStringLiteral("lo-only"));
+  NetworkNamespace* loopbackOnly = network.AddNamespace(QStringLiteral("lo"));
+  ASSERT_NE(loopbackOnly, nullptr) << network.error().toStdString();
+  NamespaceEntry inside(*loopbackOnly);
+  ASSERT_TRUE(inside.entered()) << inside.error().toStdString();
   UdpEndpoint endpoint;
   ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.0.1"), 24401)), QString());
   const protocol::Destination broadcast{"255.255.255.255", true, 8800};
@@ -200,4 +205,3 @@ TEST(EndpointOnLoopback, RefusesABroadcastFromALoopbackAddress) {
 }  // namespace
 }  // namespace ledcard::net
 
-#endif  // __linux__

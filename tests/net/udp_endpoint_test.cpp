@@ -15,6 +15,7 @@
 #include "net/qt_bytes.h"
 #include "net/udp_endpoint.h"
 #include "net_test_support.h"
+#include "support/wine.h"
 
 namespace ledcard::net {
 namespace {
@@ -68,7 +69,8 @@ TEST_P(EndpointSendsToHost, CardReceivesTheRequestAndEveryAnswerArrivesAsOneSign
   LoopbackCard card(QString::fromLatin1(c.cardAddress), c.cardPort);
   ASSERT_TRUE(card.bound);
   UdpEndpoint endpoint;
-  ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.1"), c.cardPort)), QString());
+  // A port of its own, not the card's: under Wine one port on two loopback addresses clashes.
+  ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.1"), c.cardPort + 1000)), QString());
   ReceivedDatagrams received(endpoint);
 
   ASSERT_EQ(Outcome(endpoint.send(To(QString::fromLatin1(c.host), c.cardPort), kSearchRequest)),
@@ -76,8 +78,11 @@ TEST_P(EndpointSendsToHost, CardReceivesTheRequestAndEveryAnswerArrivesAsOneSign
   const QNetworkDatagram request = card.next();
   ASSERT_TRUE(request.isValid());
   EXPECT_EQ(request.data(), kSearchRequest);
-  EXPECT_EQ(request.senderAddress(), QHostAddress(QStringLiteral("127.0.9.1")));
-  EXPECT_EQ(request.senderPort(), c.cardPort);
+  // Wine's socket is bound to every address and sends from 127.0.0.1.
+  if (!testsupport::UnderWine()) {
+    EXPECT_EQ(request.senderAddress(), QHostAddress(QStringLiteral("127.0.9.1")));
+  }
+  EXPECT_EQ(request.senderPort(), c.cardPort + 1000);
 
   const QList<QByteArray> answers = {QByteArray::fromHex("a1020341 4243ff"),
                                      QByteArray::fromHex("a1050401 020304ff"),
@@ -112,6 +117,12 @@ std::string SmallReceiveBufferReason() {
 }
 
 TEST(UdpEndpoint, BurstOfTwoThousandAnswersArrivesCompleteAndInOrder) {
+  if (testsupport::UnderWine()) {
+    // Seen on this project's Wine: after the burst every later Wine process of the run took
+    // 20 s more to end.
+    GTEST_SKIP() << "under Wine a burst of 2,000 datagrams can leave wineserver slow for every "
+                    "process after it";
+  }
   if (const std::string reason = SmallReceiveBufferReason(); !reason.empty()) {
     GTEST_SKIP() << reason;
   }
@@ -201,13 +212,16 @@ TEST(UdpEndpoint, SendOnAClosedEndpointOpensItWithItsBinding) {
   EXPECT_TRUE(endpoint.isOpen());
   const QNetworkDatagram request = card.next();
   ASSERT_TRUE(request.isValid());
-  EXPECT_EQ(request.senderAddress(), QHostAddress(QStringLiteral("127.0.9.4")));
+  if (!testsupport::UnderWine()) {  // as above
+    EXPECT_EQ(request.senderAddress(), QHostAddress(QStringLiteral("127.0.9.4")));
+  }
   EXPECT_EQ(request.senderPort(), kEndpointPort);
   card.answer(request, QByteArray::fromHex("a1200136ff"));
   ASSERT_TRUE(WaitUntil([&] { return received.datagrams.size() == 1; }));
 }
 
 TEST(UdpEndpoint, BindToAnAddressOfNoInterfaceFailsAndEverySendThenFails) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   LoopbackCard card(QStringLiteral("127.0.10.5"), kCardPort);
   ASSERT_TRUE(card.bound);
   UdpEndpoint endpoint;

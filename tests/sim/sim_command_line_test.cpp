@@ -1,7 +1,10 @@
 // The emulator's command line and its life: refused arguments, a port in use, state files it
 // cannot read, the state it loads and saves, and the help.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <QFile>
 #include <QJsonArray>
@@ -132,7 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(SimCommandLine, UnreadableStateFileIsNotTakenForAMissingOne) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file mode that keeps the file's owner from reading it";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its mode";
+#endif
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("state.json"));
   QFile file(path);
@@ -150,6 +157,9 @@ TEST(SimCommandLine, UnreadableStateFileIsNotTakenForAMissingOne) {
 }
 
 TEST(SimCommandLine, StateFileDecidesTheCardsAndIsSavedOnSigint) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoSignalsOnWindows;
+#endif
   const quint16 port = kFirstPort + 23;
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("state.json"));

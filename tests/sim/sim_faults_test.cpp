@@ -9,6 +9,7 @@
 #include "protocol/frames.h"
 #include "protocol/write_request.h"
 #include "sim/sim_harness.h"
+#include "support/wine.h"
 
 namespace ledcard::simtest {
 namespace {
@@ -35,6 +36,7 @@ Bytes WriteOf(const ParameterSet& values) {
 }
 
 TEST(SimFaults, DropOneLosesEveryReply) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const quint16 port = kFirstPort + 10;
   SimProcess sim;
   ASSERT_TRUE(sim.Start(CardArguments(port, {QStringLiteral("--cards"), QStringLiteral("2"),
@@ -46,7 +48,7 @@ TEST(SimFaults, DropOneLosesEveryReply) {
   client.Send(protocol::ReadRequestByIp(), CardAddress(2));
   client.Send(protocol::ReadRequestByMac(CardMac(1)), CardAddress(1));
   // Two discovery replies and two parameter replies, each dropped where it would be sent.
-  ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("reply dropped"), 4)) << sim.Output().toStdString();
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("reply dropped"), 4)) << sim.Output().toStdString();
   EXPECT_TRUE(client.TakeArrived().empty());
   ASSERT_EQ(sim.Stop(), 0);
   EXPECT_TRUE(sim.Output().contains(QStringLiteral("replies=0 dropped=4")))
@@ -65,7 +67,7 @@ TEST(SimFaults, StaleOneAnswersTheOldValuesOnceThenTheNew) {
   written.ServerAddress = {10, 20, 30, 40};
   written.ServerPort = 7777;
   client.Send(WriteOf(written), CardAddress(1));
-  ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("stored the write")));
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("stored the write")));
 
   EXPECT_EQ(ReadOnce(client), before) << "the first read after the write is stale";
   EXPECT_EQ(ReadOnce(client), written);
@@ -83,7 +85,7 @@ TEST(SimFaults, IgnoreWritesKeepsTheBlock) {
   ParameterSet written = before;
   written.PixelWidth = 1024;
   client.Send(WriteOf(written), CardAddress(1));
-  ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("not stored (--ignore-writes)")));
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("not stored (--ignore-writes)")));
   EXPECT_EQ(ReadOnce(client), before);
 }
 
@@ -140,12 +142,16 @@ TEST(SimFaults, MalformedDatagramsAreIgnoredAndCounted) {
       Bytes(9000, 0xA1),
   };
   for (const Bytes& datagram : malformed) client.Send(datagram, CardAddress(1));
-  ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("ignored: no request a card knows"),
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("ignored: no request a card knows"),
                                 static_cast<int>(malformed.size())))
       << sim.Output().toStdString();
   EXPECT_TRUE(client.TakeArrived().empty());
 
   EXPECT_EQ(ReadOnce(client).CardMac, CardMac(1)) << "still answering";
+#ifdef _WIN32
+  GTEST_SKIP() << "the datagrams were ignored; the counts printed at exit are not tested: "
+               << kNoSignalsOnWindows;
+#endif
   ASSERT_EQ(sim.Stop(), 0);
   EXPECT_TRUE(sim.Output().contains(QStringLiteral("malformed=%1 ").arg(malformed.size())))
       << sim.Output().toStdString();
@@ -168,6 +174,9 @@ class SimTiming : public ::testing::TestWithParam<TimingCase> {};
 // machine's business.
 TEST_P(SimTiming, RepliesAreHeldBackAsAsked) {
   const TimingCase& c = GetParam();
+  if (c.extra.contains(QStringLiteral("--cards")) && testsupport::UnderWine()) {
+    GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
+  }
   const quint16 port = kFirstPort + c.portOffset;
   SimProcess sim;
   ASSERT_TRUE(sim.Start(CardArguments(port, c.extra))) << sim.Output().toStdString();

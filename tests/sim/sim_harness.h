@@ -1,10 +1,9 @@
 #pragma once
-// Drives a real ledcard-sim over loopback: starts it, waits for its "listening on" line,
-// talks to it through a plain UDP socket with the core's requests, and stops it with a signal.
+// Drives a real ledcard-sim over loopback: talks to it through a plain UDP socket with the
+// core's requests.
 // Every test takes its own port, so the tests can run in parallel.
 #include <QByteArray>
 #include <QHostAddress>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QUdpSocket>
@@ -15,6 +14,7 @@
 #include "protocol/bytes.h"
 #include "protocol/parameter_reply.h"
 #include "protocol/parameter_set.h"
+#include "support/emulator_process.h"
 
 namespace ledcard::simtest {
 
@@ -23,31 +23,18 @@ inline constexpr char kCardBlock[] = "127.0.31.1";
 inline constexpr char kClientAddress[] = "127.0.31.200";
 // Emulator ports are kFirstPort + n, each test its own n; the client's is 1000 higher.
 inline constexpr quint16 kFirstPort = 18800;
-inline constexpr int kWaitMs = 10000;
+inline constexpr int kWaitMs = 10000;  // for datagrams
+
+// Windows gives a test no way to send a console program SIGINT or SIGTERM, so the emulator's
+// saving of its state when signalled is tested on Unix only; nor does it have a file mode
+// that its owner cannot read.
+inline constexpr const char* kNoSignalsOnWindows =
+    "Windows sends a console program no SIGINT or SIGTERM from outside";
 
 QString CardAddress(int cardNumber);  // 127.0.31.<cardNumber>
 MacBytes CardMac(int cardNumber);     // 02:4C:43:00:00:<cardNumber>
 
-class SimProcess {
- public:
-  ~SimProcess();
-  // Starts ledcard-sim with these arguments and waits for "listening on". False (and the
-  // output kept for the failure message) when it exits or does not get there in time.
-  bool Start(const QStringList& arguments);
-  // Waits until the output holds `text` `count` times in all.
-  bool WaitForOutput(const QString& text, int count = 1);
-  // SIGTERM (or SIGINT) and the wait for the exit; the exit code, or nothing on a crash or hang.
-  std::optional<int> Stop(int signalNumber = 15);
-  // Runs to its end without being stopped (for command lines it must refuse).
-  std::optional<int> RunToExit(const QStringList& arguments);
-  QString Output() const;  // stdout and stderr so far
-  QString ErrorOutput() const;
-
- private:
-  void Collect();
-  std::unique_ptr<QProcess> process_;
-  QByteArray out_, err_;
-};
+using SimProcess = testsupport::EmulatorProcess;
 
 class CardClient {
  public:

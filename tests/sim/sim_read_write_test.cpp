@@ -17,6 +17,7 @@
 #include "protocol/frames.h"
 #include "protocol/write_request.h"
 #include "sim/sim_harness.h"
+#include "support/wine.h"
 
 namespace ledcard::simtest {
 namespace {
@@ -73,6 +74,7 @@ ParameterSet Edited(ParameterSet values) {
 }
 
 TEST(SimSearch, SearchAtTheTargetAddressIsAnsweredByEveryCard) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const quint16 port = kFirstPort + 1;
   SimProcess sim;
   ASSERT_TRUE(sim.Start(FleetArguments(port, 3, QStringLiteral("53,54"))
@@ -105,6 +107,7 @@ TEST(SimSearch, SearchAtTheTargetAddressIsAnsweredByEveryCard) {
 }
 
 TEST(SimRead, ReadByIpIsAnsweredByTheCardItWasSentTo) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const quint16 port = kFirstPort + 2;
   SimProcess sim;
   ASSERT_TRUE(sim.Start(FleetArguments(port, 3))) << sim.Output().toStdString();
@@ -126,6 +129,7 @@ TEST(SimRead, ReadByIpIsAnsweredByTheCardItWasSentTo) {
 }
 
 TEST(SimRead, ReadByMacIsAnsweredOnlyByTheCardWithThatMac) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const quint16 port = kFirstPort + 3;
   SimProcess sim;
   ASSERT_TRUE(sim.Start(FleetArguments(port, 4, QStringLiteral("54,54,54,53"))))
@@ -141,13 +145,14 @@ TEST(SimRead, ReadByMacIsAnsweredOnlyByTheCardWithThatMac) {
   // A MAC no card has, and the MAC of a card whose firmware predates MAC requests.
   client.Send(protocol::ReadRequestByMac({0x02, 0x4C, 0x43, 0x00, 0x00, 0x63}), CardAddress(1));
   client.Send(protocol::ReadRequestByMac(CardMac(4)), CardAddress(1));
-  ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("ignored: it reaches no card"), 2));
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("ignored: it reaches no card"), 2));
   EXPECT_TRUE(client.TakeArrived().empty()) << "no card may answer another card's MAC";
 }
 
 class SimWrite : public ::testing::TestWithParam<bool> {};
 
 TEST_P(SimWrite, LaterReadAndStateFileShowWhatWasWritten) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const bool byMac = GetParam();
   const quint16 port = kFirstPort + (byMac ? 5 : 4);
   QTemporaryDir dir;
@@ -165,7 +170,7 @@ TEST_P(SimWrite, LaterReadAndStateFileShowWhatWasWritten) {
   ASSERT_TRUE(request.ok()) << request.error().message;
   // Under MAC addressing the write goes to the first card's address: only the MAC decides.
   client.Send(*request, CardAddress(byMac ? 1 : 2));
-  ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("card 2 stored the write")))
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("card 2 stored the write")))
       << sim.Output().toStdString();
 
   const auto after = ReadByIp(client, CardAddress(2));
@@ -173,6 +178,10 @@ TEST_P(SimWrite, LaterReadAndStateFileShowWhatWasWritten) {
   EXPECT_EQ(*after, written);
   EXPECT_EQ(ReadByIp(client, CardAddress(1)), untouched) << "the other card keeps its block";
 
+#ifdef _WIN32
+  GTEST_SKIP() << "the write was stored; its saving on SIGTERM is not tested: "
+               << kNoSignalsOnWindows;
+#endif
   ASSERT_EQ(sim.Stop(SIGTERM), 0) << sim.Output().toStdString();
   QFile file(statePath);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -209,7 +218,7 @@ TEST(SimWrite, AWriteSurvivesKillNine) {
     const Result<Bytes> request = protocol::BuildWriteRequest(written, false, CardMac(2));
     ASSERT_TRUE(request.ok()) << request.error().message;
     client.Send(*request, CardAddress(2));
-    ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("card 2 stored the write")));
+    ASSERT_TRUE(sim.WaitFor(QStringLiteral("card 2 stored the write")));
     const QJsonObject expected = link::ParameterSetToJson(written);
     const bool saved = QTest::qWaitFor(
         [&] {
@@ -237,6 +246,7 @@ TEST(SimWrite, AWriteSurvivesKillNine) {
 #endif
 
 TEST(SimWrite, NewCardIpMovesTheCard) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const quint16 port = kFirstPort + 6;
   SimProcess sim;
   ASSERT_TRUE(sim.Start(FleetArguments(port, 2, QStringLiteral("53"))))
@@ -250,7 +260,7 @@ TEST(SimWrite, NewCardIpMovesTheCard) {
   const Result<Bytes> request = protocol::BuildWriteRequest(written, false, CardMac(1));
   ASSERT_TRUE(request.ok());
   client.Send(*request, CardAddress(1));
-  ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("its IP is 127.0.31.60")));
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("its IP is 127.0.31.60")));
 
   const auto moved = ReadByIp(client, QStringLiteral("127.0.31.60"));
   ASSERT_TRUE(moved.has_value());
@@ -259,7 +269,7 @@ TEST(SimWrite, NewCardIpMovesTheCard) {
 
   // The old address now belongs to no card of the fleet.
   client.Send(protocol::ReadRequestByIp(), CardAddress(1));
-  ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("ignored: it reaches no card")));
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("ignored: it reaches no card")));
   EXPECT_TRUE(client.TakeArrived().empty());
 }
 
@@ -276,7 +286,7 @@ TEST(SimWrite, SingleCardAnswersAtEveryAddressItListensOn) {
   const Result<Bytes> request = protocol::BuildWriteRequest(written, true, CardMac(1));
   ASSERT_TRUE(request.ok());
   client.Send(*request, CardAddress(1));
-  ASSERT_TRUE(sim.WaitForOutput(QStringLiteral("its IP is 127.0.31.61")));
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("its IP is 127.0.31.61")));
 
   for (const char* address : {"127.0.31.61", "127.0.31.1"}) {
     const auto shown = ReadByIp(client, QString::fromLatin1(address));

@@ -65,27 +65,33 @@ std::optional<QString> NetworkNamespace::Ip(const QStringList& arguments) const 
   return Run(QStringList{QStringLiteral("-n"), name_} + arguments);
 }
 
+std::optional<QString> NetworkNamespace::Ip(const QString& line) const {
+  return Ip(line.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+}
+
 QStringList NetworkNamespace::ExecCommand(const QString& program,
                                           const QStringList& arguments) const {
   return QStringList{IpProgram(), QStringLiteral("netns"), QStringLiteral("exec"), name_, program} +
          arguments;
 }
 
+bool StartEmulatorIn(EmulatorProcess& emulator, const NetworkNamespace& space,
+                     const QStringList& arguments) {
+  return emulator.StartCommand(space.ExecCommand(EmulatorProcess::Program(), arguments));
+}
+
 TestNetwork::TestNetwork(const QString& tag)
     : prefix_(QStringLiteral("lc%1-%2").arg(::getpid()).arg(tag)) {
   RemoveLeftovers();
+}
+
+bool TestNetwork::MakeBridge() {
+  if (bridge_ != nullptr) return true;
   bridge_ = Create(kBridgeMember);
-  if (bridge_ == nullptr) return;
-  if (auto error =
-          bridge_->Ip({QStringLiteral("link"), QStringLiteral("add"), QStringLiteral("br0"),
-                       QStringLiteral("type"), QStringLiteral("bridge")})) {
-    Fail(*error);
-    return;
-  }
-  if (auto error = bridge_->Ip({QStringLiteral("link"), QStringLiteral("set"),
-                                QStringLiteral("br0"), QStringLiteral("up")})) {
-    Fail(*error);
-  }
+  if (bridge_ == nullptr) return false;
+  if (auto error = bridge_->Ip(QStringLiteral("link add br0 type bridge"))) return Fail(*error);
+  if (auto error = bridge_->Ip(QStringLiteral("link set br0 up"))) return Fail(*error);
+  return true;
 }
 
 TestNetwork::~TestNetwork() {
@@ -109,16 +115,20 @@ NetworkNamespace* TestNetwork::Create(const QString& member) {
   }
   namespaces_.push_back(std::make_unique<NetworkNamespace>(name));
   NetworkNamespace* space = namespaces_.back().get();
-  if (auto error = space->Ip({QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"),
-                              QStringLiteral("up")})) {
+  if (auto error = space->Ip(QStringLiteral("link set lo up"))) {
     Fail(*error);
     return nullptr;
   }
   return space;
 }
 
+NetworkNamespace* TestNetwork::AddNamespace(const QString& member) {
+  if (!error_.isEmpty()) return nullptr;
+  return Create(member);
+}
+
 NetworkNamespace* TestNetwork::AddMember(const QString& member, const QString& cidr) {
-  if (!error_.isEmpty() || bridge_ == nullptr) return nullptr;
+  if (!error_.isEmpty() || !MakeBridge()) return nullptr;
   NetworkNamespace* space = Create(member);
   if (space == nullptr) return nullptr;
   // Both ends are made straight inside their namespaces, so their names never meet the

@@ -1,6 +1,8 @@
 #pragma once
-// Network namespaces for end-to-end tests: a private link (a bridge in a namespace of its own)
-// with member namespaces attached by veth pairs, each with its own addresses. Nothing is ever
+// Network namespaces for tests that need real links and broadcasts: a private link (a bridge
+// in a namespace of its own, made when the first member joins) with member namespaces attached
+// by veth pairs, each with its own addresses; or namespaces of their own that the test wires
+// itself. Nothing is ever
 // created in the test's own namespace, so the machine's network is never touched, and
 // everything is removed when the TestNetwork goes, also after a failed assertion. Needs root.
 #include <QString>
@@ -8,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "support/emulator_process.h"
 
 namespace ledcard::testsupport {
 
@@ -20,12 +24,18 @@ class NetworkNamespace {
   const QString& name() const { return name_; }
   // `ip -n <name> <arguments>`; the error text (command and its output) on failure.
   std::optional<QString> Ip(const QStringList& arguments) const;
+  // The same with the arguments in one line, split at blanks: "addr add 10.0.0.1/24 dev eth0".
+  std::optional<QString> Ip(const QString& line) const;
   // The program and arguments that run `program` inside: `ip netns exec <name> program ...`.
   QStringList ExecCommand(const QString& program, const QStringList& arguments) const;
 
  private:
   QString name_;
 };
+
+// Starts `emulator` inside `space` with these arguments.
+bool StartEmulatorIn(EmulatorProcess& emulator, const NetworkNamespace& space,
+                     const QStringList& arguments);
 
 class TestNetwork {
  public:
@@ -39,14 +49,17 @@ class TestNetwork {
   // A new namespace on the link: its end of the veth is "eth0" with `cidr` (for example
   // "10.231.1.1/24"), up, and its loopback up. Nothing, with error() set, on failure.
   NetworkNamespace* AddMember(const QString& member, const QString& cidr);
+  // A namespace with only its loopback, up, on no link: the test adds the links it needs.
+  NetworkNamespace* AddNamespace(const QString& member);
   const QString& error() const { return error_; }
 
  private:
   NetworkNamespace* Create(const QString& member);
+  bool MakeBridge();
   bool Fail(const QString& error);
 
   QString prefix_;
-  std::vector<std::unique_ptr<NetworkNamespace>> namespaces_;  // the bridge's first
+  std::vector<std::unique_ptr<NetworkNamespace>> namespaces_;
   NetworkNamespace* bridge_ = nullptr;
   int veths_ = 0;
   QString error_;

@@ -1,8 +1,11 @@
 // One copy at a time: the guard, what a second start does, and where the settings file lives.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <future>
+#include <thread>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -29,21 +32,62 @@ using ui::testing::FormHarness;
 using ui::testing::MessageCatcher;
 using ui::testing::Utf8;
 
+// A guard name of this test process's own: a Windows mutex name is seen by every process of
+// the session, and other tests start the real program, which takes "Mirovane".
+QString TestGuardName() {
+  return QStringLiteral("Mirovane-test-%1").arg(QCoreApplication::applicationPid());
+}
+
+// Holds a guard on a thread of its own until LetGo, as another process would: a Windows mutex
+// belongs to a thread, and the thread that holds it may take it again.
+class HolderThread {
+ public:
+  explicit HolderThread(SingleInstanceGuard& guard)
+      : thread_([&guard, taken = std::move(takenPromise_), letGo = letGo_.get_future()]() mutable {
+          taken.set_value(guard.TryTake());
+          letGo.wait();
+          guard.Release();
+        }) {
+    taken_ = takenFuture_.get();
+  }
+  ~HolderThread() { LetGo(); }
+  HolderThread(const HolderThread&) = delete;
+  HolderThread& operator=(const HolderThread&) = delete;
+  bool taken() const { return taken_; }
+  void LetGo() {
+    if (!thread_.joinable()) return;
+    letGo_.set_value();
+    thread_.join();
+  }
+
+ private:
+  std::promise<bool> takenPromise_;
+  std::future<bool> takenFuture_ = takenPromise_.get_future();
+  std::promise<void> letGo_;
+  bool taken_ = false;
+  std::thread thread_;
+};
+
 TEST(SingleInstanceGuard, IsNamedAfterMirovane) {
   SingleInstanceGuard guard;
+#ifdef _WIN32
+  EXPECT_EQ(guard.location(), QStringLiteral("Mirovane"));
+#else
   EXPECT_TRUE(guard.location().endsWith(QStringLiteral("Mirovane.lock")))
       << guard.location().toStdString();
+#endif
 }
 
 TEST(SingleInstanceGuard, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
   QTemporaryDir folder;
-  SingleInstanceGuard first(QStringLiteral("Mirovane"), folder.path());
-  SingleInstanceGuard second(QStringLiteral("Mirovane"), folder.path());
-  SingleInstanceGuard otherName(QStringLiteral("Other"), folder.path());
-  EXPECT_TRUE(first.TryTake());
+  SingleInstanceGuard first(TestGuardName(), folder.path());
+  SingleInstanceGuard second(TestGuardName(), folder.path());
+  SingleInstanceGuard otherName(TestGuardName() + QStringLiteral("-other"), folder.path());
+  HolderThread holder(first);
+  ASSERT_TRUE(holder.taken());
   EXPECT_FALSE(second.TryTake());
   EXPECT_TRUE(otherName.TryTake());
-  first.Release();
+  holder.LetGo();
   EXPECT_TRUE(second.TryTake());
 }
 
@@ -78,13 +122,14 @@ TEST(SingleInstanceGuard, AHolderThatDiedDoesNotBlock) {
 
 TEST(ProgramEntry, ASecondStartShowsTheMessageAndLeavesTheSettingsAlone) {
   QTemporaryDir folder;
-  SingleInstanceGuard running(QStringLiteral("Mirovane"), folder.path());
-  ASSERT_TRUE(running.TryTake());
+  SingleInstanceGuard running(TestGuardName(), folder.path());
+  HolderThread holder(running);
+  ASSERT_TRUE(holder.taken());
 
   FormHarness harness;
   harness.WriteSettings("[LgType]\r\nLgType=2\r\n");
   MessageCatcher messages;
-  SingleInstanceGuard second(QStringLiteral("Mirovane"), folder.path());
+  SingleInstanceGuard second(TestGuardName(), folder.path());
   bool loopRan = false;
   const int code = RunProgram(second, harness.Environment(), FixedNetwork(QStringLiteral("127.204.30.2")),
                               [&loopRan](ProgramWindows&) {
@@ -102,7 +147,7 @@ TEST(ProgramEntry, AFirstStartShowsTheWindowRunsTheLoopAndSavesAtTheEnd) {
   QTemporaryDir folder;
   FormHarness harness;
   harness.hostAddress = QStringLiteral("127.204.30.1");
-  SingleInstanceGuard guard(QStringLiteral("Mirovane"), folder.path());
+  SingleInstanceGuard guard(TestGuardName(), folder.path());
   bool shown = false;
   bool bound = false;
   bool startupDone = false;

@@ -14,9 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +27,7 @@
 #include "net/qt_bytes.h"
 #include "protocol/classify.h"
 #include "protocol/frames.h"
+#include "support/hex.h"
 #include "support/in_process_cards.h"
 #include "ui/local_address_choice.h"
 #include "ui/main_window.h"
@@ -210,25 +209,11 @@ T* Control(QObject& parent, const char* name) {
 
 inline QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-// "A1 05 04 C0 A8 01 64 FF" as bytes; blanks, line breaks and "|" separate bytes.
+// A hex fixture ("A1 05 04 C0 A8 01 64 FF", one frame a line) as a datagram.
 inline QByteArray Hex(std::string_view text) {
-  QByteArray bytes;
-  int high = -1;
-  for (const char c : text) {
-    if (std::isspace(static_cast<unsigned char>(c)) || c == '|') continue;
-    if (!std::isxdigit(static_cast<unsigned char>(c))) throw std::invalid_argument("bad hex");
-    const int value = std::isdigit(static_cast<unsigned char>(c))
-                          ? c - '0'
-                          : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
-    if (high < 0) {
-      high = value;
-    } else {
-      bytes.append(static_cast<char>(high * 16 + value));
-      high = -1;
-    }
-  }
-  if (high >= 0) throw std::invalid_argument("odd hex digit count");
-  return bytes;
+  const Bytes bytes = testsupport::Hex(text);
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qsizetype>(bytes.size()));
 }
 
 inline QByteArray DomainFrame(std::string_view domain) {

@@ -5,8 +5,6 @@
 // binds only the address it names. The tests take the product's timers over and call their
 // handlers, so nothing waits through a 1.2 s round or a 5 s wait; only datagrams are waited
 // for, as events.
-#include <sys/prctl.h>
-
 #include <QByteArray>
 #include <QDialog>
 #include <QLineEdit>
@@ -15,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,60 +27,14 @@
 #include "ui/local_address_choice.h"
 #include "ui/main_window.h"
 #include "ui/search_window.h"
+#include "support/emulator_process.h"
 #include "ui/ui_test_support.h"
 
 namespace ledcard::ui::testing {
 
 inline constexpr int kDatagramWaitMs = 10000;
 
-// One ledcard-sim with its log (-v), stopped when the object goes.
-class Emulator {
- public:
-  bool Start(const QStringList& arguments) {
-    return StartCommand(QStringList{QStringLiteral(LEDCARD_SIM_PATH)} + arguments +
-                        QStringList{QStringLiteral("-v")});
-  }
-  // The emulator started by a command of the caller's, such as `ip netns exec NAME ...`.
-  bool StartCommand(const QStringList& command) {
-    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(command.first(), command.mid(1));
-    return WaitFor("listening on");
-  }
-  // Until `text` has appeared `count` times in the emulator's log.
-  bool WaitFor(const char* text, int count = 1) {
-    const bool settled = QTest::qWaitFor(
-        [&] { return Count(text) >= count || process_.state() == QProcess::NotRunning; },
-        kDatagramWaitMs);
-    return settled && Count(text) >= count;
-  }
-  // How often `text` is in the log, once `expected` lines have come or the wait is over: a
-  // datagram's answer can reach the tool before the emulator's log line reaches the test.
-  int Seen(const char* text, int expected) {
-    if (expected > 0) WaitFor(text, expected);
-    return Count(text);
-  }
-  int Count(const char* text) {
-    output_ += process_.readAll();
-    return static_cast<int>(output_.count(QByteArray(text)));
-  }
-  std::string Output() {
-    output_ += process_.readAll();
-    return output_.toStdString();
-  }
-  void Stop() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    if (!process_.waitForFinished(kDatagramWaitMs)) process_.kill();
-    process_.waitForFinished(kDatagramWaitMs);
-    output_ += process_.readAll();
-  }
-  ~Emulator() { Stop(); }
-
- private:
-  QProcess process_;
-  QByteArray output_;
-};
+using Emulator = testsupport::EmulatorProcess;
 
 // Counts what reaches the window's conversation, as the conversation routes it.
 class ArrivalCounter : public QObject {

@@ -11,6 +11,7 @@
 #include "i18n/core/language_tables.h"
 #include "i18n/language_state.h"
 #include "window_flow_support.h"
+#include "support/wine.h"
 
 namespace ledcard::ui::testing {
 namespace {
@@ -60,6 +61,7 @@ class StartUpAddress : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(StartUpAddress, BindsTheAddressTheRulesChoose) {
   const StartCase& c = GetParam();
+  if (!c.open && testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   int lookups = 0;
   ToolWindows tool(c.settings, MadeUp(c.machine, &lookups));
   QSignalSpy retryWaits(tool.addressChoice->findChild<QTimer*>(QStringLiteral("tLoopbackRetry")),

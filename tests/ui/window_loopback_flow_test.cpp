@@ -13,6 +13,7 @@
 #include "i18n/language_state.h"
 #include "ui/device_list_model.h"
 #include "window_flow_support.h"
+#include "support/wine.h"
 
 namespace ledcard::ui::testing {
 namespace {
@@ -34,12 +35,13 @@ std::string Octets(const OctetEdits& edits) {
 }
 
 TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const int block = 1;
   Emulator cards;
   ASSERT_TRUE(cards.Start({QStringLiteral("--bind"), Block(block, 2), QStringLiteral("--cards"),
                            QStringLiteral("3"), QStringLiteral("--firmware"),
-                           QStringLiteral("53,54")}))
-      << cards.Output();
+                           QStringLiteral("53,54"), QStringLiteral("-v")}))
+      << cards.Output().toStdString();
   ToolWindows tool(kEnglishSettings, FixedNetwork(Block(block, 1)));
   ASSERT_TRUE(tool.ShowAndBind());
   ASSERT_TRUE(tool.endpoint->isOpen());
@@ -61,16 +63,16 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
 
   // Two rounds: every card answers both, and is listed once.
   tool.conversation->tSendSpanTimer();
-  ASSERT_TRUE(tool.WaitForDiscoveryReplies(3)) << cards.Output();
+  ASSERT_TRUE(tool.WaitForDiscoveryReplies(3)) << cards.Output().toStdString();
   tool.conversation->tSendSpanTimer();
-  ASSERT_TRUE(tool.WaitForDiscoveryReplies(6)) << cards.Output();
+  ASSERT_TRUE(tool.WaitForDiscoveryReplies(6)) << cards.Output().toStdString();
   EXPECT_EQ(tool.conversation->state().SearchRound, 3);
   // The last request the count allows stops the timer and starts the count again.
   tool.conversation->tSendSpan()->start();
   tool.conversation->tSendSpanTimer();
   EXPECT_EQ(tool.conversation->state().SearchRound, 1);
   EXPECT_FALSE(tool.conversation->tSendSpan()->isActive());
-  ASSERT_TRUE(tool.WaitForDiscoveryReplies(9)) << cards.Output();
+  ASSERT_TRUE(tool.WaitForDiscoveryReplies(9)) << cards.Output().toStdString();
   EXPECT_EQ(cards.Seen(QStringLiteral("-> %1:8800: search request").arg(Block(block, 2)).toUtf8(), 3),
             3);
 
@@ -112,7 +114,7 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(selected.first().row(), 0);
   const protocol::DeviceRow& first = listed.front();
-  ASSERT_TRUE(tool.WaitForParameterReplies(1)) << cards.Output();
+  ASSERT_TRUE(tool.WaitForParameterReplies(1)) << cards.Output().toStdString();
   const bool byMac = tool.conversation->DeviceList().FindByMac(first.Mac)->VersionByte >= 54;
   EXPECT_EQ(tool.conversation->state().UseMacAddressing, byMac);
   EXPECT_EQ(cards.Seen(QStringLiteral("-> %1:8800: %2")
@@ -122,7 +124,7 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
                            .toUtf8(),
                        1),
             1)
-      << cards.Output();
+      << cards.Output().toStdString();
   EXPECT_EQ(tool.form->devices().edtMACAddr->text().toStdString(), first.Mac);
   EXPECT_EQ(Octets(tool.form->panel().edtIP), first.Ip);
   EXPECT_TRUE(tool.messages.messages.empty());
@@ -153,18 +155,18 @@ TEST_P(WindowWrite, EndsWithTheVerdictTheCardEarns) {
   const auto& [block, c] = GetParam();
   Emulator card;
   QStringList arguments = {QStringLiteral("--bind"), Block(block, 2), QStringLiteral("--firmware"),
-                           QString::number(c.version)};
-  ASSERT_TRUE(card.Start(arguments + c.faults)) << card.Output();
+                           QString::number(c.version), QStringLiteral("-v")};
+  ASSERT_TRUE(card.Start(arguments + c.faults)) << card.Output().toStdString();
   ToolWindows tool(kEnglishSettings, FixedNetwork(Block(block, 1)));
   ASSERT_TRUE(tool.ShowAndBind());
   TForm3* window = tool.SearchByAddress(Fields(Block(block, 2)));
   ASSERT_NE(window, nullptr);
   tool.conversation->tSendSpanTimer();
-  ASSERT_TRUE(tool.WaitForDiscoveryReplies(1)) << card.Output();
+  ASSERT_TRUE(tool.WaitForDiscoveryReplies(1)) << card.Output().toStdString();
   QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btStop")), Qt::LeftButton);
   QCoreApplication::processEvents();
   ASSERT_EQ(tool.form->state().OpenSearchWindow, nullptr);
-  ASSERT_TRUE(tool.WaitForParameterReplies(1)) << card.Output();
+  ASSERT_TRUE(tool.WaitForParameterReplies(1)) << card.Output().toStdString();
   EXPECT_EQ(tool.conversation->state().UseMacAddressing, c.version >= 54);
   if (c.silentAfterRead) card.Stop();
 
@@ -184,7 +186,7 @@ TEST_P(WindowWrite, EndsWithTheVerdictTheCardEarns) {
   if (!c.silentAfterRead) {
     ASSERT_TRUE(card.WaitFor(c.version >= 54 ? "write request (MAC addressing 02:4C:43:00:00:01"
                                              : "write request (IP addressing"))
-        << card.Output();
+        << card.Output().toStdString();
   }
 
   tool.conversation->tDelay()->stop();
@@ -199,7 +201,7 @@ TEST_P(WindowWrite, EndsWithTheVerdictTheCardEarns) {
   int reads = 1;
   for (int ticks = 0; tool.messages.messages.empty(); ++ticks) {
     if (reads <= c.answered) {
-      ASSERT_TRUE(tool.WaitForParameterReplies(1 + reads)) << card.Output();
+      ASSERT_TRUE(tool.WaitForParameterReplies(1 + reads)) << card.Output().toStdString();
     }
     if (!tool.messages.messages.empty()) break;
     ASSERT_LT(ticks, 3) << "no verdict after three ticks";
@@ -235,6 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Every sender tells the operator when its request cannot go out (here: the endpoint cannot be
 // opened on an address this host does not have) and stops the search timer.
 TEST(WindowOnLoopback, ASendThatFailsIsToldAndStopsWhatItStarted) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   ToolWindows tool(kEnglishSettings, FixedNetwork(QStringLiteral("240.0.2.50")));
   ASSERT_TRUE(tool.ShowAndBind());
   ASSERT_FALSE(tool.endpoint->isOpen());

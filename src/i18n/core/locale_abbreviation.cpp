@@ -142,4 +142,8 @@ std::string LocaleAbbreviationFor(std::string_view localeName) {
   return std::string(abbreviation);
 }
 
+std::string NormalizedAbbreviation(std::string_view reported) {
+  return Uppered(Trimmed(reported));
+}
+
 }  // namespace ledcard::i18n

@@ -12,4 +12,8 @@ namespace ledcard::i18n {
 // The result is upper case without surrounding blanks.
 std::string LocaleAbbreviationFor(std::string_view localeName);
 
+// The abbreviation as Windows reports it for the user's locale, trimmed of blanks and in
+// upper case ("chs " -> "CHS").
+std::string NormalizedAbbreviation(std::string_view reported);
+
 }  // namespace ledcard::i18n

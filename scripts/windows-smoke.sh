@@ -1,0 +1,81 @@
+#!/bin/sh
+# The unpacked zip in a fresh Wine prefix, inside the caller's network namespace and display:
+# the window must come up with nothing else installed. Closes the message a host without
+# adapters gets, takes a picture of the window, closes it the way the operator does, and
+# checks that SysCfg.ini was written beside the .exe; then starts it again on a screen of
+# 120 dpi, where every window is 1.25 times its designed size; then once more for a user of
+# a Simplified Chinese Windows, who gets the window in Simplified Chinese.
+# Usage (from scripts/windows.sh): windows-smoke.sh FOLDER PICTURE CHINESE-PICTURE
+set -eu
+folder=$1 picture=$2 chinese_picture=$3
+title="Display control card parameter configuration V3.70"
+chinese_title="显示屏控制卡参数配置 V3.70"
+
+# Waits up to 60 s for a mapped window of the program named exactly $1; prints its id.
+window_named() {
+  for _ in $(seq 120); do
+    for id in $(xdotool search --onlyvisible --class '^ledcard-config\.exe$' 2>/dev/null); do
+      [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
+    done
+    sleep 0.5
+  done
+  return 1
+}
+
+# Starts the window (with the Unix locale $1 for Wine, whose user locale follows it); sets
+# `program` and `main`.
+start_window() {
+  (cd "$folder" && LC_ALL=$1 wine ./ledcard-config.exe </dev/null >/dev/null 2>&1) &
+  program=$!
+  # The message box carries the program's name; its OK button sits at its lower right.
+  if message=$(window_named ledcard); then
+    eval "$(xdotool getwindowgeometry --shell "$message")"
+    xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 20)) click 1
+  fi
+  main=$(window_named "$2") || { echo "no window titled \"$2\" came up"; exit 1; }
+}
+
+# Alt+F4 on the main window, as the operator closes it.
+close_window() {
+  xdotool windowfocus "$main" key alt+F4
+  for _ in $(seq 60); do kill -0 "$program" 2>/dev/null || return 0; sleep 0.5; done
+  echo "the window did not close on Alt+F4"; exit 1
+}
+
+ip link set lo up
+wineserver -p
+wineboot --init </dev/null >/dev/null 2>&1
+rm -f "$folder/SysCfg.ini"
+
+start_window "$LC_ALL" "$title"
+sleep 2  # the first paint
+import -window "$main" "$picture"
+close_window
+[ -f "$folder/SysCfg.ini" ] || { echo "no SysCfg.ini beside the .exe after the window closed"; exit 1; }
+echo "the window came up as \"$title\" and wrote $(wc -l <"$folder/SysCfg.ini") lines of SysCfg.ini at exit"
+
+# The screen must be taller than the scaled window, or the window is fitted to it.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
+wineserver -k; wineserver -p  # the new resolution is read when Wine starts
+start_window "$LC_ALL" "$title"
+sleep 2  # the start-up's last resize
+eval "$(xdotool getwindowgeometry --shell "$main")"
+close_window
+wineserver -k
+# 793 x 630 designed (the configuration-mode group hidden), times 1.25, rounded.
+[ "${WIDTH}x${HEIGHT}" = 991x788 ] || { echo "at 120 dpi the window is ${WIDTH}x${HEIGHT}, not 991x788"; exit 1; }
+echo "at 120 dpi the window is ${WIDTH}x${HEIGHT}: 1.25 times its designed 793x630"
+
+# Wine takes the user's locale from the Unix one when its prefix starts: a prefix of its own.
+# No settings file, so the locale decides the language.
+export WINEPREFIX="$WINEPREFIX-zh"
+rm -rf "$WINEPREFIX" "$folder/SysCfg.ini"; mkdir -p "$WINEPREFIX"
+LC_ALL=zh_CN.UTF-8 wineserver -p
+LC_ALL=zh_CN.UTF-8 wineboot --init </dev/null >/dev/null 2>&1
+start_window zh_CN.UTF-8 "$chinese_title"
+sleep 2  # the first paint
+import -window "$main" "$chinese_picture"
+close_window
+wineserver -k
+rm -rf "$WINEPREFIX" "$folder/SysCfg.ini"
+echo "with a Simplified Chinese locale the window came up as \"$chinese_title\""
