@@ -82,12 +82,12 @@ UdpEndpoint::UdpEndpoint(QObject* parent) : QObject(parent) {
   // handed on one slice per turn.
   drainTimer_.setSingleShot(true);
   drainTimer_.setInterval(0);
-  connect(&drainTimer_, &QTimer::timeout, this, &UdpEndpoint::drainBoth);
+  connect(&drainTimer_, &QTimer::timeout, this, &UdpEndpoint::DrainBoth);
 }
 
 UdpEndpoint::~UdpEndpoint() = default;
 
-void UdpEndpoint::closeAndRebindTo(const QString& localAddress, quint16 port) {
+void UdpEndpoint::CloseAndRebindTo(const QString& localAddress, quint16 port) {
   close();
   localAddress_ = localAddress;
   localPort_ = port;
@@ -97,10 +97,10 @@ Status UdpEndpoint::bind(const QString& localAddress, quint16 port) {
   close();
   localAddress_ = localAddress;
   localPort_ = port;
-  return open();
+  return Open();
 }
 
-Status UdpEndpoint::open() {
+Status UdpEndpoint::Open() {
   QHostAddress address(QHostAddress::AnyIPv4);
   if (!localAddress_.isEmpty()) {
     if (!address.setAddress(localAddress_) ||
@@ -116,17 +116,17 @@ Status UdpEndpoint::open() {
   QUdpSocket* raw = socket.get();
   connect(raw, &QUdpSocket::readyRead, this, [this] {
     boundAwaitsQtRead_ = true;
-    drainSoon();
+    DrainSoon();
   });
   socket_ = std::move(socket);
   ++generation_;
   broadcastPermission_ = BroadcastOption(socket_->socketDescriptor());
 
-  if (!localAddress_.isEmpty() && !address.isLoopback()) openBroadcastListener(address);
+  if (!localAddress_.isEmpty() && !address.isLoopback()) OpenBroadcastListener(address);
   return Status::Done();
 }
 
-void UdpEndpoint::openBroadcastListener(const QHostAddress& chosen) {
+void UdpEndpoint::OpenBroadcastListener(const QHostAddress& chosen) {
 #ifdef Q_OS_WIN
   // Windows hands limited broadcasts arriving on an adapter to sockets bound to its address.
   Q_UNUSED(chosen);
@@ -145,13 +145,13 @@ void UdpEndpoint::openBroadcastListener(const QHostAddress& chosen) {
   QUdpSocket* raw = listener.get();
   connect(raw, &QUdpSocket::readyRead, this, [this] {
     broadcastAwaitsQtRead_ = true;
-    drainSoon();
+    DrainSoon();
   });
   broadcastSocket_ = std::move(listener);
 #endif
 }
 
-void UdpEndpoint::discard(std::unique_ptr<QUdpSocket>& socket) {
+void UdpEndpoint::Discard(std::unique_ptr<QUdpSocket>& socket) {
   if (!socket) return;
   socket->disconnect(this);
   socket->close();
@@ -163,8 +163,8 @@ void UdpEndpoint::discard(std::unique_ptr<QUdpSocket>& socket) {
 
 void UdpEndpoint::close() {
   if (socket_ || broadcastSocket_) ++generation_;
-  discard(socket_);
-  discard(broadcastSocket_);
+  Discard(socket_);
+  Discard(broadcastSocket_);
   chosenInterfaceIndex_ = 0;
   broadcastPermission_.reset();
   boundAwaitsQtRead_ = false;
@@ -180,11 +180,11 @@ std::optional<bool> UdpEndpoint::broadcastPermission() const {
   return BroadcastOption(socket_->socketDescriptor());
 }
 
-void UdpEndpoint::drainSoon() {
+void UdpEndpoint::DrainSoon() {
   if (!drainTimer_.isActive()) drainTimer_.start();
 }
 
-void UdpEndpoint::drainBoth() {
+void UdpEndpoint::DrainBoth() {
   if (draining_) {
     // A handler further up runs a nested event loop; datagrams are handed on one at a time,
     // so the sockets wait until that handler has returned.
@@ -192,16 +192,16 @@ void UdpEndpoint::drainBoth() {
     return;
   }
   draining_ = true;
-  if (socket_) drain(*socket_, boundBatch_, false, boundAwaitsQtRead_);
-  if (broadcastSocket_) drain(*broadcastSocket_, broadcastBatch_, true, broadcastAwaitsQtRead_);
+  if (socket_) Drain(*socket_, boundBatch_, false, boundAwaitsQtRead_);
+  if (broadcastSocket_) Drain(*broadcastSocket_, broadcastBatch_, true, broadcastAwaitsQtRead_);
   draining_ = false;
   if (drainDeferred_) {
     drainDeferred_ = false;
-    drainSoon();
+    DrainSoon();
   }
 }
 
-void UdpEndpoint::drain(QUdpSocket& socket, DatagramBatch& batch, bool onlyChosenAdapter,
+void UdpEndpoint::Drain(QUdpSocket& socket, DatagramBatch& batch, bool onlyChosenAdapter,
                         bool& awaitsQtRead) {
   const quint64 generation = generation_;
   int failedInARow = 0;
@@ -213,7 +213,7 @@ void UdpEndpoint::drain(QUdpSocket& socket, DatagramBatch& batch, bool onlyChose
       if (slice.elapsed() >= kDrainSliceMs) {
         // The rest on the next turn of the event loop: a fleet answering a search in one
         // burst must not freeze the window.
-        drainSoon();
+        DrainSoon();
         return;
       }
       const std::size_t i = batch.TakeUnread();
@@ -224,7 +224,7 @@ void UdpEndpoint::drain(QUdpSocket& socket, DatagramBatch& batch, bool onlyChose
     }
     if (queueEmptied) break;
     if (slice.elapsed() >= kDrainSliceMs) {
-      drainSoon();
+      DrainSoon();
       return;
     }
     switch (batch.ReadFrom(socket.socketDescriptor())) {
@@ -245,7 +245,7 @@ void UdpEndpoint::drain(QUdpSocket& socket, DatagramBatch& batch, bool onlyChose
   // Qt hears a socket again only after a read of its own that follows its readyRead; without
   // this read the socket would fall silent. It finds nothing, or a datagram that has just come.
   if (std::exchange(awaitsQtRead, false)) {
-    handOn(socket.receiveDatagram(kLargestDatagram + 1), onlyChosenAdapter);
+    HandOn(socket.receiveDatagram(kLargestDatagram + 1), onlyChosenAdapter);
   }
 }
 
@@ -257,7 +257,7 @@ bool UdpEndpoint::heard(int interfaceIndex, bool onlyChosenAdapter) const {
   return static_cast<bool>(receiver_);
 }
 
-void UdpEndpoint::handOn(const QNetworkDatagram& datagram, bool onlyChosenAdapter) {
+void UdpEndpoint::HandOn(const QNetworkDatagram& datagram, bool onlyChosenAdapter) {
   if (!datagram.isValid() || datagram.data().size() > kLargestDatagram) return;
   if (!heard(static_cast<int>(datagram.interfaceIndex()), onlyChosenAdapter)) return;
   const QByteArray bytes = datagram.data();
@@ -278,7 +278,7 @@ Status UdpEndpoint::send(const protocol::Destination& destination, const QByteAr
 
 Status UdpEndpoint::send(const protocol::Destination& destination, ByteView datagram) {
   if (!socket_) {
-    if (const Status opened = open(); !opened) {
+    if (const Status opened = Open(); !opened) {
       return NetworkError(QStringLiteral("cannot open the endpoint: %1")
                               .arg(FromUtf8(opened.error().message)));
     }

@@ -42,7 +42,7 @@ class UdpEndpoint : public QObject, public DatagramPort {
   Status bind(const QString& localAddress, quint16 port);
   // Closes the endpoint and remembers the binding without opening it: the next bind() or
   // send opens it there.
-  void closeAndRebindTo(const QString& localAddress, quint16 port);
+  void CloseAndRebindTo(const QString& localAddress, quint16 port);
   void close();
   bool isOpen() const;
   QString localAddress() const override { return localAddress_; }
@@ -61,19 +61,19 @@ class UdpEndpoint : public QObject, public DatagramPort {
   bool hearsLimitedBroadcast() const { return broadcastSocket_ != nullptr; }
 
  private:
-  Status open();
-  void openBroadcastListener(const QHostAddress& chosen);
+  Status Open();
+  void OpenBroadcastListener(const QHostAddress& chosen);
   // Both sockets are read when the owning thread's event loop comes round again.
-  void drainSoon();
-  void drainBoth();
+  void DrainSoon();
+  void DrainBoth();
   // At most one slice of one socket. `awaitsQtRead`: Qt signalled readyRead and hears the
   // socket again only after a read of its own.
-  void drain(QUdpSocket& socket, DatagramBatch& batch, bool onlyChosenAdapter, bool& awaitsQtRead);
+  void Drain(QUdpSocket& socket, DatagramBatch& batch, bool onlyChosenAdapter, bool& awaitsQtRead);
   // Whether a datagram that arrived on the interface is handed on at all.
   bool heard(int interfaceIndex, bool onlyChosenAdapter) const;
-  void handOn(const QNetworkDatagram& datagram, bool onlyChosenAdapter);
+  void HandOn(const QNetworkDatagram& datagram, bool onlyChosenAdapter);
   bool setBroadcastPermission(bool enabled);
-  void discard(std::unique_ptr<QUdpSocket>& socket);
+  void Discard(std::unique_ptr<QUdpSocket>& socket);
 
   Receiver receiver_;
   std::unique_ptr<QUdpSocket> socket_;

@@ -104,7 +104,7 @@ void LocalAddressChoice::ChooseAgain() {
 
 void LocalAddressChoice::BindEndpoint(const QString& localAddress) {
   pendingAddress_ = localAddress;
-  endpoint_.closeAndRebindTo(localAddress, environment_.localPort);
+  endpoint_.CloseAndRebindTo(localAddress, environment_.localPort);
   rebind_.start();
 }
 
