@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
 
 #include "ui/device_list_model.h"
@@ -55,6 +56,23 @@ struct VerdictCase {
   const char* verdict;
   const char* differing = "";  // a field the failure's message names; none: no answer
 };
+// The reads the emulator logged after the write request, once `expected` have come or the wait
+// is over. Counted from the write on: how often the card was read before it depends on which
+// card's answer the search listed first.
+int ReadsAfterTheWrite(testsupport::EmulatorProcess& emulator, const QString& read, int expected) {
+  int reads = 0;
+  // Not reaching `expected` is the caller's to judge by the count.
+  static_cast<void>(QTest::qWaitFor(
+      [&] {
+        const QString output = emulator.Output();
+        const qsizetype write = output.indexOf(QStringLiteral("write request"));
+        reads = write < 0 ? 0 : static_cast<int>(output.mid(write).count(read));
+        return reads >= expected;
+      },
+      testsupport::kEmulatorWaitMs));
+  return reads;
+}
+
 void PrintTo(const VerdictCase& c, std::ostream* out) { *out << c.name; }
 
 class WindowWriteInNamespaces : public ::testing::TestWithParam<VerdictCase> {};
@@ -81,12 +99,6 @@ TEST_P(WindowWriteInNamespaces, ACardOnAnotherSubnetIsWrittenByMacAndJudged) {
   const char* server[] = {"10", "233", "1", "1"};
   for (int i = 0; i < 4; ++i) panel.edtDIP[static_cast<std::size_t>(i)]->setText(QString::fromLatin1(server[i]));
   panel.edtDPort->setText(QStringLiteral("9100"));
-  // The search's first row may be either card, as their answers arrive; it was read, and then
-  // the card was opened: the card was read once or twice before the write.
-  const char* readOfTheCard =
-      "10.233.1.1:4400 -> 255.255.255.255:8800: read by MAC 02:4C:43:00:02:01";
-  const int readsBeforeWrite =
-      tool.form->devices().model->macAt(0) == card.mac.toStdString() ? 2 : 1;
   ClickSubmit(*tool.form);
   ASSERT_TRUE(tool.messages.messages.empty()) << tool.messages.messages.front().toStdString();
   ASSERT_TRUE(tool.conversation->tDelay()->isActive());
@@ -105,8 +117,10 @@ TEST_P(WindowWriteInNamespaces, ACardOnAnotherSubnetIsWrittenByMacAndJudged) {
   EXPECT_EQ(reads, c.confirmingReads);
   EXPECT_FALSE(tool.conversation->tMody()->isActive());
   if (!c.silentAfterRead) {
-    EXPECT_EQ(link.emulators[0]->Seen(readOfTheCard, readsBeforeWrite + c.confirmingReads),
-              readsBeforeWrite + c.confirmingReads)
+    const QString readOfTheCard =
+        QStringLiteral("10.233.1.1:4400 -> 255.255.255.255:8800: read by MAC 02:4C:43:00:02:01");
+    EXPECT_EQ(ReadsAfterTheWrite(*link.emulators[0], readOfTheCard, c.confirmingReads),
+              c.confirmingReads)
         << link.emulators[0]->Output().toStdString();
   }
   // The bystander kept its values; the card kept its address: its row is as listed.
