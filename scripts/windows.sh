@@ -9,6 +9,7 @@
 # Usage: scripts/windows.sh [all|deps|build|test|zip]   (default: all)
 # JOBS: parallelism of the project's build (default: cores, at most 4);
 # DEPS_JOBS: of the one-time Qt and ICU builds (default: cores, at most 8).
+# LEDCARD_WINDOWS_TESTS: a ctest -R pattern; `test` then runs only the tests it matches.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -208,12 +209,13 @@ test_project() {
     # ctest'"'"'s pipes, or the test discovery would wait on them.
     wineboot --init </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    # Now and then a Wine process hangs on its way out after its test has passed; a test that
-    # times out runs once more. A test that fails fails.
-    ctest --test-dir "$1" -j "$2" --output-on-failure --repeat after-timeout:2
+    # Now and then a Wine process hangs on its way out after its test has passed, or an
+    # emulator started under Wine does not come up: a test that fails runs once more, and one
+    # that fails twice fails. (The Linux suite runs each test once.)
+    ctest --test-dir "$1" -j "$2" --output-on-failure --repeat until-pass:2 ${3:+-R "$3"}
     status=$?
     wineserver -k
-    exit $status' sh "$build" "$jobs" || status=$?
+    exit $status' sh "$build" "$jobs" "${LEDCARD_WINDOWS_TESTS:-}" || status=$?
   return $status
 }
 

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include "ctl/ctl_harness.h"
+#include "support/wine.h"
 
 namespace ledcard::ctl::testing {
 namespace {
@@ -41,6 +42,7 @@ QSet<QString> KeysOf(const QJsonObject& object) {
 }
 
 TEST(CtlJson, SearchJsonLinesWritesOneDocumentedObjectALine) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(60);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3"),
                                     QStringLiteral("--firmware"), QStringLiteral("53,54")});
@@ -90,6 +92,7 @@ QStringList SetJson(const Block& block, const QStringList& arguments) {
 }
 
 TEST(CtlJson, SetJsonHasOneDocumentedObjectPerCardInTheOrderGiven) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(62);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2")});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
@@ -178,6 +181,7 @@ const QRegularExpression kMacLike(QStringLiteral(
 const QRegularExpression kOneSpelling(QStringLiteral("^(?:[0-9A-F]{2}:){5}[0-9A-F]{2}$"));
 
 TEST(CtlJson, EveryOutputSpellsAMacOneWay) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(65);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2"),
                                     QStringLiteral("--first-mac"), QStringLiteral("0a:1b:2c:3d:4e:5f")});

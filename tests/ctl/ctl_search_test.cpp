@@ -81,6 +81,7 @@ TEST(CtlSearch, CsvAndTableCarryTheSameRows) {
 }
 
 TEST(CtlSearch, EachRowReachesThePipeWhileTheSearchStillRuns) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(5);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2")});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();

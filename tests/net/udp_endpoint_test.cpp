@@ -191,9 +191,13 @@ TEST(UdpEndpoint, EachDatagramOfALongQueueKeepsItsOwnSender) {
   for (int n = 0; n < kDatagrams; ++n) {
     const bool fromSecond = n % 3 == 0;
     EXPECT_EQ(received.datagrams[n], QByteArray(1 + n, static_cast<char>(n))) << n;
-    EXPECT_EQ(received.senders[n],
-              (Ipv4{127, 0, 10, static_cast<std::uint8_t>(fromSecond ? 21 : 20)}))
-        << n;
+    // Under Wine a socket bound to one loopback address sends from 127.0.0.1; the ports still
+    // tell the two senders apart.
+    if (!testsupport::UnderWine()) {
+      EXPECT_EQ(received.senders[n],
+                (Ipv4{127, 0, 10, static_cast<std::uint8_t>(fromSecond ? 21 : 20)}))
+          << n;
+    }
     EXPECT_EQ(received.senderPorts[n], fromSecond ? kCardPort + 1 : kCardPort) << n;
   }
 }

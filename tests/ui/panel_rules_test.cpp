@@ -14,6 +14,7 @@
 #include "ui/device_list_model.h"
 #include "ui/panel_colors.h"
 #include "ui/radio_group.h"
+#include "support/wine.h"
 #include "ui_test_support.h"
 
 namespace ledcard::ui::testing {
@@ -82,6 +83,10 @@ void ExpectDnsEdits(TForm1& form, bool enabled) {
 // What the screen shows of a disabled DNS edit, not only its palette: the text, drawn large so
 // that its colour can be read off the picture, stands out from the silver.
 TEST(ConfigurationMode, DisabledDnsEditsShowTheirTextReadablyOnSilver) {
+  if (testsupport::UnderWine()) {
+    GTEST_SKIP() << "under Wine the offscreen platform has no font that holds the digits: the "
+                    "text is drawn as empty boxes, and its colour cannot be read off the picture";
+  }
   FormHarness harness;
   TForm1& form = harness.Start();
   form.panel().cbDNSAddr->setChecked(false);

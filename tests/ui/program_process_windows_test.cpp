@@ -62,9 +62,9 @@ std::optional<TopWindow> WaitForWindow(const QProcess& process, const std::wstri
   return found;
 }
 
-// The main window, once it is shown. A host without adapters (this test's network has only
-// loopback) is told so by a message during the start-up, before the main window shows; the
-// operator's OK is played by closing it.
+// The main window, once it is shown and its start-up is over. A host without adapters (this
+// test's network has only loopback) is told so by a message once the window has first painted;
+// the operator's OK is played by closing it.
 std::optional<TopWindow> WaitForMainWindow(const QProcess& process) {
   std::optional<TopWindow> found;
   std::vector<HWND> closed;
@@ -78,7 +78,7 @@ std::optional<TopWindow> WaitForMainWindow(const QProcess& process) {
             closed.push_back(window.handle);
           }
         }
-        return found.has_value() || process.state() == QProcess::NotRunning;
+        return (found.has_value() && !closed.empty()) || process.state() == QProcess::NotRunning;
       },
       kWindowWaitMs);
   return found;
