@@ -62,9 +62,10 @@ sleep 2  # the start-up's last resize
 eval "$(xdotool getwindowgeometry --shell "$main")"
 close_window
 wineserver -k
-# 793 x 630 designed (the configuration-mode group hidden), times 1.25, rounded.
-[ "${WIDTH}x${HEIGHT}" = 991x788 ] || { echo "at 120 dpi the window is ${WIDTH}x${HEIGHT}, not 991x788"; exit 1; }
-echo "at 120 dpi the window is ${WIDTH}x${HEIGHT}: 1.25 times its designed 793x630"
+# 793 x 662 designed (the configuration-mode group hidden, the status line below), times 1.25,
+# rounded.
+[ "${WIDTH}x${HEIGHT}" = 991x828 ] || { echo "at 120 dpi the window is ${WIDTH}x${HEIGHT}, not 991x828"; exit 1; }
+echo "at 120 dpi the window is ${WIDTH}x${HEIGHT}: 1.25 times its designed 793x662"
 
 # Wine takes the user's locale from the Unix one when its prefix starts: a prefix of its own.
 # No settings file, so the locale decides the language.

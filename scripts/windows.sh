@@ -233,7 +233,7 @@ make_zip() {
   local name=ledcard-$project_version-win64 stage=$build/dist
   local folder=$stage/$name
   rm -rf "$stage"; mkdir -p "$folder" dist
-  cp "$build/ledcard-config.exe" "$build/tools/ledcard-sim.exe" "$build/tools/ledcardctl.exe" \
+  cp "$build/bin/ledcard-config.exe" "$build/bin/ledcard-sim.exe" "$build/bin/ledcardctl.exe" \
      "$folder/"
   local plugin
   for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll tls/qschannelbackend.dll \
