@@ -110,16 +110,29 @@ void CardConversation::setTiming(const ConversationTiming& timing) {
 
 // ---- receiving
 
+// Qt may call these with its connection lock held: the question waits for the next datagram.
+void CardConversation::connectNotify(const QMetaMethod&) { connectionsNoted_ = false; }
+void CardConversation::disconnectNotify(const QMetaMethod&) { connectionsNoted_ = false; }
+
+void CardConversation::NoteConnections() {
+  static const QMetaMethod datagramArrivedSignal =
+      QMetaMethod::fromSignal(&CardConversation::datagramArrived);
+  static const QMetaMethod searchReplyArrivedSignal =
+      QMetaMethod::fromSignal(&CardConversation::searchReplyArrived);
+  datagramArrivedConnected_ = isSignalConnected(datagramArrivedSignal);
+  searchReplyArrivedConnected_ = isSignalConnected(searchReplyArrivedSignal);
+  connectionsNoted_ = true;
+}
+
 void CardConversation::UDPBSerUDPRead(const net::ReceivedDatagram& datagram) {
+  if (!connectionsNoted_) NoteConnections();
   if (lcLedcardWire().isDebugEnabled()) {
     qCDebug(lcLedcardWire).noquote()
         << "<-" << FromUtf8(DottedText(datagram.sender)) + QLatin1Char(':') +
                        QString::number(datagram.senderPort) + QLatin1Char(':')
         << WireLogText(ToQByteArray(datagram.bytes));
   }
-  static const QMetaMethod arrivedSignal =
-      QMetaMethod::fromSignal(&CardConversation::datagramArrived);
-  if (isSignalConnected(arrivedSignal)) {
+  if (datagramArrivedConnected_) {
     Q_EMIT datagramArrived(datagram.sender, datagram.senderPort, ToQByteArray(datagram.bytes));
   }
   switch (protocol::Classify(datagram.bytes)) {
@@ -173,9 +186,7 @@ void CardConversation::HandleDiscoveryReply(ByteView datagram) {
   if (rediscovery_ == Rediscovery::Searching) HandleRediscoveryReply(datagram);
   // Replies outside a search (late ones, a card's own announcements) add nothing.
   if (!searching_) return;
-  static const QMetaMethod arrivedSignal =
-      QMetaMethod::fromSignal(&CardConversation::searchReplyArrived);
-  if (isSignalConnected(arrivedSignal)) Q_EMIT searchReplyArrived();
+  if (searchReplyArrivedConnected_) Q_EMIT searchReplyArrived();
   if (std::optional<protocol::NewDevice> device = deviceList_.Accept(datagram)) {
     Q_EMIT cardFound(*device);
     Q_EMIT searchProgress(static_cast<int>(deviceList_.size()));
@@ -195,7 +206,7 @@ void CardConversation::SelectDevice(const QString& ipText, const QString& macTex
       const std::string pair = at < mac.size() ? mac.substr(at, 2) : std::string();
       state_.SelectedDeviceMAC[i] = static_cast<std::uint8_t>(protocol::HexTextToInt(pair));
     }
-    if (const protocol::rModemInfo* record = deviceList_.FindByMac(mac)) {
+    if (const std::optional<protocol::rModemInfo> record = deviceList_.FindByMac(mac)) {
       state_.UseMacAddressing = protocol::UsesMacAddressing(record->VersionByte);
     }
   }

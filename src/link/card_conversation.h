@@ -131,7 +131,14 @@ class CardConversation : public QObject {
   void datagramSent(const ledcard::protocol::Destination& destination, const QByteArray& bytes);
   void datagramArrived(const ledcard::Ipv4& sender, quint16 senderPort, const QByteArray& bytes);
 
+ protected:
+  void connectNotify(const QMetaMethod& signal) override;
+  void disconnectNotify(const QMetaMethod& signal) override;
+
  private:
+  // Whether the per-datagram signals have receivers, asked again after connections changed
+  // rather than once a datagram of a burst.
+  void NoteConnections();
   bool Send(Request request, const protocol::Destination& destination, ByteView datagram);
   protocol::Destination ReadOrWriteDestination() const;
   protocol::Destination SearchDestination(std::string_view target) const;
@@ -155,6 +162,9 @@ class CardConversation : public QObject {
   int searchTimes_ = 0;
   quint16 cardPort_ = 8800;
   bool searching_ = false;
+  bool connectionsNoted_ = false;
+  bool datagramArrivedConnected_ = false;
+  bool searchReplyArrivedConnected_ = false;
 
   // The card being edited as its replies name it: nothing until a card is selected.
   CardIdentity selected_;

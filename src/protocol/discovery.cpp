@@ -173,8 +173,8 @@ std::optional<NewDevice> DecodeDiscoveryReply(ByteView datagram, const SeenDevic
 std::optional<NewDevice> DeviceList::Accept(ByteView datagram) {
   const DiscoveryBytes read = ReadDiscovery(datagram);
   if (!seen_.Insert(read.Key)) return std::nullopt;
-  NewDevice device = MakeDevice(read, records_.size());
-  records_.push_back(device.Record);
+  NewDevice device = MakeDevice(read, details_.size());
+  details_.push_back({read.Mask, read.HasMask, read.Version});
   // A fleet is mostly of one model: a row names the text of the row before when it is the same.
   const std::string_view model = device.Row.Model;
   if (models_.empty() ||
@@ -189,7 +189,7 @@ std::optional<NewDevice> DeviceList::Accept(ByteView datagram) {
 }
 
 void DeviceList::Clear() {
-  records_.clear();
+  details_.clear();
   models_.clear();
   modelTexts_.clear();
   seen_.Clear();
@@ -200,9 +200,15 @@ DeviceRow DeviceList::row(std::size_t index) const {
   DeviceRow row;
   row.Number = std::to_string(index + 1);
   row.Model = modelTexts_.substr(model.offset, model.length);
-  row.Mac = records_[index].MacText;
+  row.Mac = MacTextOf(seen_.key(index));
   row.Ip = IpTextOf(seen_.key(index));
   return row;
+}
+
+rModemInfo DeviceList::record(std::size_t index) const {
+  const Details& details = details_[index];
+  return {MacTextOf(seen_.key(index)),
+          details.HasMask ? DottedText(details.Mask) : std::string(), details.Version};
 }
 
 std::vector<DeviceRow> DeviceList::rows() const {
@@ -212,10 +218,18 @@ std::vector<DeviceRow> DeviceList::rows() const {
   return all;
 }
 
-const rModemInfo* DeviceList::FindByMac(std::string_view macText) const {
-  const auto it = std::find_if(records_.begin(), records_.end(),
-                               [macText](const rModemInfo& r) { return r.MacText == macText; });
-  return it == records_.end() ? nullptr : &*it;
+std::vector<rModemInfo> DeviceList::records() const {
+  std::vector<rModemInfo> all;
+  all.reserve(size());
+  for (std::size_t index = 0; index < size(); ++index) all.push_back(record(index));
+  return all;
+}
+
+std::optional<rModemInfo> DeviceList::FindByMac(std::string_view macText) const {
+  for (std::size_t index = 0; index < size(); ++index) {
+    if (MacTextOf(seen_.key(index)) == macText) return record(index);
+  }
+  return std::nullopt;
 }
 
 }  // namespace ledcard::protocol

@@ -2,6 +2,7 @@
 // Discovery replies: the short datagram each card answers a search with.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,8 +51,12 @@ struct DeviceKey {
   Ipv4 Ip{};       // zero when absent
   bool HasMac = false;
   bool HasIp = false;
-  bool operator==(const DeviceKey&) const = default;
+  // Twelve bytes without padding, compared at once: the repeat test runs once a datagram.
+  bool operator==(const DeviceKey& other) const {
+    return std::memcmp(this, &other, sizeof(DeviceKey)) == 0;
+  }
 };
+static_assert(sizeof(DeviceKey) == 12);
 
 // The (MAC, IP) pairs of the rows listed so far, in listing order; the repeat test is one
 // lookup in an open-addressed table of their indexes.
@@ -86,30 +91,36 @@ std::optional<NewDevice> DecodeDiscoveryReply(ByteView datagram, const SeenDevic
 
 // The rows and records of one search: the window's search list and the client's table. A
 // repeat costs one lookup and no allocation; a new card's row is built once, for the caller,
-// and the list keeps of it only what it cannot find in the record and the key (the model).
+// and the list keeps of it only bytes: the key, the mask and version, and where its model's
+// text stands (cards of one model share it). Rows and records are made from them on request.
 class DeviceList {
  public:
   // Appends a new row and record unless the reply repeats a listed one; returns the new
   // device, or nothing for a repeat.
   std::optional<NewDevice> Accept(ByteView datagram);
   void Clear();
-  std::size_t size() const { return records_.size(); }
-  bool empty() const { return records_.empty(); }
+  std::size_t size() const { return details_.size(); }
+  bool empty() const { return details_.empty(); }
   DeviceRow row(std::size_t index) const;
-  // Every row, made on each call: for a few rows or a test, not for a loop.
+  rModemInfo record(std::size_t index) const;
+  // Every row or record, made on each call: for a few rows or a test, not for a loop.
   std::vector<DeviceRow> rows() const;
-  const std::vector<rModemInfo>& records() const { return records_; }
+  std::vector<rModemInfo> records() const;
   // First record whose MacText equals macText exactly.
-  const rModemInfo* FindByMac(std::string_view macText) const;
+  std::optional<rModemInfo> FindByMac(std::string_view macText) const;
 
  private:
-  // Where a row's model stands in models_; cards of one model share it.
   struct ModelText {
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
   };
+  struct Details {
+    Ipv4 Mask{};
+    bool HasMask = false;
+    std::uint8_t Version = 0;
+  };
 
-  std::vector<rModemInfo> records_;
+  std::vector<Details> details_;
   std::vector<ModelText> models_;
   std::string modelTexts_;
   SeenDevices seen_;

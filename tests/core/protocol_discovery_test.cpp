@@ -129,10 +129,10 @@ TEST(DeviceList, FindByMacTakesTheFirstRecord) {
   ASSERT_TRUE(list.Accept(DiscoveryReply("A", 0x03, 100)));
   ASSERT_TRUE(list.Accept(Join({Hex("A1 04 06 00 0A 35 01 02 03 FF"),
                                 Hex("A1 05 04 C0 A8 01 65 FF"), Hex("A1 20 01 35 FF")})));
-  const rModemInfo* found = list.FindByMac("00:0A:35:01:02:03");
-  ASSERT_NE(found, nullptr);
+  const std::optional<rModemInfo> found = list.FindByMac("00:0A:35:01:02:03");
+  ASSERT_TRUE(found);
   EXPECT_EQ(found->VersionByte, 54);
-  EXPECT_EQ(list.FindByMac("00:0a:35:01:02:03"), nullptr);  // exact text only
+  EXPECT_FALSE(list.FindByMac("00:0a:35:01:02:03"));  // exact text only
 }
 
 TEST(DeviceList, AbsentMacAndIpAreAPairOfTheirOwnNotZeroBytes) {

@@ -129,8 +129,8 @@ TEST(SimInNamespaces, BroadcastSearchFindsBothCardsAndMacRequestsReachTheRightOn
   EXPECT_TRUE(replies[1].byBroadcast);
   const std::vector<protocol::DeviceRow> rows = list.rows();
   for (int i = 0; i < 2; ++i) {
-    const protocol::rModemInfo* record = list.FindByMac(kCardMacs[i].toStdString());
-    ASSERT_NE(record, nullptr) << kCardMacs[i].toStdString();
+    const std::optional<protocol::rModemInfo> record = list.FindByMac(kCardMacs[i].toStdString());
+    ASSERT_TRUE(record) << kCardMacs[i].toStdString();
     EXPECT_EQ(record->MaskText, "255.255.255.0");
     EXPECT_TRUE(protocol::UsesMacAddressing(record->VersionByte));
     const auto row =

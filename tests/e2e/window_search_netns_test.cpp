@@ -78,8 +78,8 @@ TEST(WindowInNamespaces, BroadcastSearchListsEveryCardAndOpensTheFirst) {
     ASSERT_NE(row, listed.end());
     EXPECT_EQ(row->Ip, card.address.toStdString());
     EXPECT_EQ(row->Model, "LED-SIM");
-    const protocol::rModemInfo* record = tool.conversation->DeviceList().FindByMac(card.mac.toStdString());
-    ASSERT_NE(record, nullptr);
+    const std::optional<protocol::rModemInfo> record = tool.conversation->DeviceList().FindByMac(card.mac.toStdString());
+    ASSERT_TRUE(record);
     EXPECT_EQ(record->VersionByte, card.version);
     EXPECT_EQ(record->MaskText, "255.255.255.0");
   }

@@ -99,8 +99,8 @@ TEST(SimSearch, SearchAtTheTargetAddressIsAnsweredByEveryCard) {
     EXPECT_EQ(row.Model, "LC-64");
     EXPECT_EQ(row.Ip, CardAddress(card).toStdString());
     EXPECT_EQ(row.Mac, MacText(CardMac(card)));
-    const protocol::rModemInfo* record = list.FindByMac(row.Mac);
-    ASSERT_NE(record, nullptr);
+    const std::optional<protocol::rModemInfo> record = list.FindByMac(row.Mac);
+    ASSERT_TRUE(record);
     EXPECT_EQ(record->MaskText, "255.0.0.0");
     EXPECT_EQ(record->VersionByte, card % 2 == 1 ? 53 : 54) << "versions are taken in turn";
   }

@@ -91,8 +91,8 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->Model, "LED-SIM");
     EXPECT_EQ(row->Ip, Block(block, card.host).toStdString());
-    const protocol::rModemInfo* record = tool.conversation->DeviceList().FindByMac(card.mac);
-    ASSERT_NE(record, nullptr);
+    const std::optional<protocol::rModemInfo> record = tool.conversation->DeviceList().FindByMac(card.mac);
+    ASSERT_TRUE(record);
     EXPECT_EQ(record->VersionByte, card.version);
     EXPECT_EQ(record->MaskText, "255.0.0.0");
   }

@@ -84,6 +84,7 @@ int Run(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  EnlargeStandardOutputBuffer();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("ledcardctl"));
   QCoreApplication::setApplicationVersion(QStringLiteral(LEDCARD_VERSION));

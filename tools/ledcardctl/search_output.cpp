@@ -2,6 +2,8 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "text_output.h"
 
@@ -69,15 +71,27 @@ QJsonObject SearchRowWriter::RowJson(const protocol::NewDevice& device) {
 }
 
 std::string SearchRowWriter::FormatRow(SearchFormat format, const protocol::NewDevice& device) {
-  // A fleet's rows are printed as fast as its answers arrive: each row is built in one UTF-8
-  // string, its cells appended in place.
-  const int version = device.Record.VersionByte;
-  const std::string versionText = std::to_string(version);
-  const std::string_view cells[] = {device.Row.Number, device.Row.Model, device.Row.Mac,
-                                    device.Row.Ip,     device.Record.MaskText, versionText,
-                                    protocol::UsesMacAddressing(version) ? "mac" : "ip"};
   std::string line;
-  line.reserve(96);
+  AppendRow(line, format, device);
+  return line;
+}
+
+void SearchRowWriter::AppendRow(std::string& line, SearchFormat format,
+                                const protocol::NewDevice& device) {
+  // A fleet's rows are printed as fast as its answers arrive: the cells are appended in place
+  // to one line buffer that serves every row.
+  const int version = device.Record.VersionByte;
+  char versionDigits[4];
+  const std::size_t versionLength = static_cast<std::size_t>(
+      std::to_chars(std::begin(versionDigits), std::end(versionDigits), version).ptr -
+      versionDigits);
+  const std::string_view cells[] = {device.Row.Number,
+                                    device.Row.Model,
+                                    device.Row.Mac,
+                                    device.Row.Ip,
+                                    device.Record.MaskText,
+                                    std::string_view(versionDigits, versionLength),
+                                    protocol::UsesMacAddressing(version) ? "mac" : "ip"};
   switch (format) {
     case SearchFormat::Table: {
       static constexpr int kWidths[] = {kNumberWidth, kModelWidth, kMacWidth,
@@ -92,19 +106,19 @@ std::string SearchRowWriter::FormatRow(SearchFormat format, const protocol::NewD
             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
         line.append(static_cast<std::size_t>(std::max(kWidths[i] - characters, 0)) + 1, ' ');
       }
-      return line;
+      return;
     }
     case SearchFormat::Csv:
       for (std::size_t i = 0; i < std::size(cells); ++i) {
         if (i != 0) line += ',';
         AppendCsvField(line, cells[i]);
       }
-      return line;
+      return;
     case SearchFormat::Json:
     case SearchFormat::JsonLines:
-      break;
+      line += CompactJson(RowJson(device)).toStdString();
+      return;
   }
-  return CompactJson(RowJson(device)).toStdString();
 }
 
 void SearchRowWriter::Begin() {
@@ -116,7 +130,9 @@ void SearchRowWriter::Row(const protocol::NewDevice& device) {
     rows_.append(RowJson(device));
     return;
   }
-  PrintLine(FormatRow(format_, device));
+  line_.clear();
+  AppendRow(line_, format_, device);
+  PrintLine(line_);
 }
 
 void SearchRowWriter::End() {

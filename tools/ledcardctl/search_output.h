@@ -22,11 +22,14 @@ class SearchRowWriter {
   static QJsonObject RowJson(const protocol::NewDevice& device);
   // One line of the table or of CSV.
   static std::string FormatRow(SearchFormat format, const protocol::NewDevice& device);
+  // The same line appended to `line` (JSON lines too).
+  static void AppendRow(std::string& line, SearchFormat format, const protocol::NewDevice& device);
   static QString Header(SearchFormat format);
 
  private:
   SearchFormat format_;
-  QJsonArray rows_;  // --json: written at the end
+  QJsonArray rows_;   // --json: written at the end
+  std::string line_;  // the row being written, its room kept from row to row
 };
 
 }  // namespace ledcard::ctl

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -64,6 +65,11 @@ QString WithoutLastBreak(const QByteArray& json) {
 
 }  // namespace
 
+void EnlargeStandardOutputBuffer() {
+  static constexpr std::size_t kOutputBufferBytes = 64 * 1024;
+  std::setvbuf(stdout, nullptr, _IOFBF, kOutputBufferBytes);
+}
+
 void PrintLine(const QString& line) {
   // After a failed write the rest would be lost too; the failure is reported at the end.
   if (OutputFailure()) return;
@@ -94,19 +100,50 @@ std::optional<QString> FinishStandardOutput() {
   return OutputFailure();
 }
 
+namespace {
+
+// Bytes that may start a control character: C0 and DEL are one byte, the C1 controls U+0080 to
+// U+009F are C2 80 to C2 9F. A cell without any of them (nearly every cell) is copied whole.
+constexpr std::array<bool, 256> ControlStarts() {
+  std::array<bool, 256> starts{};
+  for (unsigned byte = 0; byte < 0x20; ++byte) starts[byte] = true;
+  starts[0x7F] = true;
+  starts[0xC2] = true;
+  return starts;
+}
+constexpr std::array<bool, 256> kControlStarts = ControlStarts();
+
+constexpr std::array<bool, 256> CsvAttention() {
+  std::array<bool, 256> attention = ControlStarts();
+  attention[static_cast<unsigned char>(',')] = true;
+  attention[static_cast<unsigned char>('"')] = true;
+  return attention;
+}
+constexpr std::array<bool, 256> kCsvAttention = CsvAttention();
+
+bool AnyOf(const std::array<bool, 256>& table, std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [&table](char c) { return table[static_cast<unsigned char>(c)]; });
+}
+
+bool StartsLikeFormula(std::string_view cell) {
+  return !cell.empty() && std::string_view("=+-@").find(cell.front()) != std::string_view::npos;
+}
+
+}  // namespace
+
 void AppendPrintable(std::string& out, std::string_view utf8) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::size_t plain = 0;  // the start of the run of bytes still to be copied as they are
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto byte = static_cast<unsigned char>(utf8[i]);
-    // C0 controls and DEL are one byte; the C1 controls U+0080 to U+009F are C2 80 to C2 9F.
-    const bool c0 = byte < 0x20 || byte == 0x7F;
+    if (!kControlStarts[byte]) continue;
     const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
                     static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
                     static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
-    if (!c0 && !c1) continue;
+    if (byte == 0xC2 && !c1) continue;
     out.append(utf8.substr(plain, i - plain));
-    const unsigned control = c0 ? byte : static_cast<unsigned char>(utf8[++i]);
+    const unsigned control = c1 ? static_cast<unsigned char>(utf8[++i]) : byte;
     const char escaped[] = {'\\', 'x', kHex[control >> 4], kHex[control & 0xF]};
     out.append(escaped, sizeof escaped);
     plain = i + 1;
@@ -115,11 +152,14 @@ void AppendPrintable(std::string& out, std::string_view utf8) {
 }
 
 void AppendCsvField(std::string& out, std::string_view utf8) {
+  if (!AnyOf(kCsvAttention, utf8)) {
+    if (StartsLikeFormula(utf8)) out += '\'';
+    out.append(utf8);
+    return;
+  }
   std::string cell;
   AppendPrintable(cell, utf8);
-  if (!cell.empty() && std::string_view("=+-@").find(cell.front()) != std::string_view::npos) {
-    cell.insert(cell.begin(), '\'');
-  }
+  if (StartsLikeFormula(cell)) cell.insert(cell.begin(), '\'');
   if (cell.find_first_of(",\"") == std::string::npos) {
     out += cell;
     return;

@@ -16,6 +16,10 @@
 
 namespace ledcard::ctl {
 
+// Standard output in a buffer of its own size, so that a fleet's rows of one turn reach a pipe in
+// one or two writes rather than one per 4 KiB; before anything is written.
+void EnlargeStandardOutputBuffer();
+
 void PrintLine(const QString& line);       // standard output
 void PrintLine(std::string_view utf8);     // standard output, a line already in UTF-8
 void PrintErrorLine(const QString& line);  // standard error
