@@ -89,9 +89,8 @@ NewDevice MakeDevice(const DiscoveryBytes& read, std::size_t rowsSoFar) {
   device.Row.Model = model.empty() ? std::string(kUnknownModel) : CardTextToUtf8(model);
   device.Row.Mac = MacTextOf(read.Key);
   device.Row.Ip = IpTextOf(read.Key);
-  device.Record.MacText = device.Row.Mac;
-  device.Record.MaskText = read.HasMask ? DottedText(read.Mask) : std::string();
-  device.Record.VersionByte = read.Version;
+  device.MaskText = read.HasMask ? DottedText(read.Mask) : std::string();
+  device.VersionByte = read.Version;
   return device;
 }
 

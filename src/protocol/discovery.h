@@ -78,9 +78,12 @@ class SeenDevices {
   std::vector<std::uint32_t> slots_;  // index into keys_ plus one; 0 is empty
 };
 
+// A new card: its row, and what its record adds to the row (the record's MacText is the row's
+// Mac).
 struct NewDevice {
   DeviceRow Row;
-  rModemInfo Record;
+  std::string MaskText;  // "255.255.255.0", empty when absent
+  int VersionByte = 0;   // 0 when absent
   DeviceKey Key;
 };
 

@@ -101,7 +101,9 @@ TEST(DeviceList, ReplyWithoutFramesGivesOneUnknownRow) {
   const auto first = list.Accept(Hex("00 01 02"));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->Row, (DeviceRow{"1", "unknown", "", ""}));
-  EXPECT_EQ(first->Record, (rModemInfo{"", "", 0}));
+  EXPECT_EQ(first->MaskText, "");
+  EXPECT_EQ(first->VersionByte, 0);
+  EXPECT_EQ(list.record(0), (rModemInfo{"", "", 0}));
   EXPECT_FALSE(list.Accept({}));  // repeats the empty pair
   EXPECT_EQ(list.rows().size(), 1u);
 }

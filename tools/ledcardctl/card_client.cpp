@@ -16,9 +16,6 @@ CardClient::CardClient(ClientSettings settings, QObject* parent)
   searchEndTimer_.setSingleShot(true);
   connect(&searchEndTimer_, &QTimer::timeout, this, &CardClient::SearchOver);
 
-  connect(&conversation_, &CardConversation::searchReplyArrived, this, [this] {
-    if (!firstReplyMs_) firstReplyMs_ = searchClock_.elapsed();
-  });
   connect(&conversation_, &CardConversation::cardFound, this,
           [this](const protocol::NewDevice& device) {
             lastRowMs_ = searchClock_.elapsed();
@@ -63,6 +60,13 @@ Status CardClient::Open() { return endpoint_.bind(settings_.localAddress, settin
 void CardClient::StartSearch(int durationMs, int roundMs) {
   running_ = Conversation::Search;
   firstReplyMs_.reset();
+  // Only the first reply's time is kept: the rest of a burst is not told of it.
+  connect(
+      &conversation_, &CardConversation::searchReplyArrived, this,
+      [this] {
+        if (!firstReplyMs_) firstReplyMs_ = searchClock_.elapsed();
+      },
+      Qt::SingleShotConnection);
   lastRowMs_.reset();
   searchClock_.start();
   link::ConversationTiming timing = conversation_.timing();

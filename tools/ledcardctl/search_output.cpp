@@ -58,13 +58,13 @@ QString SearchRowWriter::Header(SearchFormat format) {
 }
 
 QJsonObject SearchRowWriter::RowJson(const protocol::NewDevice& device) {
-  const int version = device.Record.VersionByte;
+  const int version = device.VersionByte;
   return QJsonObject{
       {QStringLiteral("no"), QString::fromStdString(device.Row.Number).toInt()},
       {QStringLiteral("model"), QString::fromStdString(device.Row.Model)},
       {QStringLiteral("mac"), QString::fromStdString(device.Row.Mac)},
       {QStringLiteral("ip"), QString::fromStdString(device.Row.Ip)},
-      {QStringLiteral("mask"), QString::fromStdString(device.Record.MaskText)},
+      {QStringLiteral("mask"), QString::fromStdString(device.MaskText)},
       {QStringLiteral("version"), version},
       {QStringLiteral("addressing"), Addressing(version)},
   };
@@ -80,7 +80,7 @@ void SearchRowWriter::AppendRow(std::string& line, SearchFormat format,
                                 const protocol::NewDevice& device) {
   // A fleet's rows are printed as fast as its answers arrive: the cells are appended in place
   // to one line buffer that serves every row.
-  const int version = device.Record.VersionByte;
+  const int version = device.VersionByte;
   char versionDigits[4];
   const std::size_t versionLength = static_cast<std::size_t>(
       std::to_chars(std::begin(versionDigits), std::end(versionDigits), version).ptr -
@@ -89,7 +89,7 @@ void SearchRowWriter::AppendRow(std::string& line, SearchFormat format,
                                     device.Row.Model,
                                     device.Row.Mac,
                                     device.Row.Ip,
-                                    device.Record.MaskText,
+                                    device.MaskText,
                                     std::string_view(versionDigits, versionLength),
                                     protocol::UsesMacAddressing(version) ? "mac" : "ip"};
   switch (format) {
@@ -132,7 +132,8 @@ void SearchRowWriter::Row(const protocol::NewDevice& device) {
   }
   line_.clear();
   AppendRow(line_, format_, device);
-  PrintLine(line_);
+  line_ += '\n';
+  PrintLines(line_);
 }
 
 void SearchRowWriter::End() {

@@ -87,6 +87,16 @@ void PrintLine(std::string_view utf8) {
   FlushSoon();
 }
 
+void PrintLines(std::string_view utf8) {
+  if (OutputFailure()) return;
+  errno = 0;
+  if (std::fwrite(utf8.data(), 1, utf8.size(), stdout) != utf8.size()) {
+    NoteFailure();
+    return;
+  }
+  FlushSoon();
+}
+
 void PrintErrorLine(const QString& line) {
   // What went before on standard output first, so that a terminal shows both in order.
   if (!OutputFailure()) FlushStandardOutput();
@@ -127,7 +137,16 @@ bool AnyOf(const std::array<bool, 256>& table, std::string_view text) {
 }
 
 bool StartsLikeFormula(std::string_view cell) {
-  return !cell.empty() && std::string_view("=+-@").find(cell.front()) != std::string_view::npos;
+  if (cell.empty()) return false;
+  switch (cell.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace

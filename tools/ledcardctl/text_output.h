@@ -22,6 +22,7 @@ void EnlargeStandardOutputBuffer();
 
 void PrintLine(const QString& line);       // standard output
 void PrintLine(std::string_view utf8);     // standard output, a line already in UTF-8
+void PrintLines(std::string_view utf8);    // the same, each line ending in its break
 void PrintErrorLine(const QString& line);  // standard error
 
 // Flushes standard output; the reason when it or any line before could not be written.
