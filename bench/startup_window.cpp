@@ -1,6 +1,7 @@
 // Start-up against a minimal Qt Widgets program: the time from exec to the main window mapped
 // on the X server, for ledcard-config and for a program that shows one empty window of the same
-// size, alternately, under the display given by DISPLAY. The window is seen mapped through the
+// size, alternately, under the display given by DISPLAY; beside them the same empty window with
+// one menu named in Chinese, which starts the font system as any window with text must. The window is seen mapped through the
 // X server's own notification (MapNotify on the root window), so nothing in the programs is
 // changed to be timed. ledcard-config starts with no settings file, in a folder of its own,
 // with a lock folder of its own, and in a network namespace of this bench's own.
@@ -152,26 +153,36 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> minimal = {
       LEDCARD_MINIMAL_WINDOW_PATH, std::to_string(first.width), std::to_string(first.height)};
+  std::vector<std::string> withText = minimal;
+  withText.push_back("--menu");
   std::vector<double> toolMs;
   std::vector<double> minimalMs;
+  std::vector<double> withTextMs;
   for (int run = 0; run < runs; ++run) {
     const Mapped t = display.Start(tool, pid);
     Stop(pid);
     const Mapped m = display.Start(minimal, pid);
     Stop(pid);
-    if (t.ms < 0 || m.ms < 0) {
+    const Mapped w = display.Start(withText, pid);
+    Stop(pid);
+    if (t.ms < 0 || m.ms < 0 || w.ms < 0) {
       std::fprintf(stderr, "startup_window: a program mapped no window\n");
       return 2;
     }
     toolMs.push_back(t.ms);
     minimalMs.push_back(m.ms);
+    withTextMs.push_back(w.ms);
   }
   const double tool50 = Median(toolMs);
   const double minimal50 = Median(minimalMs);
+  const double withText50 = Median(withTextMs);
   std::printf("startup_window: exec to the main window mapped, %dx%d, median of %d runs\n",
               first.width, first.height, runs);
   std::printf("ledcard-config %.1f ms | minimal Qt Widgets program %.1f ms | ratio %.2f\n", tool50,
               minimal50, tool50 / minimal50);
   std::printf("target: within 1.5 times the minimal program\n");
+  // Beside it, what the font system's start costs any window that shows text.
+  std::printf("ledcard-config %.1f ms | the minimal program with one Chinese menu %.1f ms | ratio %.2f\n",
+              tool50, withText50, tool50 / withText50);
   return 0;
 }
