@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   const QString timing = QString::fromUtf8(ctl.readAllStandardError());
   sim.Stop();
 
-  const QRegularExpression span(QStringLiteral("first-reply-to-last-row-ms=(\\d+)"));
+  const QRegularExpression span(QStringLiteral("first-reply-to-last-row-ms=([\\d.]+)"));
   const QRegularExpressionMatch match = span.match(timing);
   std::printf("fleet_ctl_search: %d emulated cards, one search of %s s\n", cards,
               seconds.toUtf8().constData());
@@ -112,10 +112,10 @@ int main(int argc, char** argv) {
   // The search request goes out at once and every 1.2 s: the last row's time tells which
   // request its card answered.
   const QRegularExpressionMatch lastRow =
-      QRegularExpression(QStringLiteral(" last-row-ms=(\\d+)")).match(timing);
+      QRegularExpression(QStringLiteral(" last-row-ms=([\\d.]+)")).match(timing);
   if (lastRow.hasMatch()) {
     std::printf("search requests until the last row: %lld\n",
-                lastRow.captured(1).toLongLong() / kSearchRoundMs + 1);
+                static_cast<long long>(lastRow.captured(1).toDouble()) / kSearchRoundMs + 1);
   }
   std::printf("first row to last row (on the pipe): %lld ms\n",
               static_cast<long long>(firstRowMs < 0 ? -1 : lastRowMs - firstRowMs));

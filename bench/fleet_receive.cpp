@@ -249,10 +249,10 @@ ClientRun RunClient(const QString& program, bool queued) {
   }
   const QString timing = QString::fromUtf8(ctl.readAllStandardError());
   const QRegularExpressionMatch match =
-      QRegularExpression(QStringLiteral("rows=(\\d+) .*first-reply-to-last-row-ms=(\\d+)"))
+      QRegularExpression(QStringLiteral("rows=(\\d+) .*first-reply-to-last-row-ms=([\\d.]+)"))
           .match(timing);
   if (!match.hasMatch()) return {};
-  // Milliseconds are all the client prints: its rows' own time on the pipe is finer.
+  // The client's own clock, in milliseconds to the microsecond.
   ClientRun run;
   run.rows = match.captured(1).toLongLong();
   run.microseconds = match.captured(2).toDouble() * 1000.0;

@@ -68,15 +68,15 @@ bool ParseDotted(std::string_view text, Ipv4& out) {
 }
 
 std::string MacText(const MacBytes& mac) {
+  // Written into a buffer first and made a string once: every new card's row shows one.
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(17);
+  char text[17];
   for (std::size_t i = 0; i < mac.size(); ++i) {
-    if (i != 0) text += ':';
-    text += kDigits[mac[i] >> 4];
-    text += kDigits[mac[i] & 0xF];
+    if (i != 0) text[3 * i - 1] = ':';
+    text[3 * i] = kDigits[mac[i] >> 4];
+    text[3 * i + 1] = kDigits[mac[i] & 0xF];
   }
-  return text;
+  return std::string(text, sizeof text);
 }
 
 bool ParseMacText(std::string_view text, MacBytes& out) { return ParseHexPairs(text, ":-", out); }

@@ -18,7 +18,7 @@ CardClient::CardClient(ClientSettings settings, QObject* parent)
 
   connect(&conversation_, &CardConversation::cardFound, this,
           [this](const protocol::NewDevice& device) {
-            lastRowMs_ = searchClock_.elapsed();
+            lastRowUs_ = searchClock_.nsecsElapsed() / 1000;
             Q_EMIT deviceFound(device);
           });
   connect(&conversation_, &CardConversation::parameterReplyReceived, this,
@@ -59,15 +59,15 @@ Status CardClient::Open() { return endpoint_.bind(settings_.localAddress, settin
 
 void CardClient::StartSearch(int durationMs, int roundMs) {
   running_ = Conversation::Search;
-  firstReplyMs_.reset();
+  firstReplyUs_.reset();
   // Only the first reply's time is kept: the rest of a burst is not told of it.
   connect(
       &conversation_, &CardConversation::searchReplyArrived, this,
       [this] {
-        if (!firstReplyMs_) firstReplyMs_ = searchClock_.elapsed();
+        if (!firstReplyUs_) firstReplyUs_ = searchClock_.nsecsElapsed() / 1000;
       },
       Qt::SingleShotConnection);
-  lastRowMs_.reset();
+  lastRowUs_.reset();
   searchClock_.start();
   link::ConversationTiming timing = conversation_.timing();
   timing.searchRoundMs = roundMs;

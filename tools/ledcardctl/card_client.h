@@ -68,8 +68,9 @@ class CardClient : public QObject {
   void StartSearch(int durationMs, int roundMs);
   const protocol::DeviceList& devices() const { return conversation_.DeviceList(); }
   // Milliseconds since the search started at its first reply and at its last new row.
-  std::optional<qint64> firstReplyMs() const { return firstReplyMs_; }
-  std::optional<qint64> lastRowMs() const { return lastRowMs_; }
+  // Microseconds from the search's start: a fleet's rows come a microsecond or two apart.
+  std::optional<qint64> firstReplyUs() const { return firstReplyUs_; }
+  std::optional<qint64> lastRowUs() const { return lastRowUs_; }
 
   // One read request; readFinished with the reply, or with nothing after timeoutMs.
   void StartRead(const CardAddress& card, int timeoutMs);
@@ -104,8 +105,8 @@ class CardClient : public QObject {
   link::CardConversation conversation_;
   Conversation running_ = Conversation::None;
   QElapsedTimer searchClock_;
-  std::optional<qint64> firstReplyMs_;
-  std::optional<qint64> lastRowMs_;
+  std::optional<qint64> firstReplyUs_;
+  std::optional<qint64> lastRowUs_;
   QTimer searchEndTimer_;
 };
 

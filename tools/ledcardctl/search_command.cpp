@@ -33,9 +33,18 @@ void SearchCommand::SearchFinished() {
   Finish(client_->devices().empty() ? kExitNotConfirmed : kExitDone);
 }
 
+namespace {
+
+// "12.345": milliseconds to the microsecond.
+QString Milliseconds(qint64 microseconds) {
+  return QString::number(static_cast<double>(microseconds) / 1000.0, 'f', 3);
+}
+
+}  // namespace
+
 void SearchCommand::ReportTiming() {
-  const auto first = client_->firstReplyMs();
-  const auto last = client_->lastRowMs();
+  const auto first = client_->firstReplyUs();
+  const auto last = client_->lastRowUs();
   const qsizetype rows = static_cast<qsizetype>(client_->devices().size());
   if (!first || !last) {
     PrintErrorLine(QStringLiteral("timing: rows=%1 no reply").arg(rows));
@@ -44,9 +53,9 @@ void SearchCommand::ReportTiming() {
   PrintErrorLine(QStringLiteral("timing: rows=%1 first-reply-ms=%2 last-row-ms=%3 "
                                 "first-reply-to-last-row-ms=%4")
                      .arg(rows)
-                     .arg(*first)
-                     .arg(*last)
-                     .arg(*last - *first));
+                     .arg(Milliseconds(*first))
+                     .arg(Milliseconds(*last))
+                     .arg(Milliseconds(*last - *first)));
 }
 
 }  // namespace ledcard::ctl

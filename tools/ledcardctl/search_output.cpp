@@ -92,13 +92,20 @@ void SearchRowWriter::AppendRow(std::string& line, SearchFormat format,
                                     device.MaskText,
                                     std::string_view(versionDigits, versionLength),
                                     protocol::UsesMacAddressing(version) ? "mac" : "ip"};
+  // Only the model comes from the card as text; the other cells are digits, hexadecimal,
+  // colons and dots written here, with nothing to escape or quote.
+  constexpr std::size_t kModelCell = 1;
   switch (format) {
     case SearchFormat::Table: {
       static constexpr int kWidths[] = {kNumberWidth, kModelWidth, kMacWidth,
                                         kIpWidth,     kIpWidth,    kVersionWidth};
       for (std::size_t i = 0; i < std::size(cells); ++i) {
         const std::size_t start = line.size();
-        AppendPrintable(line, cells[i]);
+        if (i == kModelCell) {
+          AppendPrintable(line, cells[i]);
+        } else {
+          line.append(cells[i]);
+        }
         if (i == std::size(cells) - 1) break;
         // Padded by characters, not bytes: a Chinese model is three bytes a character.
         const auto characters = static_cast<int>(std::count_if(
@@ -111,7 +118,11 @@ void SearchRowWriter::AppendRow(std::string& line, SearchFormat format,
     case SearchFormat::Csv:
       for (std::size_t i = 0; i < std::size(cells); ++i) {
         if (i != 0) line += ',';
-        AppendCsvField(line, cells[i]);
+        if (i == kModelCell) {
+          AppendCsvField(line, cells[i]);
+        } else {
+          line.append(cells[i]);
+        }
       }
       return;
     case SearchFormat::Json:
