@@ -317,6 +317,20 @@ ClientRun RunEndpointAlone(int cards, bool queued) {
   return {handed, static_cast<double>(lastNs) / 1000.0};
 }
 
+// One figure's drains over the runs, and the cards the last run listed.
+struct Series {
+  std::vector<double> microseconds;
+  long long cards = 0;
+  void Add(const RawReceiver::Drain& drain) {
+    microseconds.push_back(drain.microseconds);
+    cards = static_cast<long long>(drain.cards);
+  }
+  void Add(const ClientRun& run) {
+    microseconds.push_back(run.microseconds);
+    cards = run.rows;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -353,68 +367,43 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::vector<double> rawQueued, rawLive, ctlQueued, ctlLive, ownQueued, ownLive;
-  long long rawQueuedCards = 0, rawLiveCards = 0, ctlQueuedRows = 0, ctlLiveRows = 0;
-  long long ownQueuedCards = 0, ownLiveCards = 0;
-  std::vector<double> aloneQueued, aloneLive;
-  long long aloneQueuedCards = 0, aloneLiveCards = 0;
+  Series rawQueued, rawLive, ctlQueued, ctlLive, ownQueued, ownLive, aloneQueued, aloneLive;
   for (int run = 0; run < runs; ++run) {
     raw.SendSearch();
     WaitForBurst([] { return QueuedAt(kRawPort); });
-    const RawReceiver::Drain queued = raw.Read(static_cast<std::size_t>(cards), 500);
-    rawQueued.push_back(queued.microseconds);
-    rawQueuedCards = static_cast<long long>(queued.cards);
-
+    rawQueued.Add(raw.Read(static_cast<std::size_t>(cards), 500));
     raw.SendSearch();
-    const RawReceiver::Drain live = raw.Read(static_cast<std::size_t>(cards), kReplyDelayMs + 1000);
-    rawLive.push_back(live.microseconds);
-    rawLiveCards = static_cast<long long>(live.cards);
+    rawLive.Add(raw.Read(static_cast<std::size_t>(cards), kReplyDelayMs + 1000));
 
-    const ClientRun clientQueued = RunClient(ctlProgram, true);
-    ctlQueued.push_back(clientQueued.microseconds);
-    ctlQueuedRows = clientQueued.rows;
-    const ClientRun clientLive = RunClient(ctlProgram, false);
-    ctlLive.push_back(clientLive.microseconds);
-    ctlLiveRows = clientLive.rows;
-
-    const ClientRun inProcessQueued = RunInProcess(cards, true);
-    ownQueued.push_back(inProcessQueued.microseconds);
-    ownQueuedCards = inProcessQueued.rows;
-    const ClientRun inProcessLive = RunInProcess(cards, false);
-    ownLive.push_back(inProcessLive.microseconds);
-    ownLiveCards = inProcessLive.rows;
-
-    const ClientRun endpointQueued = RunEndpointAlone(cards, true);
-    aloneQueued.push_back(endpointQueued.microseconds);
-    aloneQueuedCards = endpointQueued.rows;
-    const ClientRun endpointLive = RunEndpointAlone(cards, false);
-    aloneLive.push_back(endpointLive.microseconds);
-    aloneLiveCards = endpointLive.rows;
+    ctlQueued.Add(RunClient(ctlProgram, true));
+    ctlLive.Add(RunClient(ctlProgram, false));
+    ownQueued.Add(RunInProcess(cards, true));
+    ownLive.Add(RunInProcess(cards, false));
+    aloneQueued.Add(RunEndpointAlone(cards, true));
+    aloneLive.Add(RunEndpointAlone(cards, false));
   }
   sim.terminate();
   sim.waitForFinished(10000);
 
-  const auto line = [cards](const char* what, double ctlUs, long long rows, double rawUs,
-                            long long rawCards) {
+  const auto line = [cards](const char* what, const Series& measured, const Series& raw) {
+    const double us = Median(measured.microseconds);
+    const double rawUs = Median(raw.microseconds);
     std::printf(
         "%-34s %8.1f ms (%lld of %d listed, %.2f us a card) | raw recvmmsg loop "
         "%7.1f ms (%lld of %d, %.2f us a card) | ratio %.2f\n",
-        what, ctlUs / 1000.0, rows, cards, ctlUs / cards, rawUs / 1000.0, rawCards, cards,
-        rawUs / cards, rawUs > 0 ? ctlUs / rawUs : 0.0);
+        what, us / 1000.0, measured.cards, cards, us / cards, rawUs / 1000.0, raw.cards, cards,
+        rawUs / cards, rawUs > 0 ? us / rawUs : 0.0);
   };
   std::printf(
       "fleet_receive: %d emulated cards on loopback answer one search in a burst; "
       "median of %d runs; ledcardctl: %s\n",
       cards, runs, qPrintable(ctlProgram));
-  line("queued, ledcardctl", Median(ctlQueued), ctlQueuedRows, Median(rawQueued), rawQueuedCards);
-  line("queued, endpoint and conversation", Median(ownQueued), ownQueuedCards, Median(rawQueued),
-       rawQueuedCards);
-  line("queued, endpoint alone", Median(aloneQueued), aloneQueuedCards, Median(rawQueued),
-       rawQueuedCards);
-  line("live, ledcardctl", Median(ctlLive), ctlLiveRows, Median(rawLive), rawLiveCards);
-  line("live, endpoint and conversation", Median(ownLive), ownLiveCards, Median(rawLive),
-       rawLiveCards);
-  line("live, endpoint alone", Median(aloneLive), aloneLiveCards, Median(rawLive), rawLiveCards);
+  line("queued, ledcardctl", ctlQueued, rawQueued);
+  line("queued, endpoint and conversation", ownQueued, rawQueued);
+  line("queued, endpoint alone", aloneQueued, rawQueued);
+  line("live, ledcardctl", ctlLive, rawLive);
+  line("live, endpoint and conversation", ownLive, rawLive);
+  line("live, endpoint alone", aloneLive, rawLive);
   std::printf("target: within 1.5 times the raw loop\n");
   return 0;
 }

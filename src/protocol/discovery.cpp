@@ -80,6 +80,9 @@ DiscoveryBytes ReadDiscovery(ByteView datagram) {
 
 std::string MacTextOf(const DeviceKey& key) { return key.HasMac ? MacText(key.Mac) : std::string(); }
 std::string IpTextOf(const DeviceKey& key) { return key.HasIp ? DottedText(key.Ip) : std::string(); }
+std::string MaskTextOf(bool hasMask, const Ipv4& mask) {
+  return hasMask ? DottedText(mask) : std::string();
+}
 
 NewDevice MakeDevice(const DiscoveryBytes& read, std::size_t rowsSoFar) {
   NewDevice device;
@@ -89,7 +92,7 @@ NewDevice MakeDevice(const DiscoveryBytes& read, std::size_t rowsSoFar) {
   device.Row.Model = model.empty() ? std::string(kUnknownModel) : CardTextToUtf8(model);
   device.Row.Mac = MacTextOf(read.Key);
   device.Row.Ip = IpTextOf(read.Key);
-  device.MaskText = read.HasMask ? DottedText(read.Mask) : std::string();
+  device.MaskText = MaskTextOf(read.HasMask, read.Mask);
   device.VersionByte = read.Version;
   return device;
 }
@@ -121,7 +124,7 @@ DiscoveryFields DecodeDiscoveryFields(ByteView datagram) {
   if (read.ModelFrame) fields.Model = CardTextToUtf8(ModelBytes(*read.ModelFrame));
   fields.MacText = MacTextOf(read.Key);
   fields.IpText = IpTextOf(read.Key);
-  fields.MaskText = read.HasMask ? DottedText(read.Mask) : std::string();
+  fields.MaskText = MaskTextOf(read.HasMask, read.Mask);
   fields.Version = read.Version;
   return fields;
 }
@@ -207,7 +210,7 @@ DeviceRow DeviceList::row(std::size_t index) const {
 rModemInfo DeviceList::record(std::size_t index) const {
   const Details& details = details_[index];
   return {MacTextOf(seen_.key(index)),
-          details.HasMask ? DottedText(details.Mask) : std::string(), details.Version};
+          MaskTextOf(details.HasMask, details.Mask), details.Version};
 }
 
 std::vector<DeviceRow> DeviceList::rows() const {

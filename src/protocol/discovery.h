@@ -113,6 +113,7 @@ class DeviceList {
   std::optional<rModemInfo> FindByMac(std::string_view macText) const;
 
  private:
+  // Where a row's model stands in modelTexts_; cards of one model share it.
   struct ModelText {
     std::uint32_t offset = 0;
     std::uint32_t length = 0;

@@ -61,7 +61,8 @@ void CardClient::StartSearch(int durationMs, int roundMs) {
   running_ = Conversation::Search;
   firstReplyUs_.reset();
   // Only the first reply's time is kept: the rest of a burst is not told of it.
-  connect(
+  disconnect(firstReplyWatch_);
+  firstReplyWatch_ = connect(
       &conversation_, &CardConversation::searchReplyArrived, this,
       [this] {
         if (!firstReplyUs_) firstReplyUs_ = searchClock_.nsecsElapsed() / 1000;

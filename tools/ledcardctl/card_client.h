@@ -67,8 +67,8 @@ class CardClient : public QObject {
   // Sends the search request at once and every roundMs until durationMs have passed.
   void StartSearch(int durationMs, int roundMs);
   const protocol::DeviceList& devices() const { return conversation_.DeviceList(); }
-  // Milliseconds since the search started at its first reply and at its last new row.
-  // Microseconds from the search's start: a fleet's rows come a microsecond or two apart.
+  // Microseconds from the search's start to its first reply and to its last new row: a fleet's
+  // rows come a microsecond or two apart.
   std::optional<qint64> firstReplyUs() const { return firstReplyUs_; }
   std::optional<qint64> lastRowUs() const { return lastRowUs_; }
 
@@ -106,6 +106,7 @@ class CardClient : public QObject {
   Conversation running_ = Conversation::None;
   QElapsedTimer searchClock_;
   std::optional<qint64> firstReplyUs_;
+  QMetaObject::Connection firstReplyWatch_;
   std::optional<qint64> lastRowUs_;
   QTimer searchEndTimer_;
 };

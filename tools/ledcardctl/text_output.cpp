@@ -57,6 +57,18 @@ bool WriteLine(std::FILE* stream, const QString& line) {
   return written;
 }
 
+// After a failed write the rest would be lost too; the failure is reported at the end.
+void WriteStandardOutput(std::string_view utf8, bool lineBreak) {
+  if (OutputFailure()) return;
+  errno = 0;
+  if (std::fwrite(utf8.data(), 1, utf8.size(), stdout) != utf8.size() ||
+      (lineBreak && std::fputc('\n', stdout) == EOF)) {
+    NoteFailure();
+    return;
+  }
+  FlushSoon();
+}
+
 QString WithoutLastBreak(const QByteArray& json) {
   QString text = QString::fromUtf8(json);
   if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
@@ -76,26 +88,9 @@ void PrintLine(const QString& line) {
   if (WriteLine(stdout, line)) FlushSoon();
 }
 
-void PrintLine(std::string_view utf8) {
-  if (OutputFailure()) return;
-  errno = 0;
-  if (std::fwrite(utf8.data(), 1, utf8.size(), stdout) != utf8.size() ||
-      std::fputc('\n', stdout) == EOF) {
-    NoteFailure();
-    return;
-  }
-  FlushSoon();
-}
+void PrintLine(std::string_view utf8) { WriteStandardOutput(utf8, true); }
 
-void PrintLines(std::string_view utf8) {
-  if (OutputFailure()) return;
-  errno = 0;
-  if (std::fwrite(utf8.data(), 1, utf8.size(), stdout) != utf8.size()) {
-    NoteFailure();
-    return;
-  }
-  FlushSoon();
-}
+void PrintLines(std::string_view utf8) { WriteStandardOutput(utf8, false); }
 
 void PrintErrorLine(const QString& line) {
   // What went before on standard output first, so that a terminal shows both in order.
