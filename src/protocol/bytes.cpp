@@ -30,9 +30,13 @@ bool ParseHexPairs(std::string_view text, std::string_view separators,
   return true;
 }
 
-std::string DottedText(const Ipv4& address) {
-  // Written digit by digit into the string's own room: a fleet's rows show one per card.
-  char text[15];
+namespace {
+
+// The longest dotted text, "255.255.255.255", and a MAC text.
+using DottedChars = std::array<char, 15>;
+using MacChars = std::array<char, 17>;
+
+std::size_t WriteDotted(const Ipv4& address, DottedChars& text) {
   std::size_t length = 0;
   for (std::size_t i = 0; i < address.size(); ++i) {
     if (i != 0) text[length++] = '.';
@@ -41,7 +45,30 @@ std::string DottedText(const Ipv4& address) {
     if (octet >= 10) text[length++] = static_cast<char>('0' + octet / 10 % 10);
     text[length++] = static_cast<char>('0' + octet % 10);
   }
-  return std::string(text, length);
+  return length;
+}
+
+void WriteMac(const MacBytes& mac, MacChars& text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (std::size_t i = 0; i < mac.size(); ++i) {
+    if (i != 0) text[3 * i - 1] = ':';
+    text[3 * i] = kDigits[mac[i] >> 4];
+    text[3 * i + 1] = kDigits[mac[i] & 0xF];
+  }
+}
+
+}  // namespace
+
+// Written into a buffer first and made a string, or appended, once: a fleet's rows show one
+// of each per card.
+std::string DottedText(const Ipv4& address) {
+  DottedChars text;
+  return std::string(text.data(), WriteDotted(address, text));
+}
+
+void AppendDottedText(std::string& out, const Ipv4& address) {
+  DottedChars text;
+  out.append(text.data(), WriteDotted(address, text));
 }
 
 bool ParseDotted(std::string_view text, Ipv4& out) {
@@ -68,15 +95,15 @@ bool ParseDotted(std::string_view text, Ipv4& out) {
 }
 
 std::string MacText(const MacBytes& mac) {
-  // Written into a buffer first and made a string once: every new card's row shows one.
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  char text[17];
-  for (std::size_t i = 0; i < mac.size(); ++i) {
-    if (i != 0) text[3 * i - 1] = ':';
-    text[3 * i] = kDigits[mac[i] >> 4];
-    text[3 * i + 1] = kDigits[mac[i] & 0xF];
-  }
-  return std::string(text, sizeof text);
+  MacChars text;
+  WriteMac(mac, text);
+  return std::string(text.data(), text.size());
+}
+
+void AppendMacText(std::string& out, const MacBytes& mac) {
+  MacChars text;
+  WriteMac(mac, text);
+  out.append(text.data(), text.size());
 }
 
 bool ParseMacText(std::string_view text, MacBytes& out) { return ParseHexPairs(text, ":-", out); }

@@ -23,10 +23,13 @@ inline std::uint8_t LowByte(std::uint16_t value) { return static_cast<std::uint8
 
 // "192.168.1.100" from the four octets, decimal without leading zeros.
 std::string DottedText(const Ipv4& address);
+// The same text appended to `out`, with no string of its own.
+void AppendDottedText(std::string& out, const Ipv4& address);
 // Strict dotted-quad parse: four decimal numbers 0..255, nothing else. False on anything else.
 bool ParseDotted(std::string_view text, Ipv4& out);
 // "00:1A:2B:3C:4D:5E": two upper-case hex digits per byte joined by ":".
 std::string MacText(const MacBytes& mac);
+void AppendMacText(std::string& out, const MacBytes& mac);
 // Accepts "00:1A:2B:3C:4D:5E" and "00-1a-2b-3c-4d-5e" (any case). False on anything else.
 bool ParseMacText(std::string_view text, MacBytes& out);
 

@@ -84,15 +84,18 @@ std::string MaskTextOf(bool hasMask, const Ipv4& mask) {
   return hasMask ? DottedText(mask) : std::string();
 }
 
-NewDevice MakeDevice(const DiscoveryBytes& read, std::size_t rowsSoFar) {
-  NewDevice device;
-  device.Key = read.Key;
-  device.Row.Number = std::to_string(rowsSoFar + 1);
+std::string ModelTextOf(const DiscoveryBytes& read) {
   const ByteView model = read.ModelFrame ? ModelBytes(*read.ModelFrame) : ByteView();
-  device.Row.Model = model.empty() ? std::string(kUnknownModel) : CardTextToUtf8(model);
-  device.Row.Mac = MacTextOf(read.Key);
-  device.Row.Ip = IpTextOf(read.Key);
-  device.MaskText = MaskTextOf(read.HasMask, read.Mask);
+  return model.empty() ? std::string(kUnknownModel) : CardTextToUtf8(model);
+}
+
+NewDevice MakeDevice(const DiscoveryBytes& read, std::size_t rowsSoFar, std::string model) {
+  NewDevice device;
+  device.Number = rowsSoFar + 1;
+  device.Model = std::move(model);
+  device.Key = read.Key;
+  device.Mask = read.Mask;
+  device.HasMask = read.HasMask;
   device.VersionByte = read.Version;
   return device;
 }
@@ -169,31 +172,44 @@ std::optional<NewDevice> DecodeDiscoveryReply(ByteView datagram, const SeenDevic
                                               std::size_t rowsSoFar) {
   const DiscoveryBytes read = ReadDiscovery(datagram);
   if (seen.Contains(read.Key)) return std::nullopt;
-  return MakeDevice(read, rowsSoFar);
+  return MakeDevice(read, rowsSoFar, ModelTextOf(read));
 }
+
+DeviceRow NewDevice::row() const {
+  return {std::to_string(Number), Model, MacTextOf(Key), IpTextOf(Key)};
+}
+
+std::string NewDevice::MaskText() const { return MaskTextOf(HasMask, Mask); }
 
 std::optional<NewDevice> DeviceList::Accept(ByteView datagram) {
   const DiscoveryBytes read = ReadDiscovery(datagram);
   if (!seen_.Insert(read.Key)) return std::nullopt;
-  NewDevice device = MakeDevice(read, details_.size());
   details_.push_back({read.Mask, read.HasMask, read.Version});
-  // A fleet is mostly of one model: a row names the text of the row before when it is the same.
-  const std::string_view model = device.Row.Model;
-  if (models_.empty() ||
-      std::string_view(modelTexts_).substr(models_.back().offset, models_.back().length) != model) {
+  // A fleet is mostly of one model: a row whose model has the bytes of the row before shares
+  // its text, read by the code page once.
+  const ByteView modelBytes = read.ModelFrame ? ModelBytes(*read.ModelFrame) : ByteView();
+  const bool sameAsBefore =
+      !models_.empty() && std::equal(modelBytes.begin(), modelBytes.end(),
+                                     lastModelBytes_.begin(), lastModelBytes_.end());
+  if (sameAsBefore) {
+    models_.push_back(models_.back());
+  } else {
+    lastModelBytes_.assign(modelBytes.begin(), modelBytes.end());
+    const std::string model = ModelTextOf(read);
     models_.push_back({static_cast<std::uint32_t>(modelTexts_.size()),
                        static_cast<std::uint32_t>(model.size())});
     modelTexts_ += model;
-  } else {
-    models_.push_back(models_.back());
   }
-  return device;
+  const ModelText& model = models_.back();
+  return MakeDevice(read, details_.size() - 1,
+                    modelTexts_.substr(model.offset, model.length));
 }
 
 void DeviceList::Clear() {
   details_.clear();
   models_.clear();
   modelTexts_.clear();
+  lastModelBytes_.clear();
   seen_.Clear();
 }
 

@@ -78,24 +78,30 @@ class SeenDevices {
   std::vector<std::uint32_t> slots_;  // index into keys_ plus one; 0 is empty
 };
 
-// A new card: its row, and what its record adds to the row (the record's MacText is the row's
-// Mac).
+// A new card as its reply gave it: the model's text, and the rest as the bytes its texts are
+// made from. A fleet's rows are printed as fast as its answers arrive, so the texts of the row
+// and the record are made only by a receiver that asks for them.
 struct NewDevice {
-  DeviceRow Row;
-  std::string MaskText;  // "255.255.255.0", empty when absent
-  int VersionByte = 0;   // 0 when absent
-  DeviceKey Key;
+  std::size_t Number = 0;  // order number: 1 for the first row
+  std::string Model;       // "unknown" when the card named none
+  DeviceKey Key;           // the MAC and IP, and whether each is there
+  Ipv4 Mask{};
+  bool HasMask = false;
+  int VersionByte = 0;  // 0 when absent
+
+  DeviceRow row() const;
+  std::string MaskText() const;  // "255.255.255.0", empty when absent
 };
 
-// Pure: nothing for a repeat of a listed (MAC, IP) pair; otherwise the new row (numbered
-// rowsSoFar + 1), record and key. The caller appends them and inserts the key into `seen`.
+// Pure: nothing for a repeat of a listed (MAC, IP) pair; otherwise the new device (numbered
+// rowsSoFar + 1). The caller appends it and inserts its key into `seen`.
 std::optional<NewDevice> DecodeDiscoveryReply(ByteView datagram, const SeenDevices& seen,
                                               std::size_t rowsSoFar);
 
 // The rows and records of one search: the window's search list and the client's table. A
-// repeat costs one lookup and no allocation; a new card's row is built once, for the caller,
-// and the list keeps of it only bytes: the key, the mask and version, and where its model's
-// text stands (cards of one model share it). Rows and records are made from them on request.
+// repeat costs one lookup and no allocation; of a new card the list keeps only bytes: the key,
+// the mask and version, and where its model's text stands (cards of one model share it). Rows
+// and records are made from them on request.
 class DeviceList {
  public:
   // Appends a new row and record unless the reply repeats a listed one; returns the new
@@ -127,6 +133,7 @@ class DeviceList {
   std::vector<Details> details_;
   std::vector<ModelText> models_;
   std::string modelTexts_;
+  Bytes lastModelBytes_;  // the card's bytes of the last model read
   SeenDevices seen_;
 };
 

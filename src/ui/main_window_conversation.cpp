@@ -17,7 +17,7 @@ using link::CardConversation;
 void TForm1::ListenToConversation() {
   connect(&conversation_, &CardConversation::cardFound, this,
           [this](const protocol::NewDevice& device) {
-            if (state_.OpenSearchWindow != nullptr) state_.OpenSearchWindow->AddRow(device.Row);
+            if (state_.OpenSearchWindow != nullptr) state_.OpenSearchWindow->AddRow(device.row());
           });
   connect(&conversation_, &CardConversation::parameterReplyReceived, this,
           &TForm1::ShowParameterReply);

@@ -100,8 +100,8 @@ TEST(DeviceList, ReplyWithoutFramesGivesOneUnknownRow) {
   DeviceList list;
   const auto first = list.Accept(Hex("00 01 02"));
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->Row, (DeviceRow{"1", "unknown", "", ""}));
-  EXPECT_EQ(first->MaskText, "");
+  EXPECT_EQ(first->row(), (DeviceRow{"1", "unknown", "", ""}));
+  EXPECT_EQ(first->MaskText(), "");
   EXPECT_EQ(first->VersionByte, 0);
   EXPECT_EQ(list.record(0), (rModemInfo{"", "", 0}));
   EXPECT_FALSE(list.Accept({}));  // repeats the empty pair
@@ -112,7 +112,33 @@ TEST(DeviceList, QmtModelIsListedAsUnknown) {
   DeviceList list;
   const auto device = list.Accept(DiscoveryReply("QMT-5", 0x03, 100));
   ASSERT_TRUE(device);
-  EXPECT_EQ(device->Row.Model, "unknown");
+  EXPECT_EQ(device->Model, "unknown");
+}
+
+TEST(DeviceList, NewDeviceSaysWhatItsRowAndRecordSay) {
+  // Models that repeat, change, hide and are absent: a row shares the text of the row before
+  // only when the card's bytes are the same, and two ways to "unknown" give one text.
+  const Bytes gbk = Hex("BF D8 D6 C6 BF A8");
+  const auto withModel = [](const Bytes& payload, std::uint8_t last) {
+    return Join({Hex("A1 02"), Bytes{static_cast<std::uint8_t>(payload.size())}, payload,
+                 Hex("FF A1 04 06 00 0A 35 01 02"), Bytes{last, 0xFF}, Hex("A1 06 04 FF 00 00 00 FF")});
+  };
+  const Bytes replies[] = {withModel(Ascii("LC-200"), 1), withModel(Ascii("LC-200"), 2),
+                           withModel(Ascii("QMT-5"), 3),  Hex("A1 04 06 00 0A 35 01 02 04 FF"),
+                           withModel(gbk, 5),             withModel(gbk, 6),
+                           withModel(Ascii("LC-2"), 7),   withModel(Ascii("LC-200"), 8)};
+  const std::string models[] = {"LC-200", "LC-200", "unknown", "unknown",
+                                "控制卡", "控制卡", "LC-2",    "LC-200"};
+  DeviceList list;
+  for (std::size_t i = 0; i < std::size(replies); ++i) {
+    const std::optional<NewDevice> device = list.Accept(replies[i]);
+    ASSERT_TRUE(device) << i;
+    EXPECT_EQ(device->Model, models[i]) << i;
+    EXPECT_EQ(device->row(), list.row(i)) << i;
+    EXPECT_EQ(device->MaskText(), list.record(i).MaskText) << i;
+  }
+  EXPECT_EQ(list.row(4), (DeviceRow{"5", "控制卡", "00:0A:35:01:02:05", ""}));
+  EXPECT_EQ(list.record(4), (rModemInfo{"00:0A:35:01:02:05", "255.0.0.0", 0}));
 }
 
 TEST(DeviceList, ClearStartsANewSearch) {
@@ -123,7 +149,7 @@ TEST(DeviceList, ClearStartsANewSearch) {
   EXPECT_TRUE(list.records().empty());
   const auto again = list.Accept(DiscoveryReply("A", 0x03, 100));
   ASSERT_TRUE(again);
-  EXPECT_EQ(again->Row.Number, "1");
+  EXPECT_EQ(again->Number, 1u);
 }
 
 TEST(DeviceList, FindByMacTakesTheFirstRecord) {
@@ -182,7 +208,7 @@ TEST(DecodeDiscoveryReply, IsPureAndNumbersAfterTheRowsSoFar) {
   const Bytes reply = DiscoveryReply("A", 0x03, 100);
   const auto device = DecodeDiscoveryReply(reply, seen, 41);
   ASSERT_TRUE(device);
-  EXPECT_EQ(device->Row.Number, "42");
+  EXPECT_EQ(device->row().Number, "42");
   EXPECT_EQ(seen.size(), 0u);
   EXPECT_EQ(device->Key, (DeviceKey{{0x00, 0x0A, 0x35, 0x01, 0x02, 0x03}, {192, 168, 1, 100}, true, true}));
   ASSERT_TRUE(seen.Insert(device->Key));

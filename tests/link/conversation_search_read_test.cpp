@@ -19,8 +19,8 @@ TEST_F(ConversationTest, SearchListsEachCardOnceAcrossRoundsAndStopsAtSearchTime
   ASSERT_EQ(reports_.found.size(), 2u);
   // The count as it grew, repeats of the second round left out.
   EXPECT_EQ(reports_.progress, (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(reports_.found[0].Row.Number, "1");
-  EXPECT_EQ(reports_.found[1].Row.Number, "2");
+  EXPECT_EQ(reports_.found[0].Number, 1u);
+  EXPECT_EQ(reports_.found[1].Number, 2u);
   EXPECT_EQ(conversation_.DeviceList().rows().size(), 2u);
   EXPECT_EQ(conversation_.state().SearchRound, 3);
   EXPECT_EQ(LastSent().destination, (Destination{"255.255.255.255", true, 8800}));

@@ -1,6 +1,7 @@
 #include "card_client.h"
 
 #include <limits>
+#include <utility>
 
 #include "net/qt_bytes.h"
 #include "wire_trace.h"
@@ -18,8 +19,13 @@ CardClient::CardClient(ClientSettings settings, QObject* parent)
 
   connect(&conversation_, &CardConversation::cardFound, this,
           [this](const protocol::NewDevice& device) {
-            lastRowUs_ = searchClock_.nsecsElapsed() / 1000;
-            Q_EMIT deviceFound(device);
+            if (deviceHandler_) deviceHandler_(device);
+            // The clock is read once a turn, not once a card: after the turn's rows, and after
+            // standard output was flushed, which the first row asked for earlier in the turn.
+            if (std::exchange(lastRowTimePending_, true)) return;
+            QTimer::singleShot(0, this, [this] {
+              if (lastRowTimePending_) NoteLastRowTime();
+            });
           });
   connect(&conversation_, &CardConversation::parameterReplyReceived, this,
           [this](const protocol::ParameterReply& reply) {
@@ -69,6 +75,7 @@ void CardClient::StartSearch(int durationMs, int roundMs) {
       },
       Qt::SingleShotConnection);
   lastRowUs_.reset();
+  lastRowTimePending_ = false;
   searchClock_.start();
   link::ConversationTiming timing = conversation_.timing();
   timing.searchRoundMs = roundMs;
@@ -79,8 +86,15 @@ void CardClient::StartSearch(int durationMs, int roundMs) {
   conversation_.SendSearchRequest();
 }
 
+void CardClient::NoteLastRowTime() {
+  lastRowTimePending_ = false;
+  lastRowUs_ = searchClock_.nsecsElapsed() / 1000;
+}
+
 void CardClient::SearchOver() {
   if (running_ != Conversation::Search) return;
+  // The search may end in the turn that found its last card.
+  if (lastRowTimePending_) NoteLastRowTime();
   searchEndTimer_.stop();
   conversation_.EndSearch();
   running_ = Conversation::None;

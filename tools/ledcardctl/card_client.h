@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,9 +67,14 @@ class CardClient : public QObject {
 
   // Sends the search request at once and every roundMs until durationMs have passed.
   void StartSearch(int durationMs, int roundMs);
+  // Each new card of a search as its reply is read. A fleet's cards come a microsecond or two
+  // apart, so they are handed on by a plain call, not by a signal of their own.
+  void setDeviceHandler(std::function<void(const protocol::NewDevice&)> handler) {
+    deviceHandler_ = std::move(handler);
+  }
   const protocol::DeviceList& devices() const { return conversation_.DeviceList(); }
-  // Microseconds from the search's start to its first reply and to its last new row: a fleet's
-  // rows come a microsecond or two apart.
+  // Microseconds from the search's start to its first reply, and to the end of the turn of the
+  // event loop that handed on the last new card, its row written out by then.
   std::optional<qint64> firstReplyUs() const { return firstReplyUs_; }
   std::optional<qint64> lastRowUs() const { return lastRowUs_; }
 
@@ -86,7 +92,6 @@ class CardClient : public QObject {
   void SearchOver();
 
  Q_SIGNALS:
-  void deviceFound(const ledcard::protocol::NewDevice& device);
   void searchFinished();
   void readFinished(const std::optional<ledcard::protocol::ParameterReply>& reply);
   void writeFinished(const ledcard::ctl::WriteOutcome& outcome);
@@ -99,6 +104,7 @@ class CardClient : public QObject {
   enum class Conversation { None, Search, Read, Write };
 
   void FinishWrite(const link::WriteVerdict& verdict);
+  void NoteLastRowTime();
 
   ClientSettings settings_;
   net::UdpEndpoint endpoint_;
@@ -108,6 +114,8 @@ class CardClient : public QObject {
   std::optional<qint64> firstReplyUs_;
   QMetaObject::Connection firstReplyWatch_;
   std::optional<qint64> lastRowUs_;
+  bool lastRowTimePending_ = false;
+  std::function<void(const protocol::NewDevice&)> deviceHandler_;
   QTimer searchEndTimer_;
 };
 

@@ -15,8 +15,7 @@ SearchCommand::SearchCommand(GlobalOptions global, QString localAddress, SearchO
 void SearchCommand::Start() {
   client_ = OpenClient(global_, localAddress_);
   if (!client_) return Finish(kExitNetworkError);
-  connect(client_.get(), &CardClient::deviceFound, this,
-          [this](const protocol::NewDevice& device) { writer_.Row(device); });
+  client_->setDeviceHandler([this](const protocol::NewDevice& device) { writer_.Row(device); });
   connect(client_.get(), &CardClient::searchFinished, this, &SearchCommand::SearchFinished);
   connect(client_.get(), &CardClient::sendFailed, this, [this](const QString& error) {
     writer_.End();

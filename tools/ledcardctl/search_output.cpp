@@ -58,13 +58,14 @@ QString SearchRowWriter::Header(SearchFormat format) {
 }
 
 QJsonObject SearchRowWriter::RowJson(const protocol::NewDevice& device) {
+  const protocol::DeviceRow row = device.row();
   const int version = device.VersionByte;
   return QJsonObject{
-      {QStringLiteral("no"), QString::fromStdString(device.Row.Number).toInt()},
-      {QStringLiteral("model"), QString::fromStdString(device.Row.Model)},
-      {QStringLiteral("mac"), QString::fromStdString(device.Row.Mac)},
-      {QStringLiteral("ip"), QString::fromStdString(device.Row.Ip)},
-      {QStringLiteral("mask"), QString::fromStdString(device.MaskText)},
+      {QStringLiteral("no"), static_cast<qint64>(device.Number)},
+      {QStringLiteral("model"), QString::fromStdString(row.Model)},
+      {QStringLiteral("mac"), QString::fromStdString(row.Mac)},
+      {QStringLiteral("ip"), QString::fromStdString(row.Ip)},
+      {QStringLiteral("mask"), QString::fromStdString(device.MaskText())},
       {QStringLiteral("version"), version},
       {QStringLiteral("addressing"), Addressing(version)},
   };
@@ -76,37 +77,67 @@ std::string SearchRowWriter::FormatRow(SearchFormat format, const protocol::NewD
   return line;
 }
 
+namespace {
+
+template <typename Number>
+void AppendNumber(std::string& line, Number number) {
+  char digits[24];
+  line.append(digits, static_cast<std::size_t>(
+                          std::to_chars(std::begin(digits), std::end(digits), number).ptr - digits));
+}
+
+enum class ModelCell { Printable, Csv };
+
+// The cells of a row, in column order; only the model comes from the
+// card as text. The other cells are digits, hexadecimal, colons and dots written here, with
+// nothing to escape or quote.
+constexpr std::size_t kCells = 7;
+
+void AppendCell(std::string& line, std::size_t cell, const protocol::NewDevice& device,
+                ModelCell model) {
+  switch (cell) {
+    case 0:
+      AppendNumber(line, device.Number);
+      return;
+    case 1:
+      if (model == ModelCell::Csv) {
+        AppendCsvField(line, device.Model);
+      } else {
+        AppendPrintable(line, device.Model);
+      }
+      return;
+    case 2:
+      if (device.Key.HasMac) AppendMacText(line, device.Key.Mac);
+      return;
+    case 3:
+      if (device.Key.HasIp) AppendDottedText(line, device.Key.Ip);
+      return;
+    case 4:
+      if (device.HasMask) AppendDottedText(line, device.Mask);
+      return;
+    case 5:
+      AppendNumber(line, device.VersionByte);
+      return;
+    default:
+      line += protocol::UsesMacAddressing(device.VersionByte) ? "mac" : "ip";
+      return;
+  }
+}
+
+}  // namespace
+
 void SearchRowWriter::AppendRow(std::string& line, SearchFormat format,
                                 const protocol::NewDevice& device) {
-  // A fleet's rows are printed as fast as its answers arrive: the cells are appended in place
-  // to one line buffer that serves every row.
-  const int version = device.VersionByte;
-  char versionDigits[4];
-  const std::size_t versionLength = static_cast<std::size_t>(
-      std::to_chars(std::begin(versionDigits), std::end(versionDigits), version).ptr -
-      versionDigits);
-  const std::string_view cells[] = {device.Row.Number,
-                                    device.Row.Model,
-                                    device.Row.Mac,
-                                    device.Row.Ip,
-                                    device.MaskText,
-                                    std::string_view(versionDigits, versionLength),
-                                    protocol::UsesMacAddressing(version) ? "mac" : "ip"};
-  // Only the model comes from the card as text; the other cells are digits, hexadecimal,
-  // colons and dots written here, with nothing to escape or quote.
-  constexpr std::size_t kModelCell = 1;
+  // A fleet's rows are printed as fast as its answers arrive: the cells are written from the
+  // reply's bytes straight into one line buffer that serves every row.
   switch (format) {
     case SearchFormat::Table: {
       static constexpr int kWidths[] = {kNumberWidth, kModelWidth, kMacWidth,
                                         kIpWidth,     kIpWidth,    kVersionWidth};
-      for (std::size_t i = 0; i < std::size(cells); ++i) {
+      for (std::size_t i = 0; i < kCells; ++i) {
         const std::size_t start = line.size();
-        if (i == kModelCell) {
-          AppendPrintable(line, cells[i]);
-        } else {
-          line.append(cells[i]);
-        }
-        if (i == std::size(cells) - 1) break;
+        AppendCell(line, i, device, ModelCell::Printable);
+        if (i == kCells - 1) break;
         // Padded by characters, not bytes: a Chinese model is three bytes a character.
         const auto characters = static_cast<int>(std::count_if(
             line.begin() + static_cast<std::ptrdiff_t>(start), line.end(),
@@ -116,13 +147,9 @@ void SearchRowWriter::AppendRow(std::string& line, SearchFormat format,
       return;
     }
     case SearchFormat::Csv:
-      for (std::size_t i = 0; i < std::size(cells); ++i) {
+      for (std::size_t i = 0; i < kCells; ++i) {
         if (i != 0) line += ',';
-        if (i == kModelCell) {
-          AppendCsvField(line, cells[i]);
-        } else {
-          line.append(cells[i]);
-        }
+        AppendCell(line, i, device, ModelCell::Csv);
       }
       return;
     case SearchFormat::Json:

@@ -10,6 +10,12 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace ledcard::ctl {
 
 namespace {
@@ -80,6 +86,17 @@ QString WithoutLastBreak(const QByteArray& json) {
 void EnlargeStandardOutputBuffer() {
   static constexpr std::size_t kOutputBufferBytes = 64 * 1024;
   std::setvbuf(stdout, nullptr, _IOFBF, kOutputBufferBytes);
+#ifdef __linux__
+  // A fleet's rows come faster than most readers read them: in a pipe of the usual 64 KiB,
+  // every write of a burst would wait for the reader to catch up. Room for about 16,000 rows;
+  // a pipe already larger is left so, and one that may not grow (a user's pipe quota) too.
+  static constexpr int kPipeBytes = 1024 * 1024;
+  struct stat output {};
+  if (::fstat(STDOUT_FILENO, &output) == 0 && S_ISFIFO(output.st_mode) &&
+      ::fcntl(STDOUT_FILENO, F_GETPIPE_SZ) < kPipeBytes) {
+    (void)::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeBytes);
+  }
+#endif
 }
 
 void PrintLine(const QString& line) {

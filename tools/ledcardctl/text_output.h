@@ -17,7 +17,8 @@
 namespace ledcard::ctl {
 
 // Standard output in a buffer of its own size, so that a fleet's rows of one turn reach a pipe in
-// one or two writes rather than one per 4 KiB; before anything is written.
+// a few writes rather than one per 4 KiB, and a pipe on Linux grown to hold a fleet's burst;
+// before anything is written.
 void EnlargeStandardOutputBuffer();
 
 void PrintLine(const QString& line);       // standard output
