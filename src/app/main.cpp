@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/font_warm_up.h"
 #include "app/program_entry.h"
 #include "app/program_environment.h"
 #include "app/program_windows.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     return written && std::fflush(stdout) == 0 ? 0 : 1;
   }
   QApplication application(argc, argv);
+  ledcard::app::FontListWarmUp fonts;
   // Names the user's configuration folder (~/.config/ledcard) used when the program's own
   // folder cannot hold the settings file.
   QApplication::setApplicationName(QStringLiteral("ledcard"));

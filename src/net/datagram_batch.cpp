@@ -120,6 +120,13 @@ bool EnableArrivalInterface(qintptr descriptor) {
   return ::setsockopt(static_cast<int>(descriptor), IPPROTO_IP, IP_PKTINFO, &on, sizeof(on)) == 0;
 }
 
+void DisableArrivalDetails(qintptr descriptor) {
+  const int off = 0;
+  for (const int option : {IP_PKTINFO, IP_RECVTTL}) {
+    (void)::setsockopt(static_cast<int>(descriptor), IPPROTO_IP, option, &off, sizeof(off));
+  }
+}
+
 #else
 
 DatagramBatch::Outcome DatagramBatch::ReadFrom(qintptr descriptor) {
@@ -165,6 +172,8 @@ DatagramBatch::Outcome DatagramBatch::ReadFrom(qintptr descriptor) {
 }
 
 bool EnableArrivalInterface(qintptr) { return false; }
+
+void DisableArrivalDetails(qintptr) {}
 
 #endif
 

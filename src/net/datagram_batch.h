@@ -52,5 +52,8 @@ class DatagramBatch {
 
 // Asks the system to tell, with each datagram, the interface it arrived on.
 bool EnableArrivalInterface(qintptr descriptor);
+// Asks the system to tell nothing with each datagram: Qt's sockets ask for the interface and
+// the hop limit, which the system would otherwise write beside every datagram of a burst.
+void DisableArrivalDetails(qintptr descriptor);
 
 }  // namespace ledcard::net

@@ -113,6 +113,8 @@ Status UdpEndpoint::Open() {
     return BindError(*socket, localAddress_, localPort_);
   }
   ApplyReceiveBuffer(*socket, kReceiveBufferBytes);
+  // Every datagram of the bound socket counts, wherever it arrived.
+  DisableArrivalDetails(socket->socketDescriptor());
   QUdpSocket* raw = socket.get();
   connect(raw, &QUdpSocket::readyRead, this, [this] {
     boundAwaitsQtRead_ = true;
@@ -140,7 +142,9 @@ void UdpEndpoint::OpenBroadcastListener(const QHostAddress& chosen) {
     return;
   }
   ApplyReceiveBuffer(*listener, kReceiveBufferBytes);
-  // Datagrams are read off the socket in batches; each must still tell where it arrived.
+  // Datagrams are read off the socket in batches; each must still tell where it arrived, and
+  // nothing more.
+  DisableArrivalDetails(listener->socketDescriptor());
   EnableArrivalInterface(listener->socketDescriptor());
   QUdpSocket* raw = listener.get();
   connect(raw, &QUdpSocket::readyRead, this, [this] {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
@@ -38,12 +39,21 @@ class FixedHeightItems : public QStyledItemDelegate {
   int height_;
 };
 
+// One style for every box, the application's to delete: a style of its own for each box would
+// cost the window's start-up a style's creation and polish fifteen times over.
+QStyle* SharedListPopupStyle() {
+  static QPointer<QStyle> shared;
+  if (shared.isNull()) {
+    shared = new ListPopupStyle;
+    shared->setParent(QCoreApplication::instance());
+  }
+  return shared.data();
+}
+
 }  // namespace
 
 void MakeDropDownList(QComboBox* box, const DesignScale& scale) {
-  auto* style = new ListPopupStyle;
-  style->setParent(box);
-  box->setStyle(style);
+  box->setStyle(SharedListPopupStyle());
   if (auto* list = qobject_cast<QListView*>(box->view())) list->setUniformItemSizes(true);
   // After the style: a change of style puts the style's own delegate back.
   box->setItemDelegate(new FixedHeightItems(scale.px(DropDownList::kItemHeight), box));
