@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "ctl/ctl_harness.h"
 #include "support/wine.h"
@@ -104,6 +105,30 @@ TEST(CtlSearch, EachRowReachesThePipeWhileTheSearchStillRuns) {
   ASSERT_GE(lines.size(), 3) << out.toStdString();
   EXPECT_TRUE(lines[1].startsWith("1,LED-SIM,02:4C:43:00:00:01,")) << out.toStdString();
   EXPECT_TRUE(lines[2].startsWith("2,LED-SIM,02:4C:43:00:00:02,")) << out.toStdString();
+}
+
+TEST(CtlSearch, TimingTellsTheFirstReplyAndTheLastRowWrittenAfterIt) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
+  const Block block(150);
+  const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3")});
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
+
+  const CtlRun run = RunCtl(block.clientOptions() + QStringList{QStringLiteral("--timing")} +
+                            ShortSearch() + QStringList{QStringLiteral("--csv")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.outLines().size(), 4) << run.out.toStdString();
+  const QRegularExpressionMatch timing =
+      QRegularExpression(QStringLiteral("^timing: rows=3 first-reply-ms=([\\d.]+) "
+                                        "last-row-ms=([\\d.]+) first-reply-to-last-row-ms=([\\d.]+)$"),
+                         QRegularExpression::MultilineOption)
+          .match(run.err);
+  ASSERT_TRUE(timing.hasMatch()) << run.err.toStdString();
+  const double first = timing.captured(1).toDouble();
+  const double last = timing.captured(2).toDouble();
+  EXPECT_GE(last, first);
+  // The search lasts 500 ms; its cards answer its first request.
+  EXPECT_LT(last, 500.0);
+  EXPECT_NEAR(timing.captured(3).toDouble(), last - first, 0.002);
 }
 
 TEST(CtlSearch, NoCardAnsweringExitsOneWithAnEmptyList) {
