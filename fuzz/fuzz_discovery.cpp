@@ -14,8 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto first = list.Accept(datagram);
   // The first reply of a search is always listed, and a repeat never is.
   if (!first || list.Accept(datagram) || list.size() != 1) std::abort();
-  if (first->Row.Mac != fields.MacText || first->Row.Ip != fields.IpText) std::abort();
-  if (first->Row.Model.empty()) std::abort();
+  // What the new card tells of itself is what the list's row and record tell of it.
+  const ledcard::protocol::DeviceRow row = first->row();
+  if (row.Mac != fields.MacText || row.Ip != fields.IpText) std::abort();
+  if (row.Model.empty() || row != list.row(0)) std::abort();
+  if (first->MaskText() != fields.MaskText || first->MaskText() != list.record(0).MaskText) {
+    std::abort();
+  }
   if (!fields.MacText.empty() && fields.MacText.size() != 17) std::abort();
   return 0;
 }
