@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -517,10 +518,15 @@ class FigureReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      // The median of the repetitions where there are some; a single run otherwise.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!median && run.run_type != Run::RT_Iteration) continue;
+      const std::string name = run.run_name.str();
+      if (!median && medians_.count(name) != 0) continue;
+      if (median) medians_.insert(name);
+      nanoseconds_[name] = run.GetAdjustedRealTime();
       const auto counter = run.counters.find("bytes_per_card");
-      if (counter != run.counters.end()) bytesPerCard_[run.benchmark_name()] = counter->second;
+      if (counter != run.counters.end()) bytesPerCard_[name] = counter->second;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -550,11 +556,26 @@ class FigureReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> nanoseconds_;
   std::map<std::string, double> bytesPerCard_;
+  std::set<std::string> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // This machine's speed may change between one benchmark and the next: each figure and its
+  // baseline are repeated, the repetitions of all of them shuffled together, and the medians
+  // compared. Options given on the command line come after these and win.
+  std::vector<char*> arguments{argv[0]};
+  static char repetitions[] = "--benchmark_repetitions=9";
+  static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  static char minTime[] = "--benchmark_min_time=0.1";
+  for (char* option : {repetitions, interleaving, aggregatesOnly, minTime}) arguments.push_back(option);
+  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
+  int count = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
+  argv = arguments.data();
+  argc = count;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   FigureReporter reporter;
