@@ -84,8 +84,11 @@ std::string MaskTextOf(bool hasMask, const Ipv4& mask) {
   return hasMask ? DottedText(mask) : std::string();
 }
 
-std::string ModelTextOf(const DiscoveryBytes& read) {
-  const ByteView model = read.ModelFrame ? ModelBytes(*read.ModelFrame) : ByteView();
+ByteView ModelBytesOf(const DiscoveryBytes& read) {
+  return read.ModelFrame ? ModelBytes(*read.ModelFrame) : ByteView();
+}
+
+std::string ModelTextOf(ByteView model) {
   return model.empty() ? std::string(kUnknownModel) : CardTextToUtf8(model);
 }
 
@@ -172,7 +175,7 @@ std::optional<NewDevice> DecodeDiscoveryReply(ByteView datagram, const SeenDevic
                                               std::size_t rowsSoFar) {
   const DiscoveryBytes read = ReadDiscovery(datagram);
   if (seen.Contains(read.Key)) return std::nullopt;
-  return MakeDevice(read, rowsSoFar, ModelTextOf(read));
+  return MakeDevice(read, rowsSoFar, ModelTextOf(ModelBytesOf(read)));
 }
 
 DeviceRow NewDevice::row() const {
@@ -187,7 +190,7 @@ std::optional<NewDevice> DeviceList::Accept(ByteView datagram) {
   details_.push_back({read.Mask, read.HasMask, read.Version});
   // A fleet is mostly of one model: a row whose model has the bytes of the row before shares
   // its text, read by the code page once.
-  const ByteView modelBytes = read.ModelFrame ? ModelBytes(*read.ModelFrame) : ByteView();
+  const ByteView modelBytes = ModelBytesOf(read);
   const bool sameAsBefore =
       !models_.empty() && std::equal(modelBytes.begin(), modelBytes.end(),
                                      lastModelBytes_.begin(), lastModelBytes_.end());
@@ -195,7 +198,7 @@ std::optional<NewDevice> DeviceList::Accept(ByteView datagram) {
     models_.push_back(models_.back());
   } else {
     lastModelBytes_.assign(modelBytes.begin(), modelBytes.end());
-    const std::string model = ModelTextOf(read);
+    const std::string model = ModelTextOf(modelBytes);
     models_.push_back({static_cast<std::uint32_t>(modelTexts_.size()),
                        static_cast<std::uint32_t>(model.size())});
     modelTexts_ += model;
