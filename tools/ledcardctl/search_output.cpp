@@ -71,12 +71,6 @@ QJsonObject SearchRowWriter::RowJson(const protocol::NewDevice& device) {
   };
 }
 
-std::string SearchRowWriter::FormatRow(SearchFormat format, const protocol::NewDevice& device) {
-  std::string line;
-  AppendRow(line, format, device);
-  return line;
-}
-
 namespace {
 
 template <typename Number>
@@ -88,9 +82,8 @@ void AppendNumber(std::string& line, Number number) {
 
 enum class ModelCell { Printable, Csv };
 
-// The cells of a row, in column order; only the model comes from the
-// card as text. The other cells are digits, hexadecimal, colons and dots written here, with
-// nothing to escape or quote.
+// The cells of a row, in column order. Only the model comes from the card as text; the other
+// cells are digits, hexadecimal, colons and dots written here, with nothing to escape or quote.
 constexpr std::size_t kCells = 7;
 
 void AppendCell(std::string& line, std::size_t cell, const protocol::NewDevice& device,

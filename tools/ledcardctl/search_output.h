@@ -20,9 +20,7 @@ class SearchRowWriter {
 
   // The keys no, model, mac, ip, mask, version, addressing; no and version are numbers.
   static QJsonObject RowJson(const protocol::NewDevice& device);
-  // One line of the table or of CSV.
-  static std::string FormatRow(SearchFormat format, const protocol::NewDevice& device);
-  // The same line appended to `line` (JSON lines too).
+  // One line of the table, of CSV or of JSON lines, appended to `line`.
   static void AppendRow(std::string& line, SearchFormat format, const protocol::NewDevice& device);
   static QString Header(SearchFormat format);
 
