@@ -4,7 +4,8 @@
 // one menu named in Chinese, which starts the font system as any window with text must. The window is seen mapped through the
 // X server's own notification (MapNotify on the root window), so nothing in the programs is
 // changed to be timed. ledcard-config starts with no settings file, in a folder of its own,
-// with a lock folder of its own, and in a network namespace of this bench's own.
+// with a lock folder of its own, and in a network namespace of this bench's own, where the bench
+// starts a session message bus of its own when dbus-daemon is installed, as a desktop has one.
 //
 // Usage: xvfb-run -a startup_window [--runs N]   (root: it makes a network namespace of its own)
 #include <signal.h>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,38 @@ class Display {
   bool ok_ = false;
 };
 
+// Qt asks the session bus at start-up whether a screen reader runs (for the first item view or
+// the first showing) and whether a global menu bar is offered (for the first menu bar). Without
+// a bus the bus library forks for each program to look for one, a cost a desktop never pays and
+// that grows with the program's memory. A bus of the bench's own stands for the desktop's; its
+// socket is abstract, so it lives in the bench's network namespace and goes with it.
+class SessionBus {
+ public:
+  SessionBus() {
+    FILE* out = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+    if (out == nullptr) return;
+    char address[512] = {};
+    char pid[32] = {};
+    const bool read = std::fgets(address, sizeof address, out) != nullptr &&
+                      std::fgets(pid, sizeof pid, out) != nullptr;
+    ::pclose(out);
+    if (!read) return;
+    address[std::strcspn(address, "\n")] = '\0';
+    pid_ = static_cast<pid_t>(std::atol(pid));
+    if (address[0] == '\0' || pid_ <= 0) return;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
+    started_ = true;
+  }
+  ~SessionBus() {
+    if (pid_ > 0) ::kill(pid_, SIGTERM);
+  }
+  bool started() const { return started_; }
+
+ private:
+  pid_t pid_ = 0;
+  bool started_ = false;
+};
+
 void Stop(pid_t pid) {
   if (pid <= 0) return;
   ::kill(pid, SIGKILL);
@@ -121,6 +155,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup_window: %s\n", why.c_str());
     return 2;
   }
+  const SessionBus bus;
   Display display;
   if (!display.ok()) {
     std::fprintf(stderr, "startup_window: no X display (run it under xvfb-run -a)\n");
@@ -176,8 +211,9 @@ int main(int argc, char** argv) {
   const double tool50 = Median(toolMs);
   const double minimal50 = Median(minimalMs);
   const double withText50 = Median(withTextMs);
-  std::printf("startup_window: exec to the main window mapped, %dx%d, median of %d runs\n",
-              first.width, first.height, runs);
+  std::printf("startup_window: exec to the main window mapped, %dx%d, median of %d runs, %s\n",
+              first.width, first.height, runs,
+              bus.started() ? "with a session bus of its own" : "without a session bus");
   std::printf("ledcard-config %.1f ms | minimal Qt Widgets program %.1f ms | ratio %.2f\n", tool50,
               minimal50, tool50 / minimal50);
   std::printf("target: within 1.5 times the minimal program\n");

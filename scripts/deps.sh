@@ -4,7 +4,7 @@
 # Usage: scripts/deps.sh [build|test|run|package|screenshots|windows]
 set -euo pipefail
 what=${1:-build}
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev libfontconfig-dev
           fonts-wqy-microhei fonts-liberation scdoc)
 case "$what" in
   test) packages+=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev iproute2 man-db zsh

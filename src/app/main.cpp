@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
     const bool written = std::printf("ledcard-config %s\n", LEDCARD_VERSION) > 0;
     return written && std::fflush(stdout) == 0 ? 0 : 1;
   }
+  ledcard::app::FontSystemWarmUp fonts;
   QApplication application(argc, argv);
-  ledcard::app::FontListWarmUp fonts;
+  const ledcard::app::FontListWarmUp fontList(fonts);
   // Names the user's configuration folder (~/.config/ledcard) used when the program's own
   // folder cannot hold the settings file.
   QApplication::setApplicationName(QStringLiteral("ledcard"));

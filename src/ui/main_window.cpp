@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLayout>
 #include <QLineEdit>
@@ -45,7 +44,6 @@ TForm1::TForm1(MainWindowEnvironment environment, link::CardConversation& conver
       scale_(environment_.scaleFactor ? environment_.scaleFactor() : 1.0) {
   setObjectName(QStringLiteral("Form1"));
   RegisterResources();
-  setWindowIcon(QIcon(QStringLiteral(":/ledcard/icon.png")));
   setFont(scale_.font(SansSerifFamilies(), 11));
   BuildWindow();
   ConnectHandlers();

@@ -144,6 +144,7 @@ class TForm1 : public QMainWindow {
   void ListenToConversation();
   void CentreOnScreen();
   void ChooseLocalAddressNow();
+  void ShowWindowIcon();
 
   // The one row chosen in the device list, when one is.
   std::optional<std::size_t> SingleSelectedRow() const;
@@ -188,6 +189,7 @@ class TForm1 : public QMainWindow {
   bool settingsLoaded_ = false;
   bool startedUp_ = false;
   bool addressChoicePending_ = false;
+  bool iconShown_ = false;
   bool destroyed_ = false;
   i18n::LanguageState languages_;
   std::vector<protocol::rScanMode> scanModeList_;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QTimer>
 
@@ -63,6 +64,15 @@ void TForm1::FormShow() {
 void TForm1::paintEvent(QPaintEvent* event) {
   QMainWindow::paintEvent(event);
   if (addressChoicePending_) QTimer::singleShot(0, this, &TForm1::ChooseLocalAddressNow);
+  if (!iconShown_) QTimer::singleShot(0, this, &TForm1::ShowWindowIcon);
+}
+
+// After the first paint: reading the picture starts the image readers, which the window's
+// first showing does not need.
+void TForm1::ShowWindowIcon() {
+  if (iconShown_) return;
+  iconShown_ = true;
+  setWindowIcon(QIcon(QStringLiteral(":/ledcard/icon.png")));
 }
 
 void TForm1::ChooseLocalAddressNow() {

@@ -145,6 +145,15 @@ TEST(FormShow, TheNetworkStepsComeLastWithTheLanguageApplied) {
   form.setLocalAddressChoice(nullptr);
 }
 
+TEST(FormShow, TheWindowTakesItsIconOnceItHasBeenPainted) {
+  FormHarness harness;
+  TForm1& form = harness.Create();
+  EXPECT_TRUE(form.windowIcon().isNull()) << "the picture is not read for building the window";
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.windowIcon().isNull(); }, 5000));
+  EXPECT_TRUE(form.windowIcon().availableSizes().contains(QSize(64, 64)));
+}
+
 TEST(FormDestroy, AFirstRunLeavesAFileWithTheSevenKeys) {
   FormHarness harness;
   harness.locale = "CHS";
