@@ -220,5 +220,7 @@ int main(int argc, char** argv) {
   // Beside it, what the font system's start costs any window that shows text.
   std::printf("ledcard-config %.1f ms | the minimal program with one Chinese menu %.1f ms | ratio %.2f\n",
               tool50, withText50, tool50 / withText50);
+  std::printf("the minimal program with one Chinese menu %.1f ms | the minimal program %.1f ms | ratio %.2f\n",
+              withText50, minimal50, withText50 / minimal50);
   return 0;
 }
