@@ -109,7 +109,8 @@ class Display {
 class SessionBus {
  public:
   SessionBus() {
-    FILE* out = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+    FILE* out = ::popen(
+        "dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
     if (out == nullptr) return;
     char address[512] = {};
     char pid[32] = {};
@@ -220,7 +221,8 @@ int main(int argc, char** argv) {
   // Beside it, what the font system's start costs any window that shows text.
   std::printf("ledcard-config %.1f ms | the minimal program with one Chinese menu %.1f ms | ratio %.2f\n",
               tool50, withText50, tool50 / withText50);
-  std::printf("the minimal program with one Chinese menu %.1f ms | the minimal program %.1f ms | ratio %.2f\n",
-              withText50, minimal50, withText50 / minimal50);
+  std::printf(
+      "the minimal program with one Chinese menu %.1f ms | the minimal program %.1f ms | ratio %.2f\n",
+      withText50, minimal50, withText50 / minimal50);
   return 0;
 }
