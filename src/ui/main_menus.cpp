@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -32,10 +33,14 @@ QMenu* Submenu(QWidget* owner, const char* name, const char* caption) {
 
 }  // namespace
 
-MainMenus BuildMainMenus(QWidget* owner) {
+MainMenus BuildMainMenus(QMainWindow* owner) {
   MainMenus m;
+  // Placed before it holds a menu: the bar measures its titles whenever its font changes, and
+  // taking the window's font would measure the designed captions, loading a font for them
+  // that a session in another language never shows.
   m.mainMenu = new QMenuBar();
   m.mainMenu->setObjectName(QStringLiteral("mainMenu"));
+  owner->setMenuBar(m.mainMenu);
 
   m.menu_main_config = Submenu(m.mainMenu, "menu_main_config", "配置(&C)");
   m.menu_sub_search_device = Item(m.menu_main_config, "menu_sub_search_device", "搜索设备(&S)");

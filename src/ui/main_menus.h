@@ -5,7 +5,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QMenuBar;
-class QWidget;
+class QMainWindow;
 
 namespace ledcard::ui {
 
@@ -44,7 +44,7 @@ struct MainMenus {
   QAction* pmiExit = nullptr;
 };
 
-// `owner` holds the pop-up menu; the menu bar is made without a parent for the window to take.
-MainMenus BuildMainMenus(QWidget* owner);
+// The menu bar becomes `owner`'s; `owner` also holds the pop-up menu.
+MainMenus BuildMainMenus(QMainWindow* owner);
 
 }  // namespace ledcard::ui

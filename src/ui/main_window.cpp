@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -67,7 +66,6 @@ TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::BuildWindow() {
   menus_ = BuildMainMenus(this);
-  setMenuBar(menus_.mainMenu);
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("ClientArea"));
@@ -148,12 +146,12 @@ QString TForm1::GetLgText(int selector, std::string_view key) const {
   return languages_.GetLgText(selector, key);
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-  if (!startedUp_ && !event->spontaneous()) {
+void TForm1::setVisible(bool visible) {
+  if (visible && !startedUp_) {
     startedUp_ = true;
     FormShow();
   }
-  QMainWindow::showEvent(event);
+  QMainWindow::setVisible(visible);
 }
 
 void TForm1::menu_sub_search_deviceClick() {

@@ -30,9 +30,11 @@ void RadioGroup::setItems(const QStringList& texts) {
     button->setObjectName(objectName() + QStringLiteral("_item%1").arg(i));
     group_->addButton(button, i);
     buttons_.push_back(button);
-    button->show();
   }
+  // Placed before they are shown: a button shown without a size measures its text to size
+  // itself, and the texts set now are rarely the ones the window shows.
   LayoutButtons();
+  for (QRadioButton* button : buttons_) button->show();
 }
 
 QStringList RadioGroup::items() const {

@@ -1,0 +1,87 @@
+// The panel's caption columns paint themselves; they must look exactly as the one-column
+// read-only table they stand for: grid, text place, eliding, colours, at every scale.
+#include <QHeaderView>
+#include <QImage>
+#include <QTableWidget>
+
+#include "ui/caption_column.h"
+#include "ui/design_scale.h"
+#include "ui_test_support.h"
+
+namespace ledcard::ui::testing {
+namespace {
+
+// The table as a caption column was once made.
+std::unique_ptr<QTableWidget> ReferenceTable(const QStringList& texts, const DesignScale& scale) {
+  auto table = std::make_unique<QTableWidget>(static_cast<int>(texts.size()), 1);
+  table->horizontalHeader()->hide();
+  table->verticalHeader()->hide();
+  table->verticalHeader()->setMinimumSectionSize(1);
+  table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table->verticalHeader()->setDefaultSectionSize(scale.px(CaptionColumn::kRowHeight));
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table->setColumnWidth(0, scale.px(CaptionColumn::kColumnWidth));
+  table->setShowGrid(true);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionMode(QAbstractItemView::NoSelection);
+  table->setFocusPolicy(Qt::NoFocus);
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setFrameShape(QFrame::NoFrame);
+  table->setWordWrap(false);
+  for (int row = 0; row < texts.size(); ++row) {
+    auto* item = new QTableWidgetItem(texts[row]);
+    item->setFlags(Qt::ItemIsEnabled);
+    table->setItem(row, 0, item);
+  }
+  return table;
+}
+
+int DifferingPixels(const QImage& first, const QImage& second) {
+  if (first.size() != second.size()) return first.width() * first.height();
+  int differing = 0;
+  for (int y = 0; y < first.height(); ++y) {
+    for (int x = 0; x < first.width(); ++x) differing += first.pixel(x, y) != second.pixel(x, y);
+  }
+  return differing;
+}
+
+TEST(CaptionColumn, PaintsAsTheOneColumnTableItStandsFor) {
+  const QStringList texts = {QStringLiteral("Pixels Width"), QString(),
+                             QStringLiteral("A caption far too long for its one column of cells"),
+                             QString::fromUtf8("扫描方式"), QStringLiteral("485 address")};
+  for (const double factor : {1.0, 1.5}) {
+    const DesignScale scale(factor);
+    QFont font = scale.font(SansSerifFamilies(), 11);
+    QPalette colours;
+    colours.setColor(QPalette::Base, QColor(255, 251, 240));
+
+    CaptionColumn column(QStringLiteral("lvCaptions"), static_cast<int>(texts.size()), scale,
+                         nullptr);
+    for (int row = 0; row < texts.size(); ++row) column.setRowText(row, texts[row]);
+    const std::unique_ptr<QTableWidget> table = ReferenceTable(texts, scale);
+    // Taller and wider than the rows: the space past the grid is painted too.
+    const QRect area = scale.rect(0, 0, 130, 110);
+    for (QWidget* widget : {static_cast<QWidget*>(&column), static_cast<QWidget*>(table.get())}) {
+      widget->setFont(font);
+      widget->setPalette(colours);
+      widget->setGeometry(area);
+    }
+
+    const QImage painted = column.grab().toImage();
+    const QImage expected = table->grab().toImage();
+    EXPECT_EQ(DifferingPixels(painted, expected), 0) << "scale " << factor;
+    EXPECT_EQ(column.rowTexts(), texts);
+  }
+}
+
+TEST(CaptionColumn, RowsOutsideTheColumnAreNotRows) {
+  CaptionColumn column(QStringLiteral("lvCaptions"), 3, DesignScale(1.0), nullptr);
+  column.setRowText(3, QStringLiteral("past the end"));
+  column.setRowText(-1, QStringLiteral("before the start"));
+  EXPECT_EQ(column.rowTexts(), QStringList(3));
+  EXPECT_EQ(column.rowText(3), QString());
+}
+
+}  // namespace
+}  // namespace ledcard::ui::testing
