@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/font_warm_up.h"
 #include "app/program_entry.h"
 #include "app/program_environment.h"
 #include "app/program_windows.h"
 #include "app/single_instance.h"
+#include "app/startup_warm_up.h"
 
 int main(int argc, char** argv) {
   // The one option: answered before any window or display connection exists, so that it
@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
     const bool written = std::printf("ledcard-config %s\n", LEDCARD_VERSION) > 0;
     return written && std::fflush(stdout) == 0 ? 0 : 1;
   }
-  ledcard::app::FontSystemWarmUp fonts;
+  ledcard::app::StartupWarmUp warmUp;
   QApplication application(argc, argv);
-  const ledcard::app::FontListWarmUp fontList(fonts);
+  const ledcard::app::ApplicationWarmUp afterTheApplication(warmUp);
   // Names the user's configuration folder (~/.config/ledcard) used when the program's own
   // folder cannot hold the settings file.
   QApplication::setApplicationName(QStringLiteral("ledcard"));

@@ -1,0 +1,60 @@
+#include "app/startup_warm_up.h"
+
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QImageReader>
+
+#if LEDCARD_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace ledcard::app {
+
+namespace {
+
+// Before reading a PNG itself, Qt asks every image plugin whether it reads one, loading each
+// plugin to ask; the first icon of the window (the menu bar makes one) would wait for that.
+// The plugins stay loaded for the process, whichever thread loaded them.
+void LoadImageReaders() {
+  QBuffer nothing;
+  QImageReader probe(&nothing, "png");
+  (void)probe.canRead();
+}
+
+}  // namespace
+
+// fontconfig reads its configuration once, for whichever thread asks first; the font list is
+// asked for only after it, so that it is never read twice. The font database guards itself:
+// the GUI thread's first text waits only for what the list has not yet read.
+StartupWarmUp::StartupWarmUp() {
+  worker_.reset(QThread::create([goOn = goOn_.get_future()]() mutable {
+#if LEDCARD_HAVE_FONTCONFIG
+    (void)FcInit();
+#endif
+    if (!goOn.get()) return;
+    (void)QFontDatabase::families();
+    LoadImageReaders();
+  }));
+  worker_->start();
+}
+
+StartupWarmUp::~StartupWarmUp() {
+  Continue(false);
+  Wait();
+}
+
+void StartupWarmUp::Continue(bool goOn) {
+  if (told_) return;
+  told_ = true;
+  goOn_.set_value(goOn);
+}
+
+void StartupWarmUp::Wait() { worker_->wait(); }
+
+ApplicationWarmUp::ApplicationWarmUp(StartupWarmUp& warmUp) : warmUp_(warmUp) {
+  warmUp_.Continue(true);
+}
+
+ApplicationWarmUp::~ApplicationWarmUp() { warmUp_.Wait(); }
+
+}  // namespace ledcard::app
