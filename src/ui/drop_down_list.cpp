@@ -1,7 +1,6 @@
 #include "ui/drop_down_list.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QListView>
 #include <QPointer>
 #include <QProxyStyle>
@@ -52,12 +51,23 @@ QStyle* SharedListPopupStyle() {
 
 }  // namespace
 
-void MakeDropDownList(QComboBox* box, const DesignScale& scale) {
-  box->setStyle(SharedListPopupStyle());
-  if (auto* list = qobject_cast<QListView*>(box->view())) list->setUniformItemSizes(true);
+DropDownList::DropDownList(const DesignScale& scale, QWidget* parent)
+    : QComboBox(parent), itemHeight_(scale.px(kItemHeight)) {
+  setMaxVisibleItems(kVisibleItems);
+}
+
+void DropDownList::showPopup() {
+  PrepareList();
+  QComboBox::showPopup();
+}
+
+void DropDownList::PrepareList() {
+  if (prepared_) return;
+  prepared_ = true;
+  setStyle(SharedListPopupStyle());
+  if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
   // After the style: a change of style puts the style's own delegate back.
-  box->setItemDelegate(new FixedHeightItems(scale.px(DropDownList::kItemHeight), box));
-  box->setMaxVisibleItems(DropDownList::kVisibleItems);
+  setItemDelegate(new FixedHeightItems(itemHeight_, this));
 }
 
 }  // namespace ledcard::ui

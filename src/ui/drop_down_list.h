@@ -4,17 +4,30 @@
 // Styles such as Fusion open a box without free text as a menu over it instead, as tall as
 // its entries need up to the screen's height, which for the 95 scan modes hides the panel
 // being edited.
-class QComboBox;
+#include <QComboBox>
 
 namespace ledcard::ui {
 
 class DesignScale;
 
-struct DropDownList {
+class DropDownList : public QComboBox {
+  Q_OBJECT
+ public:
   static constexpr int kItemHeight = 15;  // designed pixels
   static constexpr int kVisibleItems = 20;
-};
 
-void MakeDropDownList(QComboBox* box, const DesignScale& scale);
+  DropDownList(const DesignScale& scale, QWidget* parent);
+
+  void showPopup() override;
+
+ private:
+  // The open list is made and given its looks when it first opens: making it for each of the
+  // window's fifteen boxes cost the window's start-up about 3 ms, for lists the operator may
+  // never open.
+  void PrepareList();
+
+  const int itemHeight_;
+  bool prepared_ = false;
+};
 
 }  // namespace ledcard::ui

@@ -60,10 +60,9 @@ class Builder {
   }
 
   QComboBox* choice(QWidget* parent, const char* name, int row) {
-    auto* box = new QComboBox(parent);
+    auto* box = new DropDownList(scale_, parent);
     box->setObjectName(Name(name));
     box->setEditable(false);
-    MakeDropDownList(box, scale_);
     box->setGeometry(
         scale_.rect(ParameterPanel::kControlColumnX, row * kRowPitch, kControlWidth, kRowPitch));
     panel_.choiceBoxes.push_back(box);

@@ -2,9 +2,11 @@
 // scale factor, at most 20 at once with a scroll bar for the rest, never the style's menu.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QListView>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QTest>
 
 #include <cmath>
 
@@ -30,11 +32,31 @@ TEST(DropDownList, EveryChoiceBoxOfThePanelOpensAListOfFifteenPixelItems) {
     for (QComboBox* box : form.panel().choiceBoxes) {
       const std::string name = box->objectName().toStdString();
       ASSERT_GT(box->count(), 0) << name;
+      EXPECT_EQ(box->maxVisibleItems(), 20) << name;
+      box->showPopup();
       EXPECT_FALSE(OpensAsMenu(box)) << name;
       EXPECT_NE(qobject_cast<QListView*>(box->view()), nullptr) << name;
-      EXPECT_EQ(box->maxVisibleItems(), 20) << name;
       EXPECT_EQ(box->view()->sizeHintForRow(0), itemHeight) << name << " at " << scale;
+      box->hidePopup();
     }
+  }
+}
+
+// The open list is made when it first opens; the box itself must look the same before it.
+TEST(DropDownList, ABoxLooksTheSameBeforeAndAfterItsListFirstOpens) {
+  FormHarness harness;
+  TForm1& form = harness.Start();
+  for (const char* name : {"cmdScan", "cmdBaud"}) {
+    QComboBox* box = Control<QComboBox>(form, name);
+    ASSERT_NE(box, nullptr);
+    box->setCurrentIndex(1);
+    const QImage before = box->grab().toImage();
+    // As the operator opens it: a click on the box.
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(box->view()->isVisible()) << name;
+    EXPECT_FALSE(OpensAsMenu(box)) << name;
+    box->hidePopup();
+    EXPECT_EQ(box->grab().toImage(), before) << name;
   }
 }
 
