@@ -24,6 +24,10 @@ CaptionColumn::CaptionColumn(const QString& objectName, int rows, const DesignSc
 void CaptionColumn::setRowText(int row, const QString& text) {
   if (row < 0 || row >= rowCount() || texts_[row] == text) return;
   texts_[row] = text;
+  // A screen reader reads the column's captions as its name, as it read a table's cells.
+  QStringList shown = texts_;
+  shown.removeAll(QString());
+  setAccessibleName(shown.join(QStringLiteral(", ")));
   update(0, row * rowHeight_, columnWidth_, rowHeight_);
 }
 

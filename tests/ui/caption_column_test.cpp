@@ -72,6 +72,9 @@ TEST(CaptionColumn, PaintsAsTheOneColumnTableItStandsFor) {
     const QImage expected = table->grab().toImage();
     EXPECT_EQ(DifferingPixels(painted, expected), 0) << "scale " << factor;
     EXPECT_EQ(column.rowTexts(), texts);
+    EXPECT_EQ(column.accessibleName(),
+              QStringLiteral("Pixels Width, A caption far too long for its one column of cells, ") +
+                  QString::fromUtf8("扫描方式") + QStringLiteral(", 485 address"));
   }
 }
 
