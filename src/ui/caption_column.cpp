@@ -3,7 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOption>
+#include <QStyleOptionViewItem>
 
 #include "ui/design_scale.h"
 
@@ -36,33 +36,36 @@ QString CaptionColumn::rowText(int row) const {
 }
 
 // As a table draws its cells: the grid line on each cell's right and bottom edge, inside the
-// cell; the text left-aligned and centred in what the line leaves, elided on the right.
+// cell; the text in what the line leaves.
 void CaptionColumn::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  QStyleOption option;
-  option.initFrom(this);
+  // Each caption drawn by the style as an item view's cell, so that its place, eliding and
+  // colour are the table's to the pixel, on a scaled screen too.
+  QStyleOptionViewItem cell;
+  cell.initFrom(this);
+  cell.state &= ~QStyle::State_HasFocus;
+  cell.font = font();
+  cell.fontMetrics = fontMetrics();
+  cell.features = QStyleOptionViewItem::HasDisplay;
+  cell.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  cell.textElideMode = Qt::ElideRight;
   const QColor grid = QColor::fromRgba(
-      static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
-  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-  const QFontMetrics metrics = fontMetrics();
-  const int lastX = columnWidth_ - 1;
-
-  painter.setPen(palette().color(QPalette::Text));
+      static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &cell, this)));
   for (int row = 0; row < rowCount(); ++row) {
-    const QRect cell(0, row * rowHeight_, columnWidth_ - 1, rowHeight_ - 1);
-    if (!event->rect().intersects(cell.adjusted(0, 0, 1, 1)) || texts_[row].isEmpty()) continue;
-    const QRect text = cell.adjusted(margin, 0, -margin, 0);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(texts_[row], Qt::ElideRight, text.width()));
+    cell.rect = QRect(0, row * rowHeight_, columnWidth_ - 1, rowHeight_ - 1);
+    if (texts_[row].isEmpty() || !event->rect().intersects(cell.rect.adjusted(0, 0, 1, 1))) {
+      continue;
+    }
+    cell.text = texts_[row];
+    style()->drawControl(QStyle::CE_ItemViewItem, &cell, &painter, this);
   }
   if (rowCount() == 0) return;
-  painter.setPen(QPen(grid, 0));
-  const int bottom = rowCount() * rowHeight_ - 1;
+  // Lines one logical pixel wide, filled as a table fills them, so that they scale with a
+  // scaled screen as its lines do.
   for (int row = 0; row < rowCount(); ++row) {
-    const int y = (row + 1) * rowHeight_ - 1;
-    painter.drawLine(0, y, lastX, y);
+    painter.fillRect(QRect(0, (row + 1) * rowHeight_ - 1, columnWidth_, 1), grid);
   }
-  painter.drawLine(lastX, 0, lastX, bottom);
+  painter.fillRect(QRect(columnWidth_ - 1, 0, 1, rowCount() * rowHeight_), grid);
 }
 
 }  // namespace ledcard::ui

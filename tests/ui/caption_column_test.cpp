@@ -1,5 +1,6 @@
 // The panel's caption columns paint themselves; they must look exactly as the one-column
-// read-only table they stand for: grid, text place, eliding, colours, at every scale.
+// read-only table they stand for: grid, text place, eliding, colours, at every scale and on
+// screens that Qt scales.
 #include <QHeaderView>
 #include <QImage>
 #include <QTableWidget>
@@ -37,6 +38,15 @@ std::unique_ptr<QTableWidget> ReferenceTable(const QStringList& texts, const Des
   return table;
 }
 
+// Painted as on a screen that Qt scales by the given ratio.
+QImage Rendered(QWidget& widget, double pixelRatio) {
+  QImage image(widget.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(pixelRatio);
+  image.fill(Qt::black);
+  widget.render(&image);
+  return image;
+}
+
 int DifferingPixels(const QImage& first, const QImage& second) {
   if (first.size() != second.size()) return first.width() * first.height();
   int differing = 0;
@@ -50,8 +60,13 @@ TEST(CaptionColumn, PaintsAsTheOneColumnTableItStandsFor) {
   const QStringList texts = {QStringLiteral("Pixels Width"), QString(),
                              QStringLiteral("A caption far too long for its one column of cells"),
                              QString::fromUtf8("扫描方式"), QStringLiteral("485 address")};
-  for (const double factor : {1.0, 1.5}) {
-    const DesignScale scale(factor);
+  // The design scale where Qt leaves the screen unscaled, and Qt's own scaling where the design
+  // scale is then 1 (on a 120-dpi screen Qt scales by 1.25 and the design scale stays 1).
+  const struct {
+    double factor, pixelRatio;
+  } cases[] = {{1.0, 1.0}, {1.5, 1.0}, {1.0, 1.25}, {1.0, 1.5}, {1.0, 2.0}};
+  for (const auto& c : cases) {
+    const DesignScale scale(c.factor);
     QFont font = scale.font(SansSerifFamilies(), 11);
     QPalette colours;
     colours.setColor(QPalette::Base, QColor(255, 251, 240));
@@ -68,9 +83,8 @@ TEST(CaptionColumn, PaintsAsTheOneColumnTableItStandsFor) {
       widget->setGeometry(area);
     }
 
-    const QImage painted = column.grab().toImage();
-    const QImage expected = table->grab().toImage();
-    EXPECT_EQ(DifferingPixels(painted, expected), 0) << "scale " << factor;
+    EXPECT_EQ(DifferingPixels(Rendered(column, c.pixelRatio), Rendered(*table, c.pixelRatio)), 0)
+        << "scale " << c.factor << ", device pixel ratio " << c.pixelRatio;
     EXPECT_EQ(column.rowTexts(), texts);
     EXPECT_EQ(column.accessibleName(),
               QStringLiteral("Pixels Width, A caption far too long for its one column of cells, ") +
