@@ -9,6 +9,7 @@
 #include "app/program_windows.h"
 #include "app/single_instance.h"
 #include "app/startup_warm_up.h"
+#include "ui/drop_down_list.h"
 
 int main(int argc, char** argv) {
   // The one option: answered before any window or display connection exists, so that it
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   ledcard::app::StartupWarmUp warmUp;
   QApplication application(argc, argv);
   const ledcard::app::ApplicationWarmUp afterTheApplication(warmUp);
+  ledcard::ui::UseListPopupStyle();
   // Names the user's configuration folder (~/.config/ledcard) used when the program's own
   // folder cannot hold the settings file.
   QApplication::setApplicationName(QStringLiteral("ledcard"));

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
 #include "ui/design_scale.h"
@@ -49,11 +50,26 @@ QStyle* SharedListPopupStyle() {
   return shared.data();
 }
 
+bool OpensAsList(const QComboBox& box) {
+  QStyleOptionComboBox option;
+  option.initFrom(&box);
+  option.editable = false;
+  return box.style()->styleHint(QStyle::SH_ComboBox_Popup, &option, &box) == 0;
+}
+
 }  // namespace
+
+void UseListPopupStyle() {
+  if (dynamic_cast<const ListPopupStyle*>(QApplication::style()) != nullptr) return;
+  QApplication::setStyle(new ListPopupStyle);
+}
 
 DropDownList::DropDownList(const DesignScale& scale, QWidget* parent)
     : QComboBox(parent), itemHeight_(scale.px(kItemHeight)) {
   setMaxVisibleItems(kVisibleItems);
+  // Under an application style of another kind the box needs a style of its own, set before
+  // anything opens its list; giving it one makes the list at once.
+  if (!OpensAsList(*this)) setStyle(SharedListPopupStyle());
 }
 
 void DropDownList::showPopup() {
@@ -64,9 +80,7 @@ void DropDownList::showPopup() {
 void DropDownList::PrepareList() {
   if (prepared_) return;
   prepared_ = true;
-  setStyle(SharedListPopupStyle());
   if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
-  // After the style: a change of style puts the style's own delegate back.
   setItemDelegate(new FixedHeightItems(itemHeight_, this));
 }
 

@@ -10,6 +10,11 @@ namespace ledcard::ui {
 
 class DesignScale;
 
+// Makes the application's style open every box without free text as a list, the program's
+// boxes and those of Qt's own dialogs alike. Called once the application object stands, before
+// any window is made; a box made under another style takes a style of its own instead.
+void UseListPopupStyle();
+
 class DropDownList : public QComboBox {
   Q_OBJECT
  public:
@@ -21,9 +26,9 @@ class DropDownList : public QComboBox {
   void showPopup() override;
 
  private:
-  // The open list is made and given its looks when it first opens: making it for each of the
-  // window's fifteen boxes cost the window's start-up about 3 ms, for lists the operator may
-  // never open.
+  // The open list is made when something first asks for it (a click makes it before it calls
+  // showPopup) and given its looks when it first opens: making it for each of the window's
+  // fifteen boxes cost the window's start-up about 3 ms, for lists the operator may never open.
   void PrepareList();
 
   const int itemHeight_;

@@ -5,11 +5,14 @@
 #include <QImage>
 #include <QListView>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <cmath>
 
+#include "ui/design_scale.h"
+#include "ui/drop_down_list.h"
 #include "ui_test_support.h"
 
 namespace ledcard::ui::testing {
@@ -60,6 +63,28 @@ TEST(DropDownList, ABoxLooksTheSameBeforeAndAfterItsListFirstOpens) {
   }
 }
 
+// Where the program's application style is not installed (another program using the window,
+// a style chosen with -style after it), each box takes a style of its own.
+TEST(DropDownList, UnderAnApplicationStyleThatOpensMenusABoxStillOpensAList) {
+  struct ProgramStyleBack {
+    ~ProgramStyleBack() { UseListPopupStyle(); }
+  } restore;
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QComboBox plain;
+  ASSERT_TRUE(OpensAsMenu(&plain)) << "the test needs a style that opens boxes as menus";
+
+  DropDownList box(DesignScale(1.0), nullptr);
+  for (int entry = 0; entry < 30; ++entry) box.addItem(QString::number(entry));
+  box.setGeometry(100, 100, 150, 18);
+  box.show();
+  QTest::mouseClick(&box, Qt::LeftButton);
+  ASSERT_TRUE(box.view()->isVisible());
+  EXPECT_FALSE(OpensAsMenu(&box));
+  EXPECT_TRUE(box.view()->verticalScrollBar()->isVisible());
+  EXPECT_EQ(box.view()->visualRect(box.view()->model()->index(0, 0)).height(), 15);
+  box.hidePopup();
+}
+
 struct PopupCase {
   const char* box;
   int entries;
@@ -84,7 +109,8 @@ TEST(DropDownList, TheOpenListShowsTwentyEntriesAtMostAndScrollsTheRest) {
       QComboBox* box = Control<QComboBox>(form, c.box);
       ASSERT_NE(box, nullptr);
       ASSERT_EQ(box->count(), c.entries) << c.box;
-      box->showPopup();
+      // As the operator opens it: a click on the box.
+      QTest::mouseClick(box, Qt::LeftButton);
       QAbstractItemView* list = box->view();
       ASSERT_TRUE(list->isVisible()) << c.box;
       EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(), itemHeight) << c.box;
