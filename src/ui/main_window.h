@@ -108,7 +108,7 @@ class TForm1 : public QMainWindow {
   // The panel as typed, for the submit checks.
   protocol::PanelTexts CollectPanelTexts() const;
 
- // The first showing runs the start-up sequence before Qt lays the window out, so that the
+  // The first showing runs the start-up sequence before Qt lays the window out, so that the
   // layout measures the decided language's texts rather than the designed ones.
   void setVisible(bool visible) override;
 

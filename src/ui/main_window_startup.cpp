@@ -67,8 +67,8 @@ void TForm1::paintEvent(QPaintEvent* event) {
   if (!iconShown_) QTimer::singleShot(0, this, &TForm1::ShowWindowIcon);
 }
 
-// After the first paint: reading the picture starts the image readers, which the window's
-// first showing does not need.
+// After the first paint: decoding the picture is work the window's first showing does not
+// need.
 void TForm1::ShowWindowIcon() {
   if (iconShown_) return;
   iconShown_ = true;
