@@ -2,7 +2,12 @@
 
 #include <QBuffer>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImageReader>
+
+#if LEDCARD_HAVE_QTDBUS
+#include <QDBusConnection>
+#endif
 
 #if LEDCARD_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -21,7 +26,18 @@ void LoadImageReaders() {
   (void)probe.canRead();
 }
 
+void ConnectSessionBus() {
+#if LEDCARD_HAVE_QTDBUS
+  (void)QDBusConnection::sessionBus().isConnected();
+#endif
+}
+
 }  // namespace
+
+bool SessionBusAskedAtStartup(const QString& platformName, bool busAddressGiven) {
+  if (!busAddressGiven) return false;
+  return platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland"));
+}
 
 // fontconfig reads its configuration once, for whichever thread asks first; the font list is
 // asked for only after it, so that it is never read twice. The font database guards itself:
@@ -31,28 +47,34 @@ StartupWarmUp::StartupWarmUp() {
 #if LEDCARD_HAVE_FONTCONFIG
     (void)FcInit();
 #endif
-    if (!goOn.get()) return;
+    const Tasks tasks = goOn.get();
+    if (!tasks.listFonts) return;
     (void)QFontDatabase::families();
     LoadImageReaders();
+    if (tasks.connectSessionBus) ConnectSessionBus();
   }));
   worker_->start();
 }
 
 StartupWarmUp::~StartupWarmUp() {
-  Continue(false);
+  Continue({});
   Wait();
 }
 
-void StartupWarmUp::Continue(bool goOn) {
+void StartupWarmUp::Continue(Tasks tasks) {
   if (told_) return;
   told_ = true;
-  goOn_.set_value(goOn);
+  goOn_.set_value(tasks);
 }
 
 void StartupWarmUp::Wait() { worker_->wait(); }
 
 ApplicationWarmUp::ApplicationWarmUp(StartupWarmUp& warmUp) : warmUp_(warmUp) {
-  warmUp_.Continue(true);
+  StartupWarmUp::Tasks tasks;
+  tasks.listFonts = true;
+  tasks.connectSessionBus = SessionBusAskedAtStartup(
+      QGuiApplication::platformName(), qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
+  warmUp_.Continue(tasks);
 }
 
 ApplicationWarmUp::~ApplicationWarmUp() { warmUp_.Wait(); }

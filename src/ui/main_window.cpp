@@ -65,8 +65,6 @@ TForm1::TForm1(MainWindowEnvironment environment, link::CardConversation& conver
 TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::BuildWindow() {
-  menus_ = BuildMainMenus(this);
-
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("ClientArea"));
   auto* rows = new QVBoxLayout(central);
@@ -84,6 +82,9 @@ void TForm1::BuildWindow() {
   lbStatus_ = new StatusLine(central, scale_);
   rows->addWidget(lbStatus_);
   setCentralWidget(central);
+  // The menu bar last: it asks the session bus whether a global menu bar is offered, and the
+  // start-up connects to the bus on another thread meanwhile.
+  menus_ = BuildMainMenus(this);
   // The window's height is the design's, as ShowDnsPanel and the start-up set it; the content's
   // minimum must not push it back.
   layout()->setSizeConstraint(QLayout::SetNoConstraint);
