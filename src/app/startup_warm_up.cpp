@@ -19,11 +19,15 @@ namespace {
 
 // Before reading a PNG itself, Qt asks every image plugin whether it reads one, loading each
 // plugin to ask; the first icon of the window (the menu bar makes one) would wait for that.
-// The plugins stay loaded for the process, whichever thread loaded them.
+// The plugins stay loaded for the process, whichever thread loaded them. Not on Windows: under
+// Wine, loading them here while the GUI thread read its first icons hung this thread, and the
+// program's end waits for it; there the GUI thread loads them, as Qt does by itself.
 void LoadImageReaders() {
+#ifndef Q_OS_WIN
   QBuffer nothing;
   QImageReader probe(&nothing, "png");
   (void)probe.canRead();
+#endif
 }
 
 void ConnectSessionBus() {

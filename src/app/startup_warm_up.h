@@ -51,9 +51,9 @@ class StartupWarmUp {
 };
 
 // Once the application object stands (the font list and the plugin folders belong to it), the
-// same thread lists the installed fonts, then loads the image readers, then connects to the
-// session bus when Qt will ask it something at start-up. Waits for it when it goes: none of it
-// may run once the application is gone.
+// same thread lists the installed fonts, then loads the image readers (not on Windows), then
+// connects to the session bus when Qt will ask it something at start-up. Waits for it when it
+// goes: none of it may run once the application is gone.
 class ApplicationWarmUp {
  public:
   explicit ApplicationWarmUp(StartupWarmUp& warmUp);
