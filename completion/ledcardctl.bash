@@ -14,7 +14,7 @@ _ledcardctl() {
         ServerAddress ServerPort ServerDomain DnsServer IpConfigMode DnsManual ServerByDomain"
 
     case $prev in
-        --local|--local-port|--target|--port|--timeout-ms|--seconds|--round-ms|--ip|--mac|--delay-ms|--interval-ms)
+        --local|--local-port|--target|--port|--timeout-ms|--seconds|--round-ms|--ip|--mac|--delay-ms|--interval-ms|--parallel)
             return ;;
         --file)
             _filedir json
@@ -33,7 +33,7 @@ _ledcardctl() {
         adapters) opts="--json" ;;
         search) opts="--seconds --json --json-lines --csv --round-ms" ;;
         get) opts="--ip --mac --json" ;;
-        set) opts="--ip --mac --file --delay-ms --interval-ms --json" ;;
+        set) opts="--ip --mac --file --delay-ms --interval-ms --parallel --json" ;;
         *)
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W "$global_opts" -- "$cur"))

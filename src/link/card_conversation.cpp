@@ -13,12 +13,10 @@ namespace ledcard::link {
 
 namespace {
 
-void SetUp(QTimer& timer, const char* name, int intervalMs, bool singleShot,
-           Qt::TimerType type = Qt::CoarseTimer) {
+void SetUp(QTimer& timer, const char* name, int intervalMs, bool singleShot) {
   timer.setObjectName(QString::fromLatin1(name));
   timer.setInterval(intervalMs);
   timer.setSingleShot(singleShot);
-  timer.setTimerType(type);
 }
 
 QString HostText(const protocol::Destination& destination) {
@@ -32,29 +30,16 @@ CardConversation::CardConversation(net::DatagramPort& port, ConversationTiming t
     : QObject(parent),
       port_(port),
       timing_(timing),
+      fleet_([this](const protocol::Destination& destination,
+                    ByteView datagram) { return Transmit(destination, datagram); },
+             timing, this),
       tSendSpan_(this),
-      tDelay_(this),
-      tMody_(this),
-      tAnswer_(this),
-      tRediscover_(this) {
+      tAnswer_(this) {
   SetUp(tSendSpan_, "tSendSpan", timing_.searchRoundMs, false);
-  // The waits of a write must never end early: a coarse timer may fire 5 % before its time.
-  SetUp(tDelay_, "tDelay", timing_.writeWaitMs, true, Qt::PreciseTimer);
-  SetUp(tMody_, "tMody", timing_.confirmIntervalMs, false, Qt::PreciseTimer);
   SetUp(tAnswer_, "tAnswer", timing_.readAnswerMs, true);
-  SetUp(tRediscover_, "tRediscover", timing_.rediscoveryMs, true);
   connect(&tSendSpan_, &QTimer::timeout, this, &CardConversation::tSendSpanTimer);
-  connect(&tDelay_, &QTimer::timeout, this, [this] {
-    // A timer that fired a moment early is given the rest of the wait.
-    if (const qint64 left = writeWaitDeadline_.remainingTime(); left > 0) {
-      tDelay_.start(static_cast<int>(left));
-      return;
-    }
-    tDelayTimer();
-  });
-  connect(&tMody_, &QTimer::timeout, this, &CardConversation::tModyTimer);
   connect(&tAnswer_, &QTimer::timeout, this, &CardConversation::tAnswerTimer);
-  connect(&tRediscover_, &QTimer::timeout, this, &CardConversation::tRediscoverTimer);
+  ListenToWrites();
   port_.setReceiver([this](const net::ReceivedDatagram& datagram) { UDPBSerUDPRead(datagram); });
 }
 
@@ -65,15 +50,12 @@ void CardConversation::setLocalSubnet(std::optional<Ipv4> address, std::optional
   localMask_ = mask;
 }
 
-bool CardConversation::Send(Request request, const protocol::Destination& destination,
-                            ByteView datagram) {
+Status CardConversation::Transmit(const protocol::Destination& destination, ByteView datagram) {
   const Status sent = port_.send(destination, datagram);
   if (!sent) {
     qCDebug(lcLedcardLink).noquote() << "send to" << HostText(destination)
                                      << "failed:" << FromUtf8(sent.error().message);
-    tSendSpan_.stop();
-    Q_EMIT sendFailed(request, FromUtf8(sent.error().message));
-    return false;
+    return sent;
   }
   if (lcLedcardWire().isDebugEnabled()) {
     qCDebug(lcLedcardWire).noquote() << "->" << HostText(destination) + QLatin1Char(':')
@@ -81,6 +63,17 @@ bool CardConversation::Send(Request request, const protocol::Destination& destin
   }
   static const QMetaMethod sentSignal = QMetaMethod::fromSignal(&CardConversation::datagramSent);
   if (isSignalConnected(sentSignal)) Q_EMIT datagramSent(destination, ToQByteArray(datagram));
+  return sent;
+}
+
+bool CardConversation::Send(Request request, const protocol::Destination& destination,
+                            ByteView datagram) {
+  const Status sent = Transmit(destination, datagram);
+  if (!sent) {
+    tSendSpan_.stop();
+    Q_EMIT sendFailed(request, FromUtf8(sent.error().message));
+    return false;
+  }
   return true;
 }
 
@@ -102,10 +95,8 @@ protocol::Destination CardConversation::SearchDestination(std::string_view targe
 void CardConversation::setTiming(const ConversationTiming& timing) {
   timing_ = timing;
   tSendSpan_.setInterval(timing_.searchRoundMs);
-  tDelay_.setInterval(timing_.writeWaitMs);
-  tMody_.setInterval(timing_.confirmIntervalMs);
   tAnswer_.setInterval(timing_.readAnswerMs);
-  tRediscover_.setInterval(timing_.rediscoveryMs);
+  fleet_.setTiming(timing_);
 }
 
 // ---- receiving
@@ -137,10 +128,10 @@ void CardConversation::UDPBSerUDPRead(const net::ReceivedDatagram& datagram) {
   }
   switch (protocol::Classify(datagram.bytes)) {
     case protocol::DatagramKind::DiscoveryReply:
-      HandleDiscoveryReply(datagram.bytes);
+      HandleDiscoveryReply(datagram);
       break;
     case protocol::DatagramKind::ParameterReply:
-      HandleParameterReply(protocol::DecodeParameterReply(datagram.bytes));
+      HandleParameterReply(protocol::DecodeParameterReply(datagram.bytes), datagram.sender);
       break;
     case protocol::DatagramKind::Nothing:
       Q_EMIT datagramIgnored(QStringLiteral("a long datagram without any parameter frame"));
@@ -182,12 +173,12 @@ void CardConversation::SendSearchRequest() {
        protocol::SearchRequest());
 }
 
-void CardConversation::HandleDiscoveryReply(ByteView datagram) {
-  if (rediscovery_ == Rediscovery::Searching) HandleRediscoveryReply(datagram);
+void CardConversation::HandleDiscoveryReply(const net::ReceivedDatagram& datagram) {
+  if (fleet_.searchingForACard()) fleet_.DiscoveryReplyArrived(datagram.bytes, datagram.sender);
   // Replies outside a search (late ones, a card's own announcements) add nothing.
   if (!searching_) return;
   if (searchReplyArrivedConnected_) Q_EMIT searchReplyArrived();
-  if (std::optional<protocol::NewDevice> device = deviceList_.Accept(datagram)) {
+  if (std::optional<protocol::NewDevice> device = deviceList_.Accept(datagram.bytes)) {
     Q_EMIT cardFound(*device);
     Q_EMIT searchProgress(static_cast<int>(deviceList_.size()));
   }
@@ -210,10 +201,14 @@ void CardConversation::SelectDevice(const QString& ipText, const QString& macTex
       state_.UseMacAddressing = protocol::UsesMacAddressing(record->VersionByte);
     }
   }
+  selected_ = CardIdentity{};
   selected_.mac = KnownMac(macText);
-  selected_.ip = state_.UseMacAddressing ? std::nullopt : KnownIp(ipText);
+  const std::optional<Ipv4> ip = KnownIp(ipText);
+  selected_.ip = state_.UseMacAddressing ? std::nullopt : ip;
+  if (ip) selected_.AddSender(*ip);
   selectedReportedIp_.reset();
   selectedReportedIpConfigMode_.reset();
+  readOfSelectionPending_ = false;
 }
 
 void CardConversation::RowClicked(const QString& ipText, const QString& macText) {
@@ -221,10 +216,13 @@ void CardConversation::RowClicked(const QString& ipText, const QString& macText)
   // Under MAC addressing the next read still names the card read before; under IP
   // addressing it goes to the clicked card, and its replies must name that one.
   if (!state_.UseMacAddressing) {
+    selected_ = CardIdentity{};
     selected_.mac = KnownMac(macText);
     selected_.ip = KnownIp(ipText);
+    if (selected_.ip) selected_.AddSender(*selected_.ip);
     selectedReportedIp_.reset();
     selectedReportedIpConfigMode_.reset();
+    readOfSelectionPending_ = false;
   }
 }
 
@@ -236,18 +234,14 @@ void CardConversation::SelectCard(const QString& ipText, const std::optional<Mac
   state_.SelectedDeviceIP = ipText;
   state_.UseMacAddressing = byMac;
   if (mac) state_.SelectedDeviceMAC = *mac;
-  selected_.mac = mac;
-  selected_.ip = byMac ? std::nullopt : KnownIp(ipText);
+  const std::vector<Ipv4> senders = sameCard ? selected_.senders : std::vector<Ipv4>();
+  selected_ = CardIdentity{mac, byMac ? std::nullopt : KnownIp(ipText), senders};
+  if (const std::optional<Ipv4> ip = KnownIp(ipText)) selected_.AddSender(*ip);
   if (!sameCard) {
     selectedReportedIp_.reset();
     selectedReportedIpConfigMode_.reset();
+    readOfSelectionPending_ = false;
   }
-}
-
-void CardConversation::SendRead(const protocol::Destination& destination, bool byMac,
-                                const MacBytes& mac) {
-  const Bytes request = byMac ? protocol::ReadRequestByMac(mac) : protocol::ReadRequestByIp();
-  Send(Request::Read, destination, request);
 }
 
 void CardConversation::QueryParameters() {
@@ -256,13 +250,14 @@ void CardConversation::QueryParameters() {
                             ? protocol::ReadRequestByMac(state_.SelectedDeviceMAC)
                             : protocol::ReadRequestByIp();
   if (!Send(Request::Read, destination, request)) return;
+  readOfSelectionPending_ = true;
   tAnswer_.start();
   Q_EMIT readSent(state_.SelectedDeviceIP);
 }
 
 void CardConversation::Refresh() {
   state_.WriteAcknowledged = false;
-  confirmation_.Refreshed();
+  if (singleWrite_) fleet_.Refreshed();
   QueryParameters();
 }
 
@@ -271,10 +266,22 @@ void CardConversation::tAnswerTimer() {
   Q_EMIT readUnanswered(state_.SelectedDeviceIP);
 }
 
-void CardConversation::HandleParameterReply(const protocol::ParameterReply& reply) {
-  const std::optional<std::string> notSelected =
-      selected_.any() ? OtherCardNamed(reply, selected_) : std::nullopt;
-  if (!notSelected) {
+std::optional<std::string> CardConversation::NotForThePanel(const protocol::ParameterReply& reply,
+                                                            const Ipv4& sender) const {
+  if (!readOfSelectionPending_) return "no read of the card being edited waits for an answer";
+  if (selected_.any()) {
+    if (std::optional<std::string> why = OtherCardNamed(reply, selected_)) return why;
+  }
+  return SenderNotTheCard(reply, sender, selected_, KnownIp(state_.TargetIP));
+}
+
+void CardConversation::HandleParameterReply(const protocol::ParameterReply& reply,
+                                            const Ipv4& sender) {
+  // Shown first: the confirmation of a write of the card being edited compares a reply the
+  // panel already shows.
+  const std::optional<std::string> notShown = NotForThePanel(reply, sender);
+  if (!notShown) {
+    readOfSelectionPending_ = false;
     tAnswer_.stop();
     if (reply.CardIP) selectedReportedIp_ = reply.CardIP;
     if (reply.Config && !reply.Config->TwoByteForm) {
@@ -282,32 +289,13 @@ void CardConversation::HandleParameterReply(const protocol::ParameterReply& repl
     }
     Q_EMIT parameterReplyReceived(reply);
   }
-  if (!writtenCard_) {
-    if (notSelected) Q_EMIT datagramIgnored(FromUtf8(*notSelected));
-    return;
+  const FleetWrite::Routed routed = fleet_.ParameterReplyArrived(reply, sender);
+  if (notShown && !routed.taken) {
+    const std::string& why = routed.whyIgnored.empty() ? *notShown : routed.whyIgnored;
+    qCDebug(lcLedcardLink).noquote() << "reply from" << FromUtf8(DottedText(sender))
+                                     << "ignored:" << FromUtf8(why);
+    Q_EMIT datagramIgnored(FromUtf8(why));
   }
-  if (const std::optional<std::string> notWritten = OtherCardNamed(reply, written_)) {
-    if (notSelected) Q_EMIT datagramIgnored(FromUtf8(*notWritten));
-    return;
-  }
-  if (rediscovery_ == Rediscovery::Reading) {
-    CompareFoundAgain(reply);
-    return;
-  }
-  const protocol::WriteConfirmation::ReplyOutcome outcome = confirmation_.ReplyReceived(reply);
-  MirrorConfirmation();
-  if (outcome == protocol::WriteConfirmation::ReplyOutcome::NotCompared) return;
-  lastComparedReply_ = reply;
-  answeredAt_ = reply.CardIP ? FromUtf8(DottedText(*reply.CardIP))
-                             : FromUtf8(confirmDestination_.host);
-  if (outcome == protocol::WriteConfirmation::ReplyOutcome::Confirmed) {
-    FinishWrite(WriteVerdict::Outcome::Confirmed);
-  }
-}
-
-void CardConversation::MirrorConfirmation() {
-  state_.WriteAcknowledged = confirmation_.acknowledged();
-  state_.ConfirmQueryCount = confirmation_.confirmQueryCount();
 }
 
 }  // namespace ledcard::link

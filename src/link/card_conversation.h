@@ -1,9 +1,10 @@
 #pragma once
 // The tool's conversation with the cards, without a widget: the search rounds and the device
-// list, the reads of the selected card by IP or by MAC, the write with its wait, its
-// confirming reads and its verdict. It owns the traffic of one datagram port and every rule of
-// the exchange; the window and the command-line client tell it what the operator asked for
-// and show what it reports through its signals.
+// list, the reads of the selected card by IP or by MAC, and every write: the panel's write of
+// the card being edited and the write of many cards at once, each with its wait, its
+// confirming reads and its verdict (FleetWrite, which it owns). It owns the traffic of one
+// datagram port and every rule of the exchange; the window and the command-line client tell it
+// what the operator asked for and show what it reports through its signals.
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "link/conversation_types.h"
+#include "link/fleet_write.h"
 #include "link/reply_identity.h"
 #include "net/datagram_port.h"
 #include "protocol/confirmation.h"
@@ -37,7 +39,8 @@ class CardConversation : public QObject {
   const ConversationState& state() const { return state_; }
   const ConversationTiming& timing() const { return timing_; }
   const protocol::DeviceList& DeviceList() const { return deviceList_; }
-  const protocol::WriteConfirmation& confirmation() const { return confirmation_; }
+  // The confirmation of the panel's last write (idle before the first).
+  const protocol::WriteConfirmation& confirmation() const;
   // The card being edited as the last selection named it.
   const CardIdentity& selectedCard() const { return selected_; }
 
@@ -72,27 +75,40 @@ class CardConversation : public QObject {
   void SelectCard(const QString& ipText, const std::optional<MacBytes>& mac, bool byMac);
   // The read request of the selected card.
   void QueryParameters();
+  // A read of the card being edited waits for its answer, which the panel will show.
+  bool readOfSelectionPending() const { return readOfSelectionPending_; }
   // A refresh: the acknowledgement is cleared, the card read again; a running confirmation
   // goes on.
   void Refresh();
 
-  // ---- write
-  // Builds the write request for the selected card and sends it; then waits and confirms.
-  // Refused values come back as the error; a failed send is reported by sendFailed.
+  // ---- writes
+  // The panel's write: builds the write request for the selected card and sends it; then waits
+  // and confirms. Refused values come back as the error; a failed send is reported by
+  // sendFailed. It replaces a panel's write still being confirmed.
   Status SubmitWrite(const protocol::ParameterSet& values);
-  bool writePending() const { return writtenCard_.has_value(); }
+  bool writePending() const { return fleet_.running() && singleWrite_; }
+  // Many cards written at once (the window's several rows, the client's --ip and --mac), each
+  // read first and given the values `values` makes of its reply; fleet() reports each card.
+  void WriteCards(std::vector<FleetCard> cards, FleetWrite::CardValues values,
+                  int maxInFlight = FleetWrite::kDefaultMaxInFlight);
+  bool writingSeveral() const { return fleet_.running() && !singleWrite_; }
+  // A list row as a card of such a write: addressed by MAC when its search reply said version
+  // 54 or more, as a double click on it would.
+  FleetCard CardOfRow(const QString& ipText, const QString& macText) const;
+  FleetWrite& fleet() { return fleet_; }
+  const FleetWrite& fleet() const { return fleet_; }
 
   // ---- timers: the handlers tests call
   QTimer* tSendSpan() { return &tSendSpan_; }
-  QTimer* tDelay() { return &tDelay_; }
-  QTimer* tMody() { return &tMody_; }
+  QTimer* tDelay() { return fleet_.tDelay(); }
+  QTimer* tMody() { return fleet_.tMody(); }
   QTimer* tAnswer() { return &tAnswer_; }
-  QTimer* tRediscover() { return &tRediscover_; }
+  QTimer* tRediscover() { return fleet_.tRediscover(); }
   void tSendSpanTimer();
-  void tDelayTimer();
-  void tModyTimer();
+  void tDelayTimer() { fleet_.tDelayTimer(); }
+  void tModyTimer() { fleet_.tModyTimer(); }
   void tAnswerTimer();
-  void tRediscoverTimer();
+  void tRediscoverTimer() { fleet_.tRediscoverTimer(); }
 
   // Every datagram the port receives: routed once by protocol::Classify.
   void UDPBSerUDPRead(const net::ReceivedDatagram& datagram);
@@ -107,7 +123,8 @@ class CardConversation : public QObject {
   // A read of the card being edited went out (a selection's or a refresh's, not a confirming
   // read), to the card at `address`.
   void readSent(const QString& address);
-  // A parameter reply of the card being edited: show it.
+  // A parameter reply that answers a read of the card being edited (its selection's read, a
+  // refresh, a confirming read of its write): show it.
   void parameterReplyReceived(const ledcard::protocol::ParameterReply& reply);
   // The card being edited did not answer a read within readAnswerMs.
   void readUnanswered(const QString& address);
@@ -140,25 +157,23 @@ class CardConversation : public QObject {
   // rather than once a datagram of a burst.
   void NoteConnections();
   bool Send(Request request, const protocol::Destination& destination, ByteView datagram);
+  // The datagram on the wire, logged; every request goes out here.
+  Status Transmit(const protocol::Destination& destination, ByteView datagram);
   protocol::Destination ReadOrWriteDestination() const;
   protocol::Destination SearchDestination(std::string_view target) const;
-  void SendRead(const protocol::Destination& destination, bool byMac, const MacBytes& mac);
-  void HandleDiscoveryReply(ByteView datagram);
-  void HandleRediscoveryReply(ByteView datagram);
-  void HandleParameterReply(const protocol::ParameterReply& reply);
-  void CompareFoundAgain(const protocol::ParameterReply& reply);
-  void SendConfirmingRead();
-  void FinishWrite(WriteVerdict::Outcome outcome);
-  void StartRediscovery();
-  SilenceReason WhySilent() const;
+  FleetWrite::RunOptions RunOptions(int maxInFlight) const;
+  void HandleDiscoveryReply(const net::ReceivedDatagram& datagram);
+  void HandleParameterReply(const protocol::ParameterReply& reply, const Ipv4& sender);
+  std::optional<std::string> NotForThePanel(const protocol::ParameterReply& reply,
+                                            const Ipv4& sender) const;
+  void ListenToWrites();
+  bool WrittenCardIsSelected() const;
   void MirrorConfirmation();
-  void StopWriteTimers();
 
   net::DatagramPort& port_;
   ConversationTiming timing_;
   ConversationState state_;
   protocol::DeviceList deviceList_;
-  protocol::WriteConfirmation confirmation_;
   int searchTimes_ = 0;
   quint16 cardPort_ = 8800;
   bool searching_ = false;
@@ -168,33 +183,23 @@ class CardConversation : public QObject {
 
   // The card being edited as its replies name it: nothing until a card is selected.
   CardIdentity selected_;
+  // A read of it (a selection's, a refresh's, a confirming read of its write) waits for its
+  // answer: only such an answer is shown.
+  bool readOfSelectionPending_ = false;
   // The card IP its last reply carried, since it was selected.
   std::optional<Ipv4> selectedReportedIp_;
   std::optional<int> selectedReportedIpConfigMode_;
 
-  // After the confirming reads went unanswered: one search for the written card's MAC, then
-  // one read where it answered.
-  enum class Rediscovery { None, Searching, Reading };
-
-  // The write being confirmed, from its send to its verdict.
-  std::optional<WrittenCard> writtenCard_;
-  CardIdentity written_;
-  protocol::Destination confirmDestination_;
-  QDeadlineTimer writeWaitDeadline_;
-  QString answeredAt_;
-  std::optional<protocol::ParameterReply> lastComparedReply_;
-  std::vector<protocol::FieldDifference> foundAgainDifferences_;
-  Rediscovery rediscovery_ = Rediscovery::None;
-  bool foundAgain_ = false;
-
   std::optional<Ipv4> localAddress_;
   std::optional<Ipv4> localMask_;
 
+  // Every write; singleWrite_: its run is the panel's write of the card being edited.
+  FleetWrite fleet_;
+  bool singleWrite_ = false;
+  bool writeFailureTold_ = false;  // a write to several cards tells its first failed send
+
   QTimer tSendSpan_;
-  QTimer tDelay_;
-  QTimer tMody_;
   QTimer tAnswer_;
-  QTimer tRediscover_;
 };
 
 }  // namespace ledcard::link

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "protocol/bytes.h"
+#include "protocol/confirmation.h"
 #include "protocol/parameter_reply.h"
+#include "protocol/parameter_set.h"
 #include "protocol/write_check.h"
 
 namespace ledcard::link {
@@ -26,11 +28,13 @@ struct ConversationState {
 // Milliseconds of each timer; tests shorten them or call the handlers themselves.
 struct ConversationTiming {
   int searchRoundMs = 1200;  // tSendSpan: one search request
-  int writeWaitMs = 5000;    // tDelay: after a write, before the first confirming read
-  int writeWaitWithDomainMs = 10000;
-  int confirmIntervalMs = 2000;  // tMody: between confirming reads
+  protocol::ConfirmationTiming write;  // tDelay and tMody: the wait and the confirming reads
   int readAnswerMs = 3000;       // tAnswer: a read unanswered this long is reported
   int rediscoveryMs = 2400;      // listening for a card that moved, after one search request
+  // The pace of a write to many cards: the least time between two of its requests to single
+  // cards, and between two of its broadcasts, which every card on the link must look at.
+  int unicastPaceUs = 500;
+  int broadcastPaceUs = 2000;
 };
 
 // The card a write went to. It stays the card being confirmed from the send to the verdict,
@@ -65,6 +69,7 @@ struct WriteVerdict {
   std::optional<protocol::ParameterReply> lastReply;
   SilenceReason silence = SilenceReason::None;  // with NoAnswer
   std::optional<Ipv4> writtenCardIp;  // the card IP the write carried
+  std::optional<protocol::ParameterSet> written;  // the block the write carried
   // The bound address's subnet, which a card moved off it by the write has left.
   std::optional<Ipv4> localAddress;
   std::optional<Ipv4> localMask;

@@ -10,7 +10,7 @@ int WriteConfirmation::WriteSent(const ParameterSet& written, bool carriedDomain
   carriedDomain_ = carriedDomain;
   lastDifferences_.clear();
   anyReplyCompared_ = false;
-  return carriedDomain ? kWaitWithDomainMs : kWaitMs;
+  return timing_.WaitAfter(carriedDomain);
 }
 
 void WriteConfirmation::DelayElapsed() {

@@ -10,11 +10,18 @@
 
 namespace ledcard::protocol {
 
+// How long a card is given to store a write, and how far apart its confirming reads go: the
+// one definition of these times. The window, the client and the tests all take this value;
+// the client's --delay-ms and --interval-ms and the tests' short waits replace its fields.
+struct ConfirmationTiming {
+  int waitMs = 5000;              // tDelay: after the write, before the first confirming read
+  int waitWithDomainMs = 10000;   // the same when the write carried the server's domain
+  int intervalMs = 2000;          // tMody: between confirming reads
+  int WaitAfter(bool carriedDomain) const { return carriedDomain ? waitWithDomainMs : waitMs; }
+};
+
 class WriteConfirmation {
  public:
-  static constexpr int kWaitMs = 5000;
-  static constexpr int kWaitWithDomainMs = 10000;
-  static constexpr int kIntervalMs = 2000;
   static constexpr int kConfirmingReads = 3;  // the first at the end of the wait, then two ticks
 
   enum class State { Idle, Waiting, Confirming };
@@ -25,9 +32,12 @@ class WriteConfirmation {
     Mismatch,     // does not (yet): keep confirming
   };
 
+  explicit WriteConfirmation(ConfirmationTiming timing = {}) : timing_(timing) {}
+
   // A write of `written` (the block given to BuildWriteRequest) was sent; carriedDomain: the
   // request carried the domain frame. Returns the wait before the first confirming read.
   int WriteSent(const ParameterSet& written, bool carriedDomain);
+  const ConfirmationTiming& timing() const { return timing_; }
   // The wait is over: the caller updates its row to expectedCardIp(), sends the first
   // confirming read there and starts the interval timer.
   void DelayElapsed();
@@ -56,6 +66,7 @@ class WriteConfirmation {
   bool anyReplyCompared() const { return anyReplyCompared_; }
 
  private:
+  ConfirmationTiming timing_;
   State state_ = State::Idle;
   bool acknowledged_ = false;
   int confirmQueryCount_ = 0;

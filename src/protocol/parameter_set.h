@@ -24,6 +24,7 @@ inline constexpr int kNetSpeedEntries = 3;
 inline constexpr int kDisplayConversionEntries = 4;
 inline constexpr int kRs485Entries = 99;
 inline constexpr int kIpConfigEntries = 3;
+inline constexpr int kIpConfigDhcp = 1;  // IpConfigMode: the card takes its address by DHCP
 inline constexpr std::size_t kMaxDomainLength = 63;  // characters, after trimming
 
 struct ParameterSet {

@@ -152,4 +152,15 @@ std::vector<FieldDifference> WriteDifferences(const ParameterSet& written, bool 
   return c.Take();
 }
 
+std::vector<FieldDifference> FoundAgainDifferences(const ParameterSet& written, bool carriedDomain,
+                                                   const ParameterReply& reply) {
+  if (written.IpConfigMode != kIpConfigDhcp) return WriteDifferences(written, carriedDomain, reply);
+  ParameterSet expected = written;
+  if (reply.CardIP) expected.CardIP = *reply.CardIP;
+  if (reply.SubnetMask) expected.SubnetMask = *reply.SubnetMask;
+  if (reply.Gateway) expected.Gateway = *reply.Gateway;
+  if (!written.DnsManual && reply.DnsServer) expected.DnsServer = *reply.DnsServer;
+  return WriteDifferences(expected, carriedDomain, reply);
+}
+
 }  // namespace ledcard::protocol

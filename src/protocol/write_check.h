@@ -27,4 +27,10 @@ struct FieldDifference {
 std::vector<FieldDifference> WriteDifferences(const ParameterSet& written, bool carriedDomain,
                                               const ParameterReply& reply);
 
+// The same for a card found again after the write: when the write switched it to DHCP, its
+// address, mask and gateway (and its DNS server, unless that is set by hand) are the DHCP
+// server's to choose, so those fields are taken as it reports them.
+std::vector<FieldDifference> FoundAgainDifferences(const ParameterSet& written, bool carriedDomain,
+                                                   const ParameterReply& reply);
+
 }  // namespace ledcard::protocol

@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "link/multi_card_write.h"
 #include "ui/about_window.h"
 #include "ui/apply_language.h"
 #include "ui/assign_ip_dialog.h"
@@ -52,7 +51,6 @@ TForm1::TForm1(MainWindowEnvironment environment, link::CardConversation& conver
   ListenToConversation();
   // Made after the window's own reactions, so that a card's verdict is seen by the window
   // while the run is still in hand, before the run goes on to the next card.
-  multiWrite_ = new link::MultiCardWrite(conversation_, this);
   ListenToSeveralCards();
 
   FillComboFromCommaText(panel_.cmd485Addr, NumbersCommaText(1, kRs485Addresses));

@@ -25,10 +25,6 @@
 #include "ui/parameter_panel.h"
 #include "ui/window_settings.h"
 
-namespace ledcard::link {
-class MultiCardWrite;
-}
-
 namespace ledcard::net {
 class AdapterReplyListener;
 }
@@ -86,8 +82,6 @@ class TForm1 : public QMainWindow {
   const DevicePane& devices() const { return devices_; }
   const MainMenus& menus() const { return menus_; }
   const StatusLine& statusLine() const { return *lbStatus_; }
-  // The write to several cards, running or last run.
-  const link::MultiCardWrite& multiWrite() const { return *multiWrite_; }
   // The network log window once it has been opened; nullptr before.
   NetworkLogWindow* networkLog() const { return networkLog_; }
   const DesignScale& designScale() const { return scale_; }
@@ -174,12 +168,12 @@ class TForm1 : public QMainWindow {
   using StatusText = std::function<QString(const i18n::LanguageState&)>;
   void ListenForStatus();
   void ShowStatus(StatusText text);
-  // The write to several cards: the question, the run card after card, its status column.
+  // The write to several cards: the question, the run, its status column.
   bool RunsSeveralCards() const;
   void WriteToSelectedCards(const std::vector<int>& rows);
   void ListenToSeveralCards();
   void ShowRunRow(int index);
-  void RunFinished();
+  void RunFinished(const link::FleetSummary& summary);
   void ShowStatusColumn(bool shown);
   void CaptionRunControls();
 
@@ -206,7 +200,7 @@ class TForm1 : public QMainWindow {
   StatusLine* lbStatus_ = nullptr;
   StatusText statusText_;
   NetworkLogWindow* networkLog_ = nullptr;
-  link::MultiCardWrite* multiWrite_ = nullptr;
+  bool severalCardsRun_ = false;  // a write to several cards runs
   std::vector<int> runRows_;  // the list row of each card of the write to several cards
 
   TformAssignIP* assignIpDialog_ = nullptr;

@@ -1,6 +1,7 @@
-// Several cards written at once, as the window shows it: one question, then the run of
-// link::MultiCardWrite card after card, each card's outcome in the list's status column and
-// the card in hand and the summary in the status line; Stop in the search button's place.
+// Several cards written at once, as the window shows it: one question, then the conversation's
+// write of the chosen rows, every card at once (at most the conversation's bound in flight),
+// each card's progress and outcome in the list's status column and the run's counts in the
+// status line; Stop in the search button's place.
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -8,7 +9,7 @@
 #include <algorithm>
 
 #include "i18n/language_state.h"
-#include "link/multi_card_write.h"
+#include "link/fleet_values.h"
 #include "ui/device_list_model.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -17,13 +18,23 @@
 namespace ledcard::ui {
 
 using i18n::LanguageState;
-using link::MultiCardWrite;
+using link::FleetSummary;
+using link::FleetWrite;
 
-bool TForm1::RunsSeveralCards() const { return multiWrite_ != nullptr && multiWrite_->running(); }
+bool TForm1::RunsSeveralCards() const { return severalCardsRun_; }
 
 void TForm1::ListenToSeveralCards() {
-  connect(multiWrite_, &MultiCardWrite::cardChanged, this, &TForm1::ShowRunRow);
-  connect(multiWrite_, &MultiCardWrite::finished, this, &TForm1::RunFinished);
+  FleetWrite& fleet = conversation_.fleet();
+  connect(&fleet, &FleetWrite::cardChanged, this, [this](int index) {
+    if (RunsSeveralCards()) ShowRunRow(index);
+  });
+  connect(&fleet, &FleetWrite::progress, this, [this](const FleetSummary& summary) {
+    if (!RunsSeveralCards() || !summary.running) return;
+    ShowStatus([summary](const LanguageState& l) { return RunProgressText(l, summary); });
+  });
+  connect(&fleet, &FleetWrite::finished, this, [this](const FleetSummary& summary) {
+    if (RunsSeveralCards()) RunFinished(summary);
+  });
 }
 
 void TForm1::WriteToSelectedCards(const std::vector<int>& selectedRows) {
@@ -39,9 +50,10 @@ void TForm1::WriteToSelectedCards(const std::vector<int>& selectedRows) {
     return;
   }
 
-  std::vector<MultiCardWrite::Card> cards;
+  std::vector<link::FleetCard> cards;
   for (int row : rows) {
-    cards.push_back({FromUtf8(devices_.model->ipAt(row)), FromUtf8(devices_.model->macAt(row))});
+    cards.push_back(conversation_.CardOfRow(FromUtf8(devices_.model->ipAt(row)),
+                                            FromUtf8(devices_.model->macAt(row))));
   }
   runRows_ = rows;
   ShowStatusColumn(true);
@@ -51,31 +63,29 @@ void TForm1::WriteToSelectedCards(const std::vector<int>& selectedRows) {
   devices_.btStopWrite->show();
   devices_.btSend->setEnabled(false);
   devices_.btRefresh->setEnabled(false);
-  multiWrite_->Start(std::move(cards), *values);
+  severalCardsRun_ = true;
+  conversation_.WriteCards(std::move(cards), link::EachCardKeepsItsOwnAddress(*values));
 }
 
 void TForm1::ShowRunRow(int index) {
   const auto at = static_cast<std::size_t>(index);
-  if (at >= runRows_.size()) return;
-  devices_.model->setStatus(runRows_[at],
-                            RowStatusText(languages_, multiWrite_->results()[at], false));
+  const auto& cards = conversation_.fleet().cards();
+  if (at >= runRows_.size() || at >= cards.size()) return;
+  devices_.model->setStatus(runRows_[at], RowStatusText(languages_, cards[at]));
 }
 
 void TForm1::btStopWriteClick() {
-  multiWrite_->Stop();
-  // Asked once: the run ends when the card in hand is done.
+  conversation_.fleet().Stop();
+  // Asked once: the run ends when the cards in flight are done.
   devices_.btStopWrite->setEnabled(false);
 }
 
-void TForm1::RunFinished() {
-  for (std::size_t card = 0; card < runRows_.size(); ++card) {
-    devices_.model->setStatus(runRows_[card],
-                              RowStatusText(languages_, multiWrite_->results()[card], true));
-  }
+void TForm1::RunFinished(const FleetSummary& summary) {
+  severalCardsRun_ = false;
+  for (std::size_t card = 0; card < runRows_.size(); ++card) ShowRunRow(static_cast<int>(card));
   devices_.btStopWrite->hide();
   devices_.btSModm->show();
   SetWriteButtonsEnabled(true);
-  const MultiCardWrite::Summary summary = multiWrite_->summary();
   ShowStatus([summary](const LanguageState& l) { return RunSummaryText(l, summary); });
 }
 
@@ -106,11 +116,10 @@ void TForm1::ShowStatusColumn(bool shown) {
 
 void TForm1::CaptionRunControls() {
   devices_.btStopWrite->setText(QStringLiteral("  ") + GetLgText(9, "item_stop"));
-  if (multiWrite_ == nullptr) return;
-  const bool over = !multiWrite_->running();
-  for (std::size_t card = 0; card < runRows_.size(); ++card) {
-    devices_.model->setStatus(runRows_[card],
-                              RowStatusText(languages_, multiWrite_->results()[card], over));
+  for (std::size_t card = 0; card < runRows_.size(); ++card) ShowRunRow(static_cast<int>(card));
+  if (RunsSeveralCards()) {
+    const FleetSummary summary = conversation_.fleet().summary();
+    ShowStatus([summary](const LanguageState& l) { return RunProgressText(l, summary); });
   }
 }
 

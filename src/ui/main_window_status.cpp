@@ -2,7 +2,6 @@
 // answer or silence, a write's wait, its confirming reads and its verdict. Each status is kept
 // as a way of wording it, so that a change of language words it again.
 #include "i18n/language_state.h"
-#include "link/multi_card_write.h"
 #include "net/adapter_reply_listener.h"
 #include "net/qt_bytes.h"
 #include "ui/main_window.h"
@@ -17,14 +16,6 @@ using i18n::LanguageState;
 static_assert(TForm1::kStatusLineHeight == StatusLine::kDesignedHeight);
 
 void TForm1::ShowStatus(StatusText text) {
-  // While several cards are written, each status is of the card in hand.
-  if (text && RunsSeveralCards() && multiWrite_->current() >= 0) {
-    const int number = multiWrite_->current() + 1;
-    const int of = static_cast<int>(multiWrite_->cards().size());
-    text = [text = std::move(text), number, of](const LanguageState& l) {
-      return RunCardText(l, number, of, text(l));
-    };
-  }
   statusText_ = std::move(text);
   lbStatus_->setStatus(statusText_ ? statusText_(languages_) : QString());
 }

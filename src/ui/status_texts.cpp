@@ -1,5 +1,6 @@
 #include "ui/status_texts.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <bit>
 
@@ -143,47 +144,77 @@ QString VerdictMessage(const LanguageState& languages, const link::WriteVerdict&
   return failed + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
 }
 
-QString RowStatusText(const LanguageState& languages, const link::MultiCardWrite::CardResult& card,
-                      bool runOver) {
-  using Step = link::MultiCardWrite::Step;
-  switch (card.step) {
-    case Step::Waiting:
-      return runOver ? Own(languages, "item_row_not_written") : QString();
-    case Step::Reading:
-    case Step::Writing:
+QString RowStatusText(const LanguageState& languages, const link::FleetCardState& card) {
+  using link::CardEnding;
+  using link::CardStage;
+  switch (card.stage) {
+    case CardStage::Queued:
+      return {};
+    case CardStage::Reading:
+      return Own(languages, "item_row_reading");
+    case CardStage::Writing:
       return Own(languages, "item_row_writing");
-    case Step::Confirmed:
+    case CardStage::Waiting:
+      return Own(languages, "item_row_waiting");
+    case CardStage::Confirming:
+      return Own(languages, "item_row_confirming")
+          .arg(card.confirmingReads)
+          .arg(protocol::WriteConfirmation::kConfirmingReads);
+    case CardStage::Searching:
+      return Own(languages, "item_row_searching");
+    case CardStage::Done:
+      break;
+  }
+  switch (card.ending) {
+    case CardEnding::Confirmed:
       return Own(languages, "item_row_confirmed");
-    case Step::Differs:
-      return Own(languages, "item_row_differs")
-          .arg(DifferingFieldsText(languages, card.differences));
-    case Step::NoAnswer:
+    case CardEnding::NotConfirmed:
+      if (card.verdict && !card.verdict->differences.empty()) {
+        return Own(languages, "item_row_differs")
+            .arg(DifferingFieldsText(languages, card.verdict->differences));
+      }
       return Own(languages, "item_row_no_answer");
-    case Step::NotWritten:
-      return Own(languages, "item_row_not_written");
+    case CardEnding::NoAnswer:
+      return Own(languages, "item_row_no_answer");
+    case CardEnding::Refused:
+    case CardEnding::SendFailed:
+    case CardEnding::NotBegun:
+    case CardEnding::None:
+      break;
   }
-  return {};
+  return Own(languages, "item_row_not_written");
 }
 
-QString RunCardText(const LanguageState& languages, int number, int of, const QString& status) {
-  return Own(languages, "item_status_write_many_card")
-      .arg(QString::number(number), QString::number(of), status);
+namespace {
+
+// Counts as the status line shows them: "1,000".
+QString Count(int number) { return QLocale(QLocale::English).toString(number); }
+
+}  // namespace
+
+QString RunProgressText(const LanguageState& languages, const link::FleetSummary& summary) {
+  if (summary.stopping) {
+    return Own(languages, "item_status_write_many_stopping").arg(Count(summary.inFlight));
+  }
+  return Own(languages, "item_status_write_many_progress")
+      .arg(Count(summary.cards), Count(summary.confirmed),
+           Count(summary.notConfirmed + summary.noAnswer + summary.refused),
+           Count(summary.cards - summary.done));
 }
 
-QString RunSummaryText(const LanguageState& languages,
-                       const link::MultiCardWrite::Summary& summary) {
-  if (summary.stopped) {
+QString RunSummaryText(const LanguageState& languages, const link::FleetSummary& summary) {
+  if (summary.notBegun > 0) {
     return Own(languages, "item_status_write_many_stopped")
-        .arg(QString::number(summary.handled), QString::number(summary.cards));
+        .arg(Count(summary.done - summary.notBegun), Count(summary.cards));
   }
-  const QString counts[] = {QString::number(summary.cards), QString::number(summary.confirmed),
-                            QString::number(summary.differ), QString::number(summary.noAnswer)};
-  if (summary.notWritten == 0) {
+  const QString counts[] = {Count(summary.cards), Count(summary.confirmed),
+                            Count(summary.notConfirmed), Count(summary.noAnswer)};
+  if (summary.refused == 0) {
     return Own(languages, "item_status_write_many_summary")
         .arg(counts[0], counts[1], counts[2], counts[3]);
   }
   return Own(languages, "item_status_write_many_summary_not_written")
-      .arg(counts[0], counts[1], counts[2], counts[3], QString::number(summary.notWritten));
+      .arg(counts[0], counts[1], counts[2], counts[3], Count(summary.refused));
 }
 
 QString AdapterHintText(const LanguageState& languages, const QString& boundAddress, int cards,

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "link/conversation_types.h"
-#include "link/multi_card_write.h"
+#include "link/fleet_types.h"
 #include "protocol/write_check.h"
 
 namespace ledcard::i18n {
@@ -37,13 +37,13 @@ QString VerdictStatusText(const LanguageState& languages, const link::WriteVerdi
 // written and what the card reported, or why the card is silent and what to do.
 QString VerdictMessage(const LanguageState& languages, const link::WriteVerdict& verdict);
 
-// A write to several cards: a card's row in the status column ("confirmed", "differs: ...",
-// "no answer"; a card not reached "not written" once the run is over), the status line of the
-// card in hand ("Card 2 of 5: " and the card's own status), and the run's summary.
-QString RowStatusText(const LanguageState& languages, const link::MultiCardWrite::CardResult& card,
-                      bool runOver);
-QString RunCardText(const LanguageState& languages, int number, int of, const QString& status);
-QString RunSummaryText(const LanguageState& languages, const link::MultiCardWrite::Summary& summary);
+// A write to several cards: a card's row in the status column ("reading…", "confirming (2 of
+// 3)…", "confirmed", "differs: ...", "no answer", "not written"), the run's progress while it
+// runs ("Writing 1,000 cards: 312 confirmed, 2 not confirmed, 686 in progress") and its
+// summary once it is over.
+QString RowStatusText(const LanguageState& languages, const link::FleetCardState& card);
+QString RunProgressText(const LanguageState& languages, const link::FleetSummary& summary);
+QString RunSummaryText(const LanguageState& languages, const link::FleetSummary& summary);
 
 // "No card answered on A; N cards answered on B (IF): choose that adapter in ...".
 QString AdapterHintText(const LanguageState& languages, const QString& boundAddress, int cards,

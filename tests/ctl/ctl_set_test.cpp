@@ -181,7 +181,7 @@ TEST(CtlSet, CardSilentAfterTheWriteIsNotConfirmed) {
       QStringList{QStringLiteral("127.201.28.2: not confirmed: no reply to the confirming reads")});
 }
 
-TEST(CtlSet, SeveralCardsAreDoneInTurnAndOneFailingSetsTheStatus) {
+TEST(CtlSet, SeveralCardsAreWrittenAtOnceAndOneFailingSetsTheStatus) {
   if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(29);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3")});
@@ -194,11 +194,13 @@ TEST(CtlSet, SeveralCardsAreDoneInTurnAndOneFailingSetsTheStatus) {
        QStringLiteral("--mac"), QStringLiteral("02:4C:43:00:00:03"),
        QStringLiteral("PixelWidth=200"), QStringLiteral("--timeout-ms"), QStringLiteral("300")}));
   EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-  EXPECT_EQ(
-      run.outLines(),
-      (QStringList{QStringLiteral("02:4C:43:00:00:01: confirmed"),
-                   QStringLiteral("02:4C:43:00:00:77: no answer: no parameter reply within 300 ms"),
-                   QStringLiteral("02:4C:43:00:00:03: confirmed")}));
+  // Each card's line as its verdict comes, in the order the cards finish.
+  QStringList lines = run.outLines();
+  lines.sort();
+  EXPECT_EQ(lines, (QStringList{
+                       QStringLiteral("02:4C:43:00:00:01: confirmed"),
+                       QStringLiteral("02:4C:43:00:00:03: confirmed"),
+                       QStringLiteral("02:4C:43:00:00:77: no answer: no parameter reply within 300 ms")}));
   const QStringList widths{QStringLiteral("200"), QStringLiteral("64"), QStringLiteral("200")};
   for (int i = 0; i < 3; ++i) {
     const QString mac = QStringLiteral("02:4C:43:00:00:0%1").arg(i + 1);

@@ -70,7 +70,7 @@ class ConversationTest : public ::testing::Test {
   explicit ConversationTest(sim::ResponderRules rules = {})
       : cards_({testsupport::DefaultCard(kIpA, kMacA, 54), testsupport::DefaultCard(kIpB, kMacB, 53)},
                rules, QStringLiteral("10.77.0.1")),
-        conversation_(cards_) {
+        conversation_(cards_, testsupport::UnpacedTiming()) {
     reports_.Listen(conversation_);
   }
 

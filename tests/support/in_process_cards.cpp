@@ -54,4 +54,11 @@ sim::EmulatedCard DefaultCard(const Ipv4& ip, const MacBytes& mac, int version) 
   return fleet.cards.at(0);
 }
 
+link::ConversationTiming UnpacedTiming() {
+  link::ConversationTiming timing;
+  timing.unicastPaceUs = 0;
+  timing.broadcastPaceUs = 0;
+  return timing;
+}
+
 }  // namespace ledcard::testsupport

@@ -10,6 +10,7 @@
 
 #include "card_fleet.h"
 #include "card_responder.h"
+#include "link/conversation_types.h"
 #include "net/datagram_port.h"
 
 namespace ledcard::testsupport {
@@ -68,5 +69,13 @@ class InProcessCards : public net::DatagramPort {
 
 // One card of the emulator's default fleet layout: 64x32 dual colour, manual IP and DNS.
 sim::EmulatedCard DefaultCard(const Ipv4& ip, const MacBytes& mac, int version);
+
+// The conversation's timings over in-process cards: a write's requests go out unpaced, each at
+// once, so that a test sees them as soon as it asks.
+link::ConversationTiming UnpacedTiming();
+
+// A clock that stands still: only the calls of the timers' handlers move a write's time on, so
+// that cards written in one step share their deadlines.
+inline qint64 StillClock() { return 0; }
 
 }  // namespace ledcard::testsupport

@@ -116,10 +116,12 @@ TEST(DeviceList, ADoubleClickWithNoRowSelectedDoesNothing) {
   TForm1& form = harness.Start();
   AddRows(form, 2);
   Deliver(form, CompleteReply());
+  const std::size_t sent = harness.cards.sent().size();
+  const QString selected = form.conversation().state().SelectedDeviceIP;
   DoubleClickList(form);
-  EXPECT_TRUE(harness.cards.sent().empty());
+  EXPECT_EQ(harness.cards.sent().size(), sent);
   EXPECT_EQ(form.panel().edtPLen->text(), QStringLiteral("320"));
-  EXPECT_EQ(form.conversation().state().SelectedDeviceIP, QStringLiteral("0.0.0.0"));
+  EXPECT_EQ(form.conversation().state().SelectedDeviceIP, selected);
 }
 
 TEST(DeviceList, BothClearCommandsEmptyTheRowsButKeepTheSearchRecords) {

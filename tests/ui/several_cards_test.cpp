@@ -1,15 +1,15 @@
-// Several cards chosen in the device list and written at once: one question, then card after
-// card read, written with its own card IP and confirmed, each outcome in the list's status
-// column and a summary in the status line; Stop in the search button's place; the single-row
-// rules untouched meanwhile. Over three emulated cards in the test's process, one of which
-// takes the write without storing it.
+// Several cards chosen in the device list and written at once: one question, then every card
+// read, written with its own card IP and confirmed together, each card's progress and outcome
+// in the list's status column and the run's counts in the status line; Stop in the search
+// button's place; the single-row rules untouched meanwhile. Over three emulated cards in the
+// test's process, one of which takes the write without storing it.
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
-#include "link/multi_card_write.h"
+#include "link/fleet_write.h"
 #include "ui/device_list_model.h"
 #include "ui/search_window.h"
 #include "ui/status_line.h"
@@ -69,21 +69,18 @@ class SeveralCards : public ::testing::Test {
         QItemSelection(list->model()->index(0, 0), list->model()->index(2, 0)),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
-  // The card in hand answers its read, then its confirmation runs until it is settled.
-  void RunCard() {
+  // The cards answer their reads; then their confirmations run, the cards answering each
+  // confirming read, until the run is over.
+  void RunAll() {
     link::CardConversation& conversation = form_->conversation();
-    const int card = form_->multiWrite().current();
     harness_.cards.Deliver();
-    if (form_->multiWrite().current() != card) return;
-    conversation.tDelay()->stop();
     conversation.tDelayTimer();
-    conversation.tMody()->stop();
-    for (int tick = 0; tick < 3 && form_->multiWrite().current() == card; ++tick) {
+    for (int tick = 0; tick < 3 && conversation.fleet().running(); ++tick) {
       harness_.cards.Deliver();
-      if (form_->multiWrite().current() != card) return;
-      conversation.tModyTimer();
+      if (conversation.fleet().running()) conversation.tModyTimer();
     }
   }
+  const link::FleetWrite& Run() const { return form_->conversation().fleet(); }
   QStringList Statuses() const {
     QStringList statuses;
     for (int row = 0; row < 3; ++row) statuses << form_->devices().model->status(row);
@@ -96,22 +93,23 @@ class SeveralCards : public ::testing::Test {
   MessageCatcher messages_;
 };
 
-TEST_F(SeveralCards, AskOnceThenWriteEachWithItsOwnAddressAndTellEachOutcome) {
+TEST_F(SeveralCards, AskOnceThenWriteEveryCardAtOnceAndTellEachOutcome) {
   ASSERT_NO_FATAL_FAILURE(SearchAndOpenTheFirst());
   EXPECT_EQ(form_->devices().lvModList->selectionMode(), QAbstractItemView::ExtendedSelection);
   form_->panel().edtDPort->setText(QStringLiteral("6123"));
   // The second card takes the write and keeps what it held.
   const protocol::ParameterSet heldBySecond = harness_.cards.cards()[1].Values;
-  QObject::connect(&form_->conversation(), &link::CardConversation::writeSent, [&] {
-    if (form_->multiWrite().current() == 1) harness_.cards.cards()[1].Values = heldBySecond;
-  });
+  QObject::connect(&form_->conversation().fleet(), &link::FleetWrite::cardWritten,
+                   [&](int index) {
+                     if (index == 1) harness_.cards.cards()[1].Values = heldBySecond;
+                   });
   Questions questions(true);
   SelectAll();
   ClickSubmit(*form_);
   ASSERT_EQ(questions.asked,
             std::vector{QStringLiteral(
                 "Write these settings to 3 cards? Each card keeps its own IP address.")});
-  ASSERT_TRUE(form_->multiWrite().running());
+  ASSERT_TRUE(Run().running());
   EXPECT_TRUE(form_->devices().model->statusColumnShown());
   // The four columns make room for the status, which takes the rest of the list.
   QTableView* list = form_->devices().lvModList;
@@ -129,29 +127,30 @@ TEST_F(SeveralCards, AskOnceThenWriteEachWithItsOwnAddressAndTellEachOutcome) {
   EXPECT_EQ(form_->devices().btStopWrite->text(), QStringLiteral("  Stop"));
   EXPECT_FALSE(form_->devices().btSend->isEnabled());
   EXPECT_FALSE(form_->devices().btRefresh->isEnabled());
-  EXPECT_EQ(Statuses(), (QStringList{QStringLiteral("writing…"), QString(), QString()}));
-  EXPECT_EQ(Status(), QStringLiteral("Card 1 of 3: Reading 10.77.0.2…"));
+  // Every card is read at once: the second by MAC, as its search reply said.
+  EXPECT_EQ(Statuses(), (QStringList{QStringLiteral("reading…"), QStringLiteral("reading…"),
+                                     QStringLiteral("reading…")}));
+  EXPECT_EQ(Status(), QStringLiteral("Writing 3 cards: 0 confirmed, 0 not confirmed, 3 in progress"));
 
-  RunCard();
-  // The second card in hand: its write's wait, told in the status line.
   harness_.cards.Deliver();
-  EXPECT_EQ(Status(), QStringLiteral("Card 2 of 3: Write sent to 10.77.0.3, waiting 5 s"));
-  // A click on a row meanwhile changes nothing of the run's selection.
-  form_->devices().lvModList->selectRow(0);
+  EXPECT_EQ(harness_.WritesSent(), 3);
+  EXPECT_EQ(Statuses(), (QStringList(3, QStringLiteral("written, waiting…"))));
+  // A click on a row meanwhile changes nothing of the run.
+  form_->devices().lvModList->selectRow(2);
   ClickList(*form_);
   DoubleClickList(*form_);
-  EXPECT_EQ(form_->conversation().state().SelectedDeviceIP, QStringLiteral("10.77.0.3"));
+  EXPECT_EQ(form_->conversation().state().SelectedDeviceIP, QStringLiteral("10.77.0.2"));
   SelectAll();
-  form_->conversation().tDelay()->stop();
   form_->conversation().tDelayTimer();
-  form_->conversation().tMody()->stop();
-  for (int tick = 0; tick < 3 && form_->multiWrite().current() == 1; ++tick) {
+  EXPECT_EQ(Statuses(), (QStringList(3, QStringLiteral("confirming (1 of 3)…"))));
+  harness_.cards.Deliver();
+  EXPECT_EQ(Status(), QStringLiteral("Writing 3 cards: 2 confirmed, 0 not confirmed, 1 in progress"));
+  for (int tick = 0; tick < 3 && Run().running(); ++tick) {
+    form_->conversation().tModyTimer();
     harness_.cards.Deliver();
-    if (form_->multiWrite().current() == 1) form_->conversation().tModyTimer();
   }
-  RunCard();
 
-  EXPECT_FALSE(form_->multiWrite().running());
+  EXPECT_FALSE(Run().running());
   EXPECT_EQ(Statuses(), (QStringList{QStringLiteral("confirmed"),
                                      QStringLiteral("differs: Server Port"),
                                      QStringLiteral("confirmed")}));
@@ -181,20 +180,21 @@ TEST_F(SeveralCards, AskOnceThenWriteEachWithItsOwnAddressAndTellEachOutcome) {
   EXPECT_EQ(form_->devices().lvModList->columnWidth(DeviceListModel::ColumnMac), 150);
 }
 
-TEST_F(SeveralCards, StopEndsTheRunOnceTheCardInHandIsDone) {
+TEST_F(SeveralCards, StopBeginsNoMoreCardsAndThoseInFlightFinish) {
   ASSERT_NO_FATAL_FAILURE(SearchAndOpenTheFirst());
   Questions questions(true);
   SelectAll();
   ClickSubmit(*form_);
-  ASSERT_TRUE(form_->multiWrite().running());
+  ASSERT_TRUE(Run().running());
   form_->devices().btStopWrite->click();
   EXPECT_FALSE(form_->devices().btStopWrite->isEnabled());
-  RunCard();
-  EXPECT_FALSE(form_->multiWrite().running());
-  EXPECT_EQ(Statuses(), (QStringList{QStringLiteral("confirmed"), QStringLiteral("not written"),
-                                     QStringLiteral("not written")}));
-  EXPECT_EQ(Status(), QStringLiteral("Stopped after 1 of 3 cards"));
-  EXPECT_EQ(harness_.WritesSent(), 1);
+  EXPECT_EQ(Status(), QStringLiteral("Stopping: no more cards are begun; the 3 in flight finish "
+                                     "their confirmation…"));
+  RunAll();
+  EXPECT_FALSE(Run().running());
+  EXPECT_EQ(Statuses(), (QStringList(3, QStringLiteral("confirmed"))));
+  EXPECT_EQ(Status(), QStringLiteral("Written to 3 cards: 3 confirmed, 0 differ, 0 no answer"));
+  EXPECT_EQ(harness_.WritesSent(), 3);
 }
 
 TEST_F(SeveralCards, ANoToTheQuestionWritesNothing) {
@@ -203,7 +203,7 @@ TEST_F(SeveralCards, ANoToTheQuestionWritesNothing) {
   SelectAll();
   ClickSubmit(*form_);
   EXPECT_EQ(questions.asked.size(), 1u);
-  EXPECT_FALSE(form_->multiWrite().running());
+  EXPECT_FALSE(Run().running());
   EXPECT_EQ(harness_.WritesSent(), 0);
   EXPECT_FALSE(form_->devices().model->statusColumnShown());
   EXPECT_TRUE(form_->devices().btSend->isEnabled());

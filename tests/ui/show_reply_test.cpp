@@ -227,9 +227,9 @@ TEST(ShowReply, AbsentFramesLeaveTheirControlsAlone) {
   FormHarness harness;
   TForm1& form = harness.Start();
   Deliver(form, CompleteReply());
-  Deliver(form, AsParameterDatagram(Hex("A1 05 04 0A 01 02 03 FF")));
-  EXPECT_EQ(Octets(form.panel().edtIP), Dotted("10", "1", "2", "3"));
-  EXPECT_EQ(Octets(form.panel().edtC), Dotted("255", "255", "255", "0"));
+  Deliver(form, AsParameterDatagram(Hex("A1 06 04 FF FF 00 00 FF")));
+  EXPECT_EQ(Octets(form.panel().edtC), Dotted("255", "255", "0", "0"));
+  EXPECT_EQ(Octets(form.panel().edtIP), Dotted("192", "168", "1", "100"));
   EXPECT_EQ(form.devices().edtVersion->text(), QStringLiteral("54"));
   EXPECT_EQ(form.panel().cmdScan->currentIndex(), 1);
 }
@@ -248,7 +248,8 @@ TEST(Dispatch, DatagramsAreRoutedByLengthAlone) {
   EXPECT_TRUE(form.panel().edtIP[0]->text().isEmpty());
   EXPECT_EQ(replies.count(), 0);
 
-  Deliver(form, shortOne + QByteArray(1, '\0'));
+  // From the card it names, as the panel shows no other card's reply.
+  Deliver(form, shortOne + QByteArray(1, '\0'), {10, 1, 2, 3});
   EXPECT_EQ(form.conversation().DeviceList().rows().size(), 1u);
   EXPECT_EQ(replies.count(), 1);
   EXPECT_EQ(form.panel().edtIP[0]->text(), QStringLiteral("10"));

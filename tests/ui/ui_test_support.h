@@ -68,9 +68,23 @@ inline NetworkEnvironment FixedNetwork(const QString& localAddress) {
   return environment;
 }
 
+// The panel shows a parameter reply only as the answer to a read of the card being edited: a
+// reply a test hands over answers such a read, sent first when none waits. With no card
+// selected yet, the sender's card is opened first, as a double click on its row would.
+inline void ReadBeforeTheReply(link::CardConversation& conversation, const QByteArray& datagram,
+                               const Ipv4& sender) {
+  if (protocol::Classify(ViewOf(datagram)) != protocol::DatagramKind::ParameterReply) return;
+  if (conversation.readOfSelectionPending()) return;
+  if (conversation.state().SelectedDeviceIP == QStringLiteral("0.0.0.0")) {
+    conversation.SelectDevice(QString::fromStdString(DottedText(sender)), QString());
+  }
+  conversation.QueryParameters();
+}
+
 // A card's datagram reaching the window's conversation, from 192.168.1.100 unless told.
 inline void Deliver(TForm1& form, const QByteArray& datagram,
                     const Ipv4& sender = {192, 168, 1, 100}) {
+  ReadBeforeTheReply(form.conversation(), datagram, sender);
   form.conversation().UDPBSerUDPRead(net::ReceivedDatagram{ViewOf(datagram), sender, 8800});
 }
 
@@ -105,7 +119,9 @@ inline void ClickRefresh(TForm1& form) { form.devices().btRefresh->click(); }
 // A main window whose settings file lives in a temporary folder.
 class FormHarness {
  public:
-  FormHarness() : settingsPath_(dir_.filePath(QStringLiteral("SysCfg.ini"))) {}
+  FormHarness() : settingsPath_(dir_.filePath(QStringLiteral("SysCfg.ini"))) {
+    conversation.fleet().setClock(testsupport::StillClock);
+  }
 
   void WriteSettings(std::string_view text) {
     QFile file(settingsPath_);
@@ -156,6 +172,7 @@ class FormHarness {
 
   // A card's datagram reaching the conversation.
   void Receive(const QByteArray& datagram, const Ipv4& sender = {192, 168, 1, 100}) {
+    ReadBeforeTheReply(conversation, datagram, sender);
     conversation.UDPBSerUDPRead(net::ReceivedDatagram{ViewOf(datagram), sender, 8800});
   }
   // Discovery replies listed as a search lists them; the search then ends.
@@ -191,7 +208,7 @@ class FormHarness {
   app::SettingsWriter writer;
   // No card answers unless a test adds one; tests hand the window the cards' datagrams.
   testsupport::InProcessCards cards{{}};
-  link::CardConversation conversation{cards};
+  link::CardConversation conversation{cards, testsupport::UnpacedTiming()};
 
  private:
   QTemporaryDir dir_;

@@ -263,11 +263,12 @@ TEST(WindowOnLoopback, ASendThatFailsIsToldAndStopsWhatItStarted) {
   EXPECT_EQ(tool.messages.messages, std::vector<QString>{failed});
   EXPECT_FALSE(tool.conversation->tSendSpan()->isActive());
 
-  // A write: told; no wait starts and the buttons stay usable.
+  // A write: told; no wait starts and the buttons stay usable. No read could go out, so the
+  // panel is filled as a reply of the card read would fill it.
   tool.messages.messages.clear();
-  // The reply names the card read: its MAC and its address.
-  Deliver(*tool.form, Hex("A1 04 06 02 4C 43 00 00 01 FF A1 05 04 7F CC 28 02 FF") +
-                          CompleteReply().mid(18));
+  tool.form->ShowParameterReply(protocol::DecodeParameterReply(
+      ViewOf(Hex("A1 04 06 02 4C 43 00 00 01 FF A1 05 04 7F CC 28 02 FF") +
+             CompleteReply().mid(18))));
   ClickSubmit(*tool.form);
   EXPECT_EQ(tool.messages.messages, std::vector<QString>{failed});
   EXPECT_FALSE(tool.conversation->tDelay()->isActive());

@@ -5,7 +5,6 @@
 #include <QJsonParseError>
 
 #include "link/parameter_json.h"
-#include "protocol/write_request.h"
 
 namespace ledcard::ctl {
 
@@ -116,10 +115,9 @@ Parsed<BlockEdits> LoadEdits(const SetOptions& options) {
   return {edits, {}};
 }
 
-Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const BlockEdits& edits,
-                                   const CardSelector& card) {
-  PreparedWrite prepared;
-  protocol::ParameterSet& values = prepared.values;
+Result<protocol::ParameterSet> PrepareWrite(const protocol::ParameterReply& reply,
+                                            const BlockEdits& edits, const CardSelector& card) {
+  protocol::ParameterSet values;
   protocol::ApplyReply(values, reply);
   if (auto error = ApplyEdits(edits, values)) return *error;
 
@@ -151,11 +149,7 @@ Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const 
   values.CardMac = cardMac;
 
   if (auto error = protocol::ValidateForWrite(values)) return *error;
-  Result<Bytes> request =
-      protocol::BuildWriteRequest(values, card.by == CardSelector::By::Mac, cardMac);
-  if (!request) return request.error();
-  prepared.request = std::move(request).value();
-  return prepared;
+  return values;
 }
 
 }  // namespace ledcard::ctl

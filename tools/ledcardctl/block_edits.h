@@ -26,17 +26,12 @@ struct BlockEdits {
 // stops the command before any card is asked. The error names the field and why.
 Parsed<BlockEdits> LoadEdits(const SetOptions& options);
 
-struct PreparedWrite {
-  protocol::ParameterSet values;  // what the request carries; CardMac is the card's MAC
-  Bytes request;
-};
-
 // The card's block as its reply gave it, the edits applied, and the checks the window's
 // submit makes: every field the write carries known (from the reply or the edits), choices
 // inside their lists, numbers in range, the domain rules, a DNS server when the server is
-// given by domain. Under MAC addressing (`card.by` Mac) the request opens with the addressing
-// frame; either way the target-MAC frame carries the MAC the card reported.
-Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const BlockEdits& edits,
-                                   const CardSelector& card);
+// given by domain. CardMac is the MAC the card reported (or the --mac it was named by), which
+// the write names it by.
+Result<protocol::ParameterSet> PrepareWrite(const protocol::ParameterReply& reply,
+                                            const BlockEdits& edits, const CardSelector& card);
 
 }  // namespace ledcard::ctl

@@ -38,10 +38,9 @@ CardClient::CardClient(ClientSettings settings, QObject* parent)
     running_ = Conversation::None;
     Q_EMIT readFinished(std::nullopt);
   });
-  connect(&conversation_, &CardConversation::writeConfirmed, this, &CardClient::FinishWrite);
-  connect(&conversation_, &CardConversation::writeNotConfirmed, this, &CardClient::FinishWrite);
   connect(&conversation_, &CardConversation::sendFailed, this,
-          [this](CardConversation::Request, const QString& error) {
+          [this](CardConversation::Request request, const QString& error) {
+            if (request == CardConversation::Request::Write) return;
             running_ = Conversation::None;
             searchEndTimer_.stop();
             conversation_.EndSearch();
@@ -112,46 +111,6 @@ void CardClient::StartRead(const CardAddress& card, int timeoutMs) {
                            card.byMac ? std::optional<MacBytes>(card.mac) : std::nullopt,
                            card.byMac);
   conversation_.QueryParameters();
-}
-
-// ---- write and confirmation
-
-void CardClient::StartWrite(const CardAddress& card, const MacBytes& cardMac,
-                            const protocol::ParameterSet& written, const WriteTiming& timing) {
-  running_ = Conversation::Write;
-  link::ConversationTiming intervals = conversation_.timing();
-  if (timing.delayMs) {
-    intervals.writeWaitMs = *timing.delayMs;
-    intervals.writeWaitWithDomainMs = *timing.delayMs;
-  } else {
-    intervals.writeWaitMs = protocol::WriteConfirmation::kWaitMs;
-    intervals.writeWaitWithDomainMs = protocol::WriteConfirmation::kWaitWithDomainMs;
-  }
-  intervals.confirmIntervalMs = timing.intervalMs;
-  intervals.rediscoveryMs = std::max(timing.intervalMs, 1);
-  conversation_.setTiming(intervals);
-  // The write names the card by the MAC it reported; its confirming replies must name it too.
-  conversation_.SelectCard(QString::fromStdString(card.ip), cardMac, card.byMac);
-  if (const Status refused = conversation_.SubmitWrite(written); !refused) {
-    running_ = Conversation::None;
-    Q_EMIT writeRefused(refused.error());
-  }
-}
-
-void CardClient::FinishWrite(const link::WriteVerdict& verdict) {
-  if (running_ != Conversation::Write) return;
-  running_ = Conversation::None;
-  WriteOutcome outcome;
-  outcome.verdict = verdict.outcome == link::WriteVerdict::Outcome::Confirmed
-                        ? WriteOutcome::Verdict::Confirmed
-                        : WriteOutcome::Verdict::NotConfirmed;
-  if (conversation_.confirmation().written()) outcome.written = *conversation_.confirmation().written();
-  outcome.lastReply = verdict.lastReply;
-  outcome.differences = verdict.differences;
-  outcome.answeredAt = verdict.answeredAt;
-  outcome.silence = verdict.silence;
-  outcome.foundAgain = verdict.foundAgain;
-  Q_EMIT writeFinished(outcome);
 }
 
 }  // namespace ledcard::ctl

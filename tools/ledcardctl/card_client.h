@@ -1,10 +1,7 @@
 #pragma once
 // The client's side of the wire: one UDP endpoint and the conversation with the cards over it,
-// the same conversation the window holds, driven by a script's commands: a search, a read, a
-// write with its confirmation.
-//
-// One conversation runs at a time. A parameter reply carries no request id, so two reads in
-// flight at once could not be told apart; the fleet commands therefore go card after card.
+// the same conversation the window holds, driven by a script's commands: a search, a read, and
+// the write of the cards named (conversation().WriteCards), each card with its confirmation.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -40,23 +37,6 @@ struct CardAddress {
   MacBytes mac{};  // MAC addressing: the MAC named in the request
 };
 
-struct WriteTiming {
-  std::optional<int> delayMs;  // replaces the confirmation's own wait (5 s, 10 s with a domain)
-  int intervalMs = protocol::WriteConfirmation::kIntervalMs;
-};
-
-struct WriteOutcome {
-  enum class Verdict { Confirmed, NotConfirmed };
-  Verdict verdict = Verdict::NotConfirmed;
-  protocol::ParameterSet written;
-  // The last reply compared with what was written; nothing when no confirming read was answered.
-  std::optional<protocol::ParameterReply> lastReply;
-  std::vector<protocol::FieldDifference> differences;
-  QString answeredAt;  // where the card answered, when it did
-  link::SilenceReason silence = link::SilenceReason::None;
-  bool foundAgain = false;  // found by a search for its MAC after the confirming reads
-};
-
 class CardClient : public QObject {
   Q_OBJECT
  public:
@@ -81,29 +61,21 @@ class CardClient : public QObject {
   // One read request; readFinished with the reply, or with nothing after timeoutMs.
   void StartRead(const CardAddress& card, int timeoutMs);
 
-  // Writes `written` to the card and confirms it: the wait, up to three confirming reads, the
-  // verdict. `cardMac` is the MAC the write names the card by (its reply's). A card whose IP
-  // the write changes is read at its new address.
-  void StartWrite(const CardAddress& card, const MacBytes& cardMac,
-                  const protocol::ParameterSet& written, const WriteTiming& timing);
-
-  // The conversation, whose timer handlers tests drive without waiting.
+  // The conversation, whose timer handlers tests drive without waiting, and whose
+  // WriteCards writes the cards.
   link::CardConversation& conversation() { return conversation_; }
   void SearchOver();
 
  Q_SIGNALS:
   void searchFinished();
   void readFinished(const std::optional<ledcard::protocol::ParameterReply>& reply);
-  void writeFinished(const ledcard::ctl::WriteOutcome& outcome);
-  // A send failed (an address that cannot be reached or resolved): the conversation is over.
+  // A search's or a read's request could not be sent (an address that cannot be reached or
+  // resolved): the conversation is over. A write tells each card's failure itself.
   void sendFailed(const QString& error);
-  // A write refused before anything was sent.
-  void writeRefused(const ledcard::Error& error);
 
  private:
-  enum class Conversation { None, Search, Read, Write };
+  enum class Conversation { None, Search, Read };
 
-  void FinishWrite(const link::WriteVerdict& verdict);
   void NoteLastRowTime();
 
   ClientSettings settings_;

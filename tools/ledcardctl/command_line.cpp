@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "help_text.h"
+#include "link/fleet_write.h"
+#include "protocol/confirmation.h"
 
 namespace ledcard::ctl {
 
@@ -106,14 +108,22 @@ QList<QCommandLineOption> CommandOptionList(Command command) {
                                 "InternalCode) are ignored, null leaves the card's value."),
                  QStringLiteral("FILE")),
           Valued(QStringLiteral("delay-ms"),
-                 QStringLiteral("The wait after the write instead of 5 s (10 s with a "
-                                "domain)."),
+                 QStringLiteral("The wait after the write instead of %1 ms (%2 ms with a "
+                                "domain).")
+                     .arg(protocol::ConfirmationTiming{}.waitMs)
+                     .arg(protocol::ConfirmationTiming{}.waitWithDomainMs),
                  QStringLiteral("N")),
           Valued(QStringLiteral("interval-ms"),
-                 QStringLiteral("The time between confirming reads (default 2000)."),
+                 QStringLiteral("The time between confirming reads (default %1).")
+                     .arg(protocol::ConfirmationTiming{}.intervalMs),
                  QStringLiteral("N")),
-          JsonOption(QStringLiteral("One JSON array of the cards' outcomes instead of status "
-                                    "lines.")),
+          Valued(QStringLiteral("parallel"),
+                 QStringLiteral("At most K cards between their read and their verdict at once "
+                                "(default %1; 0: no bound).")
+                     .arg(link::FleetWrite::kDefaultMaxInFlight),
+                 QStringLiteral("K")),
+          JsonOption(QStringLiteral("One JSON array of the cards' outcomes, in the order the "
+                                    "cards were given, instead of status lines.")),
       };
     case Command::None:
       break;
@@ -319,6 +329,17 @@ std::optional<QString> ReadSetOptions(const QCommandLineParser& parser, const QS
     } else {
       options.intervalMs = *ms.value;
     }
+  }
+  if (parser.isSet(QStringLiteral("parallel"))) {
+    const QString text = parser.value(QStringLiteral("parallel"));
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 0 || value > kMaxCardsInFlight) {
+      return QStringLiteral("--parallel \"%1\" is not a number of cards from 0 (no bound) to %2")
+          .arg(text)
+          .arg(kMaxCardsInFlight);
+    }
+    options.parallel = value;
   }
   for (const QString& pair : pairs) {
     if (pair.indexOf(QLatin1Char('=')) <= 0) {

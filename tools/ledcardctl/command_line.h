@@ -15,8 +15,8 @@ inline constexpr quint16 kDefaultLocalPort = 4400;
 inline constexpr quint16 kDefaultCardPort = 8800;
 inline constexpr int kDefaultReadTimeoutMs = 2000;
 inline constexpr int kDefaultSearchMs = 3000;
-inline constexpr int kDefaultConfirmIntervalMs = 2000;
 inline constexpr int kDefaultSearchRoundMs = 1200;
+inline constexpr int kMaxCardsInFlight = 100000;
 
 // A value or the usage error that stands in its place.
 template <class T>
@@ -70,8 +70,11 @@ struct SetOptions {
   QList<CardSelector> cards;   // in the order given
   QString file;                // a JSON object of fields, applied before the pairs
   QStringList pairs;           // Field=value, in the order given
-  std::optional<int> delayMs;  // the wait after the write; by default the confirmation's own
-  int intervalMs = kDefaultConfirmIntervalMs;
+  // The wait after the write and the time between confirming reads; by default the
+  // confirmation's own.
+  std::optional<int> delayMs;
+  std::optional<int> intervalMs;
+  std::optional<int> parallel;  // cards in flight at once, 0: no bound; by default the conversation's
   bool json = false;  // one JSON array of the cards' outcomes instead of status lines
 };
 

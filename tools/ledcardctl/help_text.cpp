@@ -83,7 +83,7 @@ input for "ledcardctl set --file", so a saved block restores as it is.
 Exits 1 when the card did not answer within --timeout-ms.
 )";
 
-const char kSet[] = R"(For each card in turn: reads its block, applies the file's fields and then the
+const char kSet[] = R"(For each card, all at once: reads its block, applies the file's fields and then the
 Field=value pairs on top, checks the result as the window's submit does (every
 field the write carries known: reported by the card or given here; numbers in
 range, choices inside their lists, a typed server domain ASCII and at most 63
@@ -93,7 +93,9 @@ card is read again, up to three times, --interval-ms apart, until it reports
 every field the write carried as written. A card whose IP the write changes is
 read at its new address; one that falls silent after a write that switched it
 to DHCP or off the local subnet is searched for by its MAC. Give --ip and --mac
-as often as needed; the cards are done one after another.)";
+as often as needed: every card is written and confirmed on its own, at most
+--parallel at once, so ten cards take about the time of one. Each card's status
+line is printed as its verdict comes.)";
 
 const char kSetDetails[] = R"(
 Field=value        one field, by the names of "ledcardctl get --help": numbers
@@ -110,6 +112,7 @@ One status line per card on standard output:
   CARD: no answer: ...               (the first read got no reply)
   CARD: refused: WHY                 (naming the field; nothing was written)
   CARD: network error: WHY
+  CARD: not begun: ...               (a send failed; no card was begun after it)
   CARD: write sent, not confirmed (interrupted)   (SIGINT or SIGTERM during the
                                      confirmation: the card may hold the write)
 where CARD is the --ip address as given or the --mac MAC. With --json, one array

@@ -3,10 +3,45 @@
 #include "client_setup.h"
 #include "exit_status.h"
 #include "get_command.h"
-#include "protocol/destination.h"
 #include "text_output.h"
 
 namespace ledcard::ctl {
+
+using link::CardEnding;
+using link::FleetCardState;
+
+namespace {
+
+link::FleetCard FleetCardOf(const CardSelector& card) {
+  link::FleetCard fleetCard;
+  fleetCard.byMac = card.by == CardSelector::By::Mac;
+  if (fleetCard.byMac) {
+    fleetCard.mac = card.mac;
+  } else {
+    fleetCard.ip = QString::fromStdString(DottedText(card.ip));
+  }
+  fleetCard.label = card.text;
+  return fleetCard;
+}
+
+int ExitStatusOf(CardOutcome::Status status) {
+  switch (status) {
+    case CardOutcome::Status::Confirmed:
+      return kExitDone;
+    case CardOutcome::Status::Refused:
+      return kExitRefused;
+    case CardOutcome::Status::NetworkError:
+      return kExitNetworkError;
+    case CardOutcome::Status::NotConfirmed:
+    case CardOutcome::Status::NoAnswer:
+    case CardOutcome::Status::Interrupted:
+    case CardOutcome::Status::NotBegun:
+      break;
+  }
+  return kExitNotConfirmed;
+}
+
+}  // namespace
 
 SetCommand::SetCommand(GlobalOptions global, QString localAddress, SetOptions options,
                        BlockEdits edits)
@@ -15,6 +50,19 @@ SetCommand::SetCommand(GlobalOptions global, QString localAddress, SetOptions op
       options_(std::move(options)),
       edits_(std::move(edits)) {}
 
+link::ConversationTiming SetCommand::Timing() const {
+  link::ConversationTiming timing = client_->conversation().timing();
+  timing.readAnswerMs = global_.readTimeoutMs;
+  if (options_.delayMs) {
+    timing.write.waitMs = *options_.delayMs;
+    timing.write.waitWithDomainMs = *options_.delayMs;
+  }
+  if (options_.intervalMs) timing.write.intervalMs = *options_.intervalMs;
+  // A card that fell silent is listened for as long as the reads are apart.
+  timing.rediscoveryMs = std::max(timing.write.intervalMs, 1);
+  return timing;
+}
+
 void SetCommand::Start() {
   client_ = OpenClient(global_, localAddress_);
   if (!client_) return Finish(kExitNetworkError);
@@ -22,110 +70,126 @@ void SetCommand::Start() {
     PrintErrorLine(QStringLiteral("ledcardctl: ") + *failure);
   }
   connect(&signals_, &tools::ShutdownSignals::shutdownRequested, this, &SetCommand::Interrupted);
-  connect(client_.get(), &CardClient::readFinished, this, &SetCommand::ReadFinished);
-  connect(client_.get(), &CardClient::writeFinished, this, &SetCommand::WriteFinished);
-  connect(client_.get(), &CardClient::sendFailed, this, &SetCommand::NetworkFailed);
-  connect(client_.get(), &CardClient::writeRefused, this, [this](const Error& error) {
-    outcome_.status = CardOutcome::Status::Refused;
-    outcome_.reason = QString::fromStdString(error.message);
-    Report(outcome_);
-    CardDone(kExitRefused);
-  });
-  NextCard();
+  link::CardConversation& conversation = client_->conversation();
+  conversation.setTiming(Timing());
+  connect(&conversation.fleet(), &link::FleetWrite::cardFinished, this,
+          &SetCommand::CardFinished);
+  connect(&conversation.fleet(), &link::FleetWrite::finished, this, &SetCommand::RunFinished);
+
+  std::vector<link::FleetCard> cards;
+  for (const CardSelector& card : options_.cards) cards.push_back(FleetCardOf(card));
+  reports_.assign(cards.size(), std::nullopt);
+  // The card's block as it reported it, with the edits: what the window would write after
+  // reading it and applying the same changes.
+  auto values = [this](int index, const link::FleetCard&, const protocol::ParameterReply& reply) {
+    return PrepareWrite(reply, edits_, options_.cards[index]);
+  };
+  conversation.WriteCards(std::move(cards), values,
+                          options_.parallel.value_or(link::FleetWrite::kDefaultMaxInFlight));
 }
 
-QString SetCommand::destinationOfCard() const {
-  const CardAddress address = AddressOf(card());
-  return QString::fromStdString(protocol::DestinationFor(protocol::RequestKind::ReadOrWrite,
-                                                         address.byMac,
-                                                         global_.target.toStdString(), address.ip)
-                                    .host);
-}
-
-void SetCommand::NextCard() {
-  // One card at a time: a parameter reply carries no request id, so the replies of two
-  // cards in flight at once could be taken one for the other.
-  ++current_;
-  if (current_ >= options_.cards.size()) return FinishAll(status_);
-  outcome_ = CardOutcome{};
-  writeSent_ = false;
-  if (card().by == CardSelector::By::Mac) outcome_.mac = card().mac;
-  outcome_.sentTo = destinationOfCard();
-  client_->StartRead(AddressOf(card()), global_.readTimeoutMs);
-}
-
-void SetCommand::ReadFinished(const std::optional<protocol::ParameterReply>& reply) {
-  if (!reply) {
-    outcome_.status = CardOutcome::Status::NoAnswer;
-    outcome_.reason =
-        QStringLiteral("no parameter reply within %1 ms").arg(global_.readTimeoutMs);
-    Report(outcome_);
-    return CardDone(kExitNotConfirmed);
+CardOutcome SetCommand::OutcomeOf(int index) const {
+  const FleetCardState& card =
+      client_->conversation().fleet().cards()[static_cast<std::size_t>(index)];
+  CardOutcome outcome;
+  outcome.sentTo = card.sentTo;
+  if (card.card.mac) outcome.mac = card.card.mac;
+  if (card.before) {
+    outcome.ipBefore = card.before->CardIP;
+    if (card.before->CardMac) outcome.mac = card.before->CardMac;
   }
-  outcome_.ipBefore = reply->CardIP;
-  if (reply->CardMac) outcome_.mac = *reply->CardMac;
-  Result<PreparedWrite> prepared = PrepareWrite(*reply, edits_, card());
-  if (!prepared) {
-    outcome_.status = CardOutcome::Status::Refused;
-    outcome_.reason = QString::fromStdString(prepared.error().message);
-    Report(outcome_);
-    return CardDone(kExitRefused);
+  outcome.write = card.verdict;
+  switch (card.ending) {
+    case CardEnding::Confirmed:
+    case CardEnding::NotConfirmed:
+      outcome.status = StatusOf(*card.verdict);
+      outcome.reason = ReasonOf(*card.verdict);
+      break;
+    case CardEnding::NoAnswer:
+      outcome.status = card.verdict ? CardOutcome::Status::NotConfirmed
+                                    : CardOutcome::Status::NoAnswer;
+      outcome.reason = card.verdict ? ReasonOf(*card.verdict)
+                                    : QString::fromStdString(card.refusal);
+      break;
+    case CardEnding::Refused:
+      outcome.status = CardOutcome::Status::Refused;
+      outcome.reason = QString::fromStdString(card.refusal);
+      break;
+    case CardEnding::SendFailed:
+      outcome.status = CardOutcome::Status::NetworkError;
+      outcome.reason = QString::fromStdString(card.refusal);
+      break;
+    case CardEnding::NotBegun:
+      outcome.status = CardOutcome::Status::NotBegun;
+      outcome.reason = QStringLiteral("not written: the write stopped before this card's turn");
+      break;
+    case CardEnding::None:
+      // In flight when the operator stopped the run.
+      outcome.status = CardOutcome::Status::Interrupted;
+      outcome.reason = QStringLiteral("write sent, not confirmed (interrupted)");
+      if (!card.verdict) {
+        link::WriteVerdict partial;
+        const protocol::WriteConfirmation& confirmation =
+            client_->conversation().fleet().confirmationOf(index);
+        partial.written = confirmation.written();
+        if (confirmation.written()) partial.writtenCardIp = confirmation.written()->CardIP;
+        outcome.write = partial;
+      }
+      break;
   }
-  WriteTiming timing;
-  timing.delayMs = options_.delayMs;
-  timing.intervalMs = options_.intervalMs;
-  client_->StartWrite(AddressOf(card()), prepared->values.CardMac, prepared->values, timing);
-  writeSent_ = client_->conversation().writePending();
+  return outcome;
 }
 
-void SetCommand::WriteFinished(const WriteOutcome& outcome) {
-  outcome_.status = StatusOf(outcome);
-  outcome_.reason = ReasonOf(outcome);
-  outcome_.write = outcome;
-  Report(outcome_);
-  CardDone(outcome.verdict == WriteOutcome::Verdict::Confirmed ? kExitDone : kExitNotConfirmed);
+void SetCommand::CardFinished(int index) {
+  if (finished_) return;
+  const CardOutcome outcome = OutcomeOf(index);
+  if (outcome.status == CardOutcome::Status::NetworkError && !std::exchange(networkErrorTold_, true)) {
+    ReportNetworkError(outcome.reason);
+  }
+  Report(index, outcome);
 }
 
-void SetCommand::NetworkFailed(const QString& error) {
-  outcome_.status = CardOutcome::Status::NetworkError;
-  outcome_.reason = error;
-  Report(outcome_);
-  ReportNetworkError(error);
-  // The network itself failed: the cards after this one would fail the same way.
-  FinishAll(WorseExitStatus(status_, kExitNetworkError));
+void SetCommand::RunFinished() {
+  if (finished_) return;
+  // The cards never begun are told once the run is over.
+  const auto& cards = client_->conversation().fleet().cards();
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    if (cards[i].ending == CardEnding::NotBegun) Report(static_cast<int>(i), OutcomeOf(static_cast<int>(i)));
+  }
+  FinishAll(status_);
 }
 
 void SetCommand::Interrupted() {
+  if (finished_) return;
   // The operator stopped the run: a card whose write went out may hold it or not, and says so;
-  // the cards after it were not touched.
-  if (writeSent_) {
-    outcome_.status = CardOutcome::Status::Interrupted;
-    outcome_.reason = QStringLiteral("write sent, not confirmed (interrupted)");
-    if (const auto& written = client_->conversation().confirmation().written()) {
-      WriteOutcome partial;
-      partial.written = *written;
-      outcome_.write = partial;
-    }
-    Report(outcome_);
+  // the cards not yet written were not touched.
+  const auto& cards = client_->conversation().fleet().cards();
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    if (cards[i].inFlight() && cards[i].written) Report(static_cast<int>(i), OutcomeOf(static_cast<int>(i)));
   }
+  client_->conversation().fleet().Abandon();
   FinishAll(WorseExitStatus(status_, kExitNotConfirmed));
 }
 
-void SetCommand::Report(const CardOutcome& outcome) {
+void SetCommand::Report(int index, const CardOutcome& outcome) {
+  status_ = WorseExitStatus(status_, ExitStatusOf(outcome.status));
+  const CardSelector& card = options_.cards[index];
   if (options_.json) {
-    reports_.append(OutcomeJson(card(), outcome));
+    reports_[static_cast<std::size_t>(index)] = OutcomeJson(card, outcome);
     return;
   }
-  for (const QString& line : StatusLines(card(), outcome)) PrintLine(line);
-}
-
-void SetCommand::CardDone(int status) {
-  status_ = WorseExitStatus(status_, status);
-  NextCard();
+  for (const QString& line : StatusLines(card, outcome)) PrintLine(line);
 }
 
 void SetCommand::FinishAll(int status) {
-  if (options_.json) PrintLine(IndentedJson(reports_));
+  finished_ = true;
+  if (options_.json) {
+    QJsonArray array;
+    for (const std::optional<QJsonObject>& report : reports_) {
+      if (report) array.append(*report);
+    }
+    PrintLine(IndentedJson(array));
+  }
   Finish(status);
 }
 

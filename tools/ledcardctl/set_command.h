@@ -1,7 +1,10 @@
 #pragma once
-// `ledcardctl set`: for each card in turn, read, apply the edits, check, write, confirm.
+// `ledcardctl set`: every card named is read, given the edits, checked, written and confirmed,
+// all at once (at most --parallel in flight); each card's status line is printed as its verdict
+// comes, the JSON array once every card is done.
 #include <QJsonArray>
 #include <memory>
+#include <vector>
 
 #include "block_edits.h"
 #include "card_client.h"
@@ -19,18 +22,14 @@ class SetCommand : public CommandRun {
   void Start() override;
 
  private:
-  void NextCard();
-  void ReadFinished(const std::optional<protocol::ParameterReply>& reply);
-  void WriteFinished(const WriteOutcome& outcome);
-  void NetworkFailed(const QString& error);
-  // SIGINT or SIGTERM: the current card's write, if it was sent, is reported unconfirmed.
+  link::ConversationTiming Timing() const;
+  CardOutcome OutcomeOf(int index) const;
+  void CardFinished(int index);
+  void RunFinished();
+  // SIGINT, SIGTERM or SIGHUP: the cards whose write went out may hold it or not, and say so.
   void Interrupted();
-  // Reports the current card's outcome (a status line, or an object of the JSON array).
-  void Report(const CardOutcome& outcome);
-  void CardDone(int status);
+  void Report(int index, const CardOutcome& outcome);
   void FinishAll(int status);
-  const CardSelector& card() const { return options_.cards[current_]; }
-  QString destinationOfCard() const;
 
   GlobalOptions global_;
   QString localAddress_;
@@ -38,10 +37,9 @@ class SetCommand : public CommandRun {
   BlockEdits edits_;
   std::unique_ptr<CardClient> client_;
   tools::ShutdownSignals signals_;
-  bool writeSent_ = false;  // the current card's write request went out
-  qsizetype current_ = -1;
-  CardOutcome outcome_;  // the current card's, filled as it goes
-  QJsonArray reports_;   // --json: one object per card, written at the end
+  std::vector<std::optional<QJsonObject>> reports_;  // --json: each card's, in the order given
+  bool networkErrorTold_ = false;
+  bool finished_ = false;
   int status_ = 0;
 };
 

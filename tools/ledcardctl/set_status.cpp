@@ -25,10 +25,10 @@ QString SilenceText(link::SilenceReason reason) {
 }
 
 // Where the card answered the confirming read that confirmed it.
-Ipv4 ConfirmedAt(const WriteOutcome& outcome) {
+Ipv4 ConfirmedAt(const link::WriteVerdict& verdict) {
   Ipv4 answered{};
-  if (ParseDotted(outcome.answeredAt.toStdString(), answered)) return answered;
-  return outcome.written.CardIP;
+  if (ParseDotted(verdict.answeredAt.toStdString(), answered)) return answered;
+  return verdict.writtenCardIp.value_or(Ipv4{});
 }
 
 QString StatusName(CardOutcome::Status status) {
@@ -45,6 +45,8 @@ QString StatusName(CardOutcome::Status status) {
       return QStringLiteral("network-error");
     case CardOutcome::Status::Interrupted:
       return QStringLiteral("interrupted");
+    case CardOutcome::Status::NotBegun:
+      return QStringLiteral("not-begun");
   }
   return {};
 }
@@ -60,18 +62,19 @@ QJsonValue Nullable(const std::optional<QString>& text) {
 
 }  // namespace
 
-CardOutcome::Status StatusOf(const WriteOutcome& outcome) {
-  return outcome.verdict == WriteOutcome::Verdict::Confirmed ? CardOutcome::Status::Confirmed
-                                                             : CardOutcome::Status::NotConfirmed;
+CardOutcome::Status StatusOf(const link::WriteVerdict& verdict) {
+  return verdict.outcome == link::WriteVerdict::Outcome::Confirmed
+             ? CardOutcome::Status::Confirmed
+             : CardOutcome::Status::NotConfirmed;
 }
 
-QString ReasonOf(const WriteOutcome& outcome) {
-  if (outcome.verdict == WriteOutcome::Verdict::Confirmed) return {};
-  if (!outcome.lastReply) {
-    return QStringLiteral("no reply to the confirming reads") + SilenceText(outcome.silence);
+QString ReasonOf(const link::WriteVerdict& verdict) {
+  if (verdict.outcome == link::WriteVerdict::Outcome::Confirmed) return {};
+  if (!verdict.lastReply) {
+    return QStringLiteral("no reply to the confirming reads") + SilenceText(verdict.silence);
   }
   QStringList names;
-  for (const protocol::FieldDifference& difference : outcome.differences) {
+  for (const protocol::FieldDifference& difference : verdict.differences) {
     names.push_back(QString::fromStdString(difference.field));
   }
   return QStringLiteral("%1 differ%2")
@@ -133,8 +136,7 @@ QJsonObject OutcomeJson(const CardSelector& card, const CardOutcome& outcome) {
        Nullable(outcome.mac ? std::optional(QString::fromStdString(MacText(*outcome.mac)))
                             : std::nullopt)},
       {QStringLiteral("ipBefore"), dotted(outcome.ipBefore)},
-      {QStringLiteral("ipWritten"),
-       dotted(outcome.write ? std::optional(outcome.write->written.CardIP) : std::nullopt)},
+      {QStringLiteral("ipWritten"), dotted(outcome.write ? outcome.write->writtenCardIp : std::nullopt)},
       {QStringLiteral("sentTo"), outcome.sentTo},
       {QStringLiteral("differences"), differences},
   };

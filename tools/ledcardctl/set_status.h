@@ -6,25 +6,33 @@
 #include <QStringList>
 #include <optional>
 
-#include "card_client.h"
 #include "command_line.h"
+#include "link/conversation_types.h"
 
 namespace ledcard::ctl {
 
 // What became of one card of a `set`.
 struct CardOutcome {
-  enum class Status { Confirmed, NotConfirmed, NoAnswer, Refused, NetworkError, Interrupted };
+  enum class Status {
+    Confirmed,
+    NotConfirmed,
+    NoAnswer,
+    Refused,
+    NetworkError,
+    Interrupted,
+    NotBegun,  // the run stopped (a failed send) before the card's turn
+  };
   Status status = Status::NoAnswer;
   QString reason;                        // why, for every status but Confirmed
   std::optional<Ipv4> ipBefore;          // the IP the card reported before the write
   std::optional<MacBytes> mac;           // the card's MAC, once known
-  std::optional<WriteOutcome> write;     // set once the write was sent
+  std::optional<link::WriteVerdict> write;  // the write's verdict, once it was sent
   QString sentTo;                        // where the write went (or the read, before it)
 };
 
 // The verdict of a write that was sent, with its reason.
-CardOutcome::Status StatusOf(const WriteOutcome& outcome);
-QString ReasonOf(const WriteOutcome& outcome);
+CardOutcome::Status StatusOf(const link::WriteVerdict& verdict);
+QString ReasonOf(const link::WriteVerdict& verdict);
 
 // `card.text` stands for the card, as given.
 QStringList StatusLines(const CardSelector& card, const CardOutcome& outcome);

@@ -49,7 +49,12 @@ constexpr std::array kOwnRows{
     OwnTextRow{"btn_write", "写入", "寫入", "Write"},
     OwnTextRow{"btn_cancel", "取消", "取消", "Cancel"},
     OwnTextRow{"item_column_status", "状态", "狀態", "Status"},
+    OwnTextRow{"item_row_reading", "正在读取…", "正在讀取…", "reading…"},
     OwnTextRow{"item_row_writing", "正在写入…", "正在寫入…", "writing…"},
+    OwnTextRow{"item_row_waiting", "已写入，等待…", "已寫入，等待…", "written, waiting…"},
+    // %1 the confirming read, %2 their number.
+    OwnTextRow{"item_row_confirming", "正在确认（%1/%2）…", "正在確認（%1/%2）…", "confirming (%1 of %2)…"},
+    OwnTextRow{"item_row_searching", "无应答，按MAC搜索…", "無應答，按MAC搜索…", "silent, searching by MAC…"},
     OwnTextRow{"item_row_confirmed", "已确认", "已確認", "confirmed"},
     OwnTextRow{"item_row_differs", "不一致：%1", "不一致：%1", "differs: %1"},
     OwnTextRow{"item_row_no_answer", "无应答", "無應答", "no answer"},
@@ -62,6 +67,13 @@ constexpr std::array kOwnRows{
                "已写入 %1 个设备：%2 个已确认，%3 个不一致，%4 个无应答，%5 个未写入",
                "已寫入 %1 個設備：%2 個已確認，%3 個不一致，%4 個無應答，%5 個未寫入",
                "Written to %1 cards: %2 confirmed, %3 differ, %4 no answer, %5 not written"},
+    // %1 the cards of the run, %2 %3 confirmed and not, %4 those still in flight.
+    OwnTextRow{"item_status_write_many_progress", "正在写入 %1 个设备：%2 个已确认，%3 个未确认，%4 个进行中",
+               "正在寫入 %1 個設備：%2 個已確認，%3 個未確認，%4 個進行中",
+               "Writing %1 cards: %2 confirmed, %3 not confirmed, %4 in progress"},
+    OwnTextRow{"item_status_write_many_stopping", "正在停止：不再开始新的设备，%1 个进行中的设备完成确认…",
+               "正在停止：不再開始新的設備，%1 個進行中的設備完成確認…",
+               "Stopping: no more cards are begun; the %1 in flight finish their confirmation…"},
     OwnTextRow{"item_status_write_many_stopped", "已停止：已处理 %1 个设备（共 %2 个）", "已停止：已處理 %1 個設備（共 %2 個）",
                "Stopped after %1 of %2 cards"},
 
