@@ -4,6 +4,7 @@
 // test delivers them. No socket, no timing: a test sees every datagram and decides when the
 // answers arrive, and may slip in datagrams of its own (another card's, a forger's).
 #include <QString>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -33,6 +34,8 @@ class InProcessCards : public net::DatagramPort {
   int Deliver();
   // Drops the answers queued so far (lost on the way).
   void Lose() { pending_.clear(); }
+  // The answers queued so far arrive in the reverse order of their requests.
+  void Reverse() { std::reverse(pending_.begin(), pending_.end()); }
   // A datagram from `sender` as if it had arrived, queued behind the cards' answers.
   void Inject(Bytes datagram, const Ipv4& sender);
   // Every send fails with this text from now on (empty: sends work again).
