@@ -4,12 +4,15 @@
 #include <QUdpSocket>
 #include <QVariant>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 
 #include "link/wire_log.h"
 #include "net/qt_bytes.h"
 #include "open_file_limit.h"
+#include "send_from_address.h"
 #include "protocol/frames.h"
 
 namespace ledcard::sim {
@@ -235,6 +238,9 @@ void SimServer::HandleDatagram(QUdpSocket* socket, const QNetworkDatagram& datag
     outgoing.to = broadcast ? kLimitedBroadcast : sender;
     outgoing.port = senderPort;
     outgoing.via = SocketForCard(reply.card, socket);
+    if (outgoing.via->localAddress() == QHostAddress(QHostAddress::AnyIPv4)) {
+      outgoing.from = HostAddress(cards_[reply.card].Values.CardIP);
+    }
     outgoing.dueNs = dueNs;
     outgoing.card = reply.card;
     queue_.push_back(std::move(outgoing));
@@ -268,6 +274,27 @@ void SimServer::ScheduleSend() {
   if (!sendTimer_.isActive() || sendTimer_.remainingTime() > waitMs) sendTimer_.start(waitMs);
 }
 
+qint64 SimServer::Transmit(Outgoing& outgoing) {
+  if (outgoing.from.isNull()) {
+    return outgoing.via->writeDatagram(outgoing.datagram, outgoing.to, outgoing.port);
+  }
+  const qint64 written = SendFromAddress(outgoing.via->socketDescriptor(), outgoing.datagram,
+                                         outgoing.to, outgoing.port, outgoing.from);
+  if (written >= 0) return written;
+  if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS) {
+    return outgoing.via->writeDatagram(outgoing.datagram, outgoing.to, outgoing.port);
+  }
+  // The card's address is none of this host's: the system picks the source.
+  if (!senderFallbackTold_) {
+    senderFallbackTold_ = true;
+    Log(QStringLiteral("note: replies cannot leave from the cards' own addresses (%1); they "
+                       "leave from the address the system picks")
+            .arg(QString::fromLocal8Bit(std::strerror(errno))));
+  }
+  outgoing.from = QHostAddress();
+  return outgoing.via->writeDatagram(outgoing.datagram, outgoing.to, outgoing.port);
+}
+
 void SimServer::SendDue() {
   const qint64 now = clock_.nsecsElapsed();
   const qint64 paceNs = qint64{options_.paceUs} * 1000;
@@ -278,7 +305,7 @@ void SimServer::SendDue() {
       if (nextPacedSendNs_ > now) break;
       nextPacedSendNs_ = std::max(nextPacedSendNs_, now - kPaceSlackNs) + paceNs;
     }
-    const qint64 written = next.via->writeDatagram(next.datagram, next.to, next.port);
+    const qint64 written = Transmit(next);
     if (written < 0 && next.via->error() == QAbstractSocket::TemporaryError) {
       sendTimer_.start(kRetryAfterMs);  // the kernel's queue is full: try again shortly
       return;

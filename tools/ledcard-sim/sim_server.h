@@ -56,11 +56,15 @@ class SimServer : public QObject {
     QHostAddress to;
     quint16 port = 0;
     QUdpSocket* via = nullptr;
+    // The card's own address, when `via` listens on every address: a card answers from its
+    // own IP, and a tool takes a reply only from the address of the card it names.
+    QHostAddress from;
     qint64 dueNs = 0;
     std::size_t card = 0;
   };
 
   std::optional<QString> Listen(const QHostAddress& address, bool broadcastReceiver);
+  qint64 Transmit(Outgoing& outgoing);
   void Drain(QUdpSocket* socket);
   void HandleDatagram(QUdpSocket* socket, const QNetworkDatagram& datagram);
   void ListenAtNewAddresses(const std::vector<std::size_t>& written);
@@ -81,6 +85,7 @@ class SimServer : public QObject {
   QElapsedTimer clock_;
   qint64 nextPacedSendNs_ = 0;
   SendCounters sendCounters_;
+  bool senderFallbackTold_ = false;
 };
 
 }  // namespace ledcard::sim
