@@ -23,6 +23,30 @@ std::vector<QString> Dotted(const char* a, const char* b, const char* c, const c
           QString::fromLatin1(d)};
 }
 
+// What no read of the card being edited asked for never reaches the panel: a reply before any
+// card is selected, one after the card's read was answered, one from another host.
+TEST(ShowReply, OnlyTheAnswerToTheReadOfTheCardBeingEditedFillsThePanel) {
+  FormHarness harness;
+  TForm1& form = harness.Start();
+  const auto arrive = [&](const QByteArray& datagram, const Ipv4& sender) {
+    form.conversation().UDPBSerUDPRead(net::ReceivedDatagram{ViewOf(datagram), sender, 8800});
+  };
+  const Ipv4 card = {192, 168, 1, 100};
+  arrive(CompleteReply(), card);
+  EXPECT_TRUE(form.panel().edtPLen->text().isEmpty()) << "no card selected";
+
+  form.devices().model->appendRow({"1", "LED", "00:1A:2B:3C:4D:5E", "192.168.1.100"});
+  form.devices().lvModList->selectRow(0);
+  DoubleClickList(form);
+  arrive(CompleteReply(), {192, 168, 1, 66});
+  EXPECT_TRUE(form.panel().edtPLen->text().isEmpty()) << "from another host";
+  arrive(CompleteReply(), card);
+  EXPECT_EQ(form.panel().edtPLen->text(), QStringLiteral("320"));
+  form.panel().edtPLen->setText(QStringLiteral("96"));
+  arrive(CompleteReply(), card);
+  EXPECT_EQ(form.panel().edtPLen->text(), QStringLiteral("96")) << "the read was answered";
+}
+
 TEST(ShowReply, ACompleteReplyFillsEveryField) {
   FormHarness harness;
   harness.WriteSettings("[Params]\nDHCP=1\n");
