@@ -73,24 +73,5 @@ TEST_F(ConversationTest, BeforeAnyCardIsSelectedNoReplyIsShown) {
   ASSERT_EQ(reports_.ignored.size(), 1u);
 }
 
-TEST_F(ConversationTest, AWriteIsNotConfirmedByItsCardsFramesFromAnotherHost) {
-  SearchBoth();
-  Open(kIpB, kMacB);
-  const ParameterSet values = Edited([](ParameterSet& v) { v.ServerPort = 6123; });
-  cards_.SetSilent(true);
-  ASSERT_TRUE(conversation_.SubmitWrite(values).ok());
-  conversation_.tDelayTimer();
-  // The block as written, the card's own MAC and IP frames, from another host.
-  ParameterSet forged = values;
-  forged.CardMac = kMacB;
-  cards_.Inject(protocol::EncodeParameterReply(forged), kElsewhere);
-  cards_.Deliver();
-  EXPECT_TRUE(reports_.verdicts.empty());
-  EXPECT_EQ(reports_.shown.size(), 1u) << "nor shown in the panel";
-  for (int tick = 0; tick < 3; ++tick) conversation_.tModyTimer();
-  ASSERT_EQ(reports_.verdicts.size(), 1u);
-  EXPECT_EQ(reports_.verdicts[0].outcome, WriteVerdict::Outcome::NoAnswer);
-}
-
 }  // namespace
 }  // namespace ledcard::link::testing

@@ -163,7 +163,13 @@ TEST_F(ConversationTest, TheConfirmationStaysWithTheWrittenCardWhateverIsSelecte
   EXPECT_EQ(conversation_.state().SelectedDeviceIP, QStringLiteral("10.77.0.2"));
 }
 
-TEST_F(ConversationTest, AForgedReplyWithTheWrittenValuesConfirmsNothing) {
+// A host that is not the card answers the confirming reads with the block as written: with
+// a MAC of its own, or with the card's own MAC and IP frames.
+class ConversationForgedReplies : public ConversationTest,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ConversationForgedReplies, ConfirmNothing) {
+  const bool cardsOwnFrames = GetParam();
   SearchBoth();
   Open(kIpB, kMacB);
   const ParameterSet values = Edited([](ParameterSet& v) { v.ServerPort = 6123; });
@@ -171,14 +177,21 @@ TEST_F(ConversationTest, AForgedReplyWithTheWrittenValuesConfirmsNothing) {
   ASSERT_TRUE(conversation_.SubmitWrite(values).ok());
   conversation_.tDelayTimer();
   ParameterSet forged = values;
-  forged.CardMac = {0x02, 0x99, 0x00, 0x00, 0x00, 0x01};
+  forged.CardMac = cardsOwnFrames ? kMacB : MacBytes{0x02, 0x99, 0x00, 0x00, 0x00, 0x01};
   cards_.Inject(protocol::EncodeParameterReply(forged), {10, 77, 0, 66});
   cards_.Deliver();
   EXPECT_TRUE(reports_.verdicts.empty());
+  EXPECT_EQ(reports_.shown.size(), 1u) << "nor shown in the panel";
   for (int tick = 0; tick < 3; ++tick) conversation_.tModyTimer();
   ASSERT_EQ(reports_.verdicts.size(), 1u);
   EXPECT_EQ(reports_.verdicts[0].outcome, Outcome::NoAnswer);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ConversationForgedReplies, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "WithTheCardsOwnFrames"
+                                                          : "WithAMacOfItsOwn");
+                         });
 
 TEST_F(ConversationTest, ARefusedBlockIsNotSent) {
   SearchBoth();
