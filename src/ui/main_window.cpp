@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/about_window.h"
 #include "ui/apply_language.h"
@@ -25,6 +26,7 @@
 #include "ui/radio_group.h"
 #include "ui/resources.h"
 #include "ui/status_line.h"
+#include "ui/status_texts.h"
 
 namespace ledcard::ui {
 
@@ -218,11 +220,41 @@ std::optional<std::size_t> TForm1::SingleSelectedRow() const {
   return row;
 }
 
+std::vector<int> TForm1::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : devices_.lvModList->selectionModel()->selectedRows()) {
+    rows.push_back(index.row());
+  }
+  std::ranges::sort(rows);
+  return rows;
+}
+
+bool TForm1::IsThePanelsCard(int row) const {
+  const QString mac = FromUtf8(devices_.model->macAt(row)).trimmed();
+  if (!mac.isEmpty() && !panelCardMac_.isEmpty()) {
+    return mac.compare(panelCardMac_, Qt::CaseInsensitive) == 0;
+  }
+  return !panelCardIp_.isEmpty() && FromUtf8(devices_.model->ipAt(row)).trimmed() == panelCardIp_;
+}
+
 void TForm1::lvModListClick() {
+  if (RunsSeveralCards()) return;
+  const std::vector<int> rows = SelectedRows();
+  if (!rows.empty()) TellWhatSubmitWrites(rows);
   const std::optional<std::size_t> row = SingleSelectedRow();
   if (!row) return;
   const int at = static_cast<int>(*row);
   conversation_.RowClicked(FromUtf8(devices_.model->ipAt(at)), FromUtf8(devices_.model->macAt(at)));
+}
+
+void TForm1::TellWhatSubmitWrites(const std::vector<int>& rows) {
+  if (panelCardIp_.isEmpty() || (rows.size() == 1 && IsThePanelsCard(rows[0]))) return;
+  QStringList chosen;
+  for (int row : rows) chosen.append(FromUtf8(devices_.model->ipAt(row)));
+  const QString panel = panelCardIp_;
+  ShowStatus([panel, chosen](const i18n::LanguageState& l) {
+    return PanelAndSelectionText(l, panel, chosen);
+  });
 }
 
 void TForm1::lvModListDblClick() {
@@ -237,11 +269,11 @@ void TForm1::lvModListDblClick() {
 
 void TForm1::btSendClick() {
   if (RunsSeveralCards()) return;
-  std::vector<int> rows;
-  for (const QModelIndex& index : devices_.lvModList->selectionModel()->selectedRows()) {
-    rows.push_back(index.row());
-  }
-  if (rows.size() > 1) {
+  const std::vector<int> rows = SelectedRows();
+  // The panel's block goes to the card it was read from. Chosen rows of other cards get the
+  // panel's settings as a write to several cards does, each keeping its own IP: never the
+  // panel's card IP on another card.
+  if (rows.size() > 1 || (rows.size() == 1 && !IsThePanelsCard(rows[0]))) {
     WriteToSelectedCards(rows);
     return;
   }

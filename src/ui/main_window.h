@@ -145,6 +145,13 @@ class TForm1 : public QMainWindow {
 
   // The one row chosen in the device list, when one is.
   std::optional<std::size_t> SingleSelectedRow() const;
+  std::vector<int> SelectedRows() const;
+  // Whether a row is the card whose block the panel shows (the card last read into it).
+  bool IsThePanelsCard(int row) const;
+  // The status line after the operator chose rows other than the panel's card.
+  void TellWhatSubmitWrites(const std::vector<int>& rows);
+  // While several cards are written, what would change the panel or the list waits.
+  void LockForTheRun(bool locked);
   // The search: the conversation's rounds with a search window of its own.
   void RunSearch();
   void SearchWindowClosing(TForm3* window);
@@ -201,6 +208,9 @@ class TForm1 : public QMainWindow {
   StatusText statusText_;
   NetworkLogWindow* networkLog_ = nullptr;
   bool severalCardsRun_ = false;  // a write to several cards runs
+  // The card whose block the panel shows, as its last reply named it; empty: none.
+  QString panelCardIp_;
+  QString panelCardMac_;
   std::vector<int> runRows_;  // the list row of each card of the write to several cards
 
   TformAssignIP* assignIpDialog_ = nullptr;

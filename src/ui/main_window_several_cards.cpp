@@ -2,6 +2,7 @@
 // write of the chosen rows, every card at once (at most the conversation's bound in flight),
 // each card's progress and outcome in the list's status column and the run's counts in the
 // status line; Stop in the search button's place.
+#include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -37,9 +38,7 @@ void TForm1::ListenToSeveralCards() {
   });
 }
 
-void TForm1::WriteToSelectedCards(const std::vector<int>& selectedRows) {
-  std::vector<int> rows = selectedRows;
-  std::ranges::sort(rows);
+void TForm1::WriteToSelectedCards(const std::vector<int>& rows) {
   // The panel passes the checks of a single write; its card IP is not what is written.
   std::optional<protocol::ParameterSet> values = ReadPanelForWrite();
   if (!values) return;
@@ -64,6 +63,7 @@ void TForm1::WriteToSelectedCards(const std::vector<int>& selectedRows) {
   devices_.btSend->setEnabled(false);
   devices_.btRefresh->setEnabled(false);
   severalCardsRun_ = true;
+  LockForTheRun(true);
   conversation_.WriteCards(std::move(cards), link::EachCardKeepsItsOwnAddress(*values));
 }
 
@@ -80,8 +80,19 @@ void TForm1::btStopWriteClick() {
   devices_.btStopWrite->setEnabled(false);
 }
 
+void TForm1::LockForTheRun(bool locked) {
+  // The panel holds the settings being written: the operator's edits would be lost, and a
+  // search, a clear or a loaded file would change the rows and the panel under the run.
+  panel_.Panel1->setEnabled(!locked);
+  for (QAction* action : {menus_.menu_sub_search_device, menus_.menu_sub_search_device_assign_ip,
+                          menus_.menu_sub_clear_device_list, menus_.menu_sub_load_parameters}) {
+    action->setEnabled(!locked);
+  }
+}
+
 void TForm1::RunFinished(const FleetSummary& summary) {
   severalCardsRun_ = false;
+  LockForTheRun(false);
   for (std::size_t card = 0; card < runRows_.size(); ++card) ShowRunRow(static_cast<int>(card));
   devices_.btStopWrite->hide();
   devices_.btSModm->show();

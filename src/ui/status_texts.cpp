@@ -217,6 +217,15 @@ QString RunSummaryText(const LanguageState& languages, const link::FleetSummary&
       .arg(counts[0], counts[1], counts[2], counts[3], Count(summary.refused));
 }
 
+QString PanelAndSelectionText(const LanguageState& languages, const QString& panelCard,
+                              const QStringList& chosen) {
+  constexpr qsizetype kNamed = 3;
+  QString cards = chosen.mid(0, kNamed).join(Own(languages, "item_list_separator"));
+  if (chosen.size() > kNamed) cards += QStringLiteral("…");
+  return Own(languages, "item_status_panel_and_selection")
+      .arg(panelCard, Count(static_cast<int>(chosen.size())), cards);
+}
+
 QString AdapterHintText(const LanguageState& languages, const QString& boundAddress, int cards,
                         const QString& otherAddress, const QString& adapterName) {
   return Own(languages, "item_status_adapter_hint")

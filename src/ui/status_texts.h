@@ -3,6 +3,7 @@
 // the lines of the status line, and the message of a write's verdict. Fields are named by the
 // captions the operator sees beside their controls.
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "link/conversation_types.h"
@@ -44,6 +45,10 @@ QString VerdictMessage(const LanguageState& languages, const link::WriteVerdict&
 QString RowStatusText(const LanguageState& languages, const link::FleetCardState& card);
 QString RunProgressText(const LanguageState& languages, const link::FleetSummary& summary);
 QString RunSummaryText(const LanguageState& languages, const link::FleetSummary& summary);
+
+// The panel shows one card and the operator chose others: what Submit will do with them.
+QString PanelAndSelectionText(const LanguageState& languages, const QString& panelCard,
+                              const QStringList& chosen);
 
 // "No card answered on A; N cards answered on B (IF): choose that adapter in ...".
 QString AdapterHintText(const LanguageState& languages, const QString& boundAddress, int cards,

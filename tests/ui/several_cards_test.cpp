@@ -81,6 +81,9 @@ class SeveralCards : public ::testing::Test {
     }
   }
   const link::FleetWrite& Run() const { return form_->conversation().fleet(); }
+  const protocol::ParameterSet& CardHeld(int card) {
+    return harness_.cards.cards()[static_cast<std::size_t>(card)].Values;
+  }
   QStringList Statuses() const {
     QStringList statuses;
     for (int row = 0; row < 3; ++row) statuses << form_->devices().model->status(row);
@@ -195,6 +198,51 @@ TEST_F(SeveralCards, StopBeginsNoMoreCardsAndThoseInFlightFinish) {
   EXPECT_EQ(Statuses(), (QStringList(3, QStringLiteral("confirmed"))));
   EXPECT_EQ(Status(), QStringLiteral("Written to 3 cards: 3 confirmed, 0 differ, 0 no answer"));
   EXPECT_EQ(harness_.WritesSent(), 3);
+}
+
+TEST_F(SeveralCards, AClickOnAnotherRowThenSubmitWritesThePanelsSettingsKeepingThatCardsIp) {
+  ASSERT_NO_FATAL_FAILURE(SearchAndOpenTheFirst());
+  form_->panel().edtDPort->setText(QStringLiteral("6123"));
+  // The third card clicked: the panel still shows the first.
+  form_->devices().lvModList->selectRow(2);
+  ClickList(*form_);
+  EXPECT_EQ(Status(), QStringLiteral("The panel shows 10.77.0.2; 1 chosen (10.77.0.4): Submit "
+                                     "writes the panel's settings to them, each keeping its own "
+                                     "IP address"));
+  Questions questions(true);
+  ClickSubmit(*form_);
+  ASSERT_EQ(questions.asked.size(), 1u) << "asked as a write to several cards";
+  RunAll();
+  EXPECT_EQ(CardHeld(2).CardIP, kIps[2]) << "never the panel's card IP";
+  EXPECT_EQ(CardHeld(2).ServerPort, 6123);
+  EXPECT_EQ(CardHeld(0).ServerPort, 5005) << "the panel's own card untouched";
+  EXPECT_EQ(harness_.WritesSent(), 1);
+  // The panel's own row chosen again: Submit writes the panel's card, without a question.
+  form_->devices().lvModList->selectRow(0);
+  ClickList(*form_);
+  ClickSubmit(*form_);
+  EXPECT_EQ(questions.asked.size(), 1u);
+  EXPECT_TRUE(form_->conversation().writePending());
+}
+
+TEST_F(SeveralCards, ThePanelHoldsTheSettingsBeingWrittenThroughTheRunAndAfter) {
+  ASSERT_NO_FATAL_FAILURE(SearchAndOpenTheFirst());
+  form_->panel().edtPLen->setText(QStringLiteral("96"));
+  Questions questions(true);
+  SelectAll();
+  ClickSubmit(*form_);
+  EXPECT_FALSE(form_->panel().Panel1->isEnabled()) << "read-only while it runs";
+  EXPECT_FALSE(form_->menus().menu_sub_search_device->isEnabled());
+  EXPECT_FALSE(form_->menus().menu_sub_load_parameters->isEnabled());
+  const int height = form_->height();
+  RunAll();
+  EXPECT_FALSE(Run().running());
+  EXPECT_EQ(form_->panel().edtPLen->text(), QStringLiteral("96"));
+  EXPECT_EQ(form_->panel().edtIP[3]->text(), QStringLiteral("2")) << "the first card's IP kept";
+  EXPECT_TRUE(form_->panel().Panel1->isEnabled());
+  EXPECT_TRUE(form_->menus().menu_sub_search_device->isEnabled());
+  EXPECT_EQ(form_->height(), height);
+  for (int card = 0; card < 3; ++card) EXPECT_EQ(CardHeld(card).PixelWidth, 96) << card;
 }
 
 TEST_F(SeveralCards, ANoToTheQuestionWritesNothing) {

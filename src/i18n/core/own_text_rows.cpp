@@ -31,6 +31,12 @@ constexpr std::array kOwnRows{
                "No card answered on %1; %2 cards answered on %3 (%4): choose that adapter in "
                "Configuration → Choice network"},
     OwnTextRow{"item_list_separator", "、", "、", ", "},
+    // %1 the panel's card, %2 how many rows are chosen, %3 the first of them.
+    OwnTextRow{"item_status_panel_and_selection",
+               "面板显示 %1；已选择 %2 个设备（%3）：“提交”将面板的设置写入所选设备，各自保留IP地址",
+               "面板顯示 %1；已選擇 %2 個設備（%3）：「提交」將面板的設定寫入所選設備，各自保留IP地址",
+               "The panel shows %1; %2 chosen (%3): Submit writes the panel's settings to them, each "
+               "keeping its own IP address"},
 
     // Templates and the network log.
     OwnTextRow{"menu_sub_save_parameters", "保存参数到文件…(&P)", "保存參數到文件…(&P)", "Save parameters to file…(&P)"},
