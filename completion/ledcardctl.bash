@@ -5,7 +5,7 @@ _ledcardctl() {
     _init_completion || return
 
     local global_opts="--local --local-port --target --port --timeout-ms --timing -v --verbose -h --help --version"
-    local commands="adapters search get set"
+    local commands="adapters search get set apply"
     # The fields that set writes, by their JSON names (CardMac, FirmwareVersion and
     # InternalCode are read only).
     local fields="PixelWidth PixelHeight PixelColor ScanModeIndex DayBrightness NightBrightness
@@ -24,7 +24,7 @@ _ledcardctl() {
     local command= i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            adapters|search|get|set) command=${words[i]}; break ;;
+            adapters|search|get|set|apply) command=${words[i]}; break ;;
         esac
     done
 
@@ -34,6 +34,7 @@ _ledcardctl() {
         search) opts="--seconds --json --json-lines --csv --round-ms" ;;
         get) opts="--ip --mac --json" ;;
         set) opts="--ip --mac --file --delay-ms --interval-ms --parallel --json" ;;
+        apply) opts="--ip --mac --file --delay-ms --interval-ms --parallel --check --json" ;;
         *)
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W "$global_opts" -- "$cur"))
@@ -45,7 +46,7 @@ _ledcardctl() {
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$opts $global_opts" -- "$cur"))
-    elif [[ $command == set && $cur != *=* ]]; then
+    elif [[ ($command == set || $command == apply) && $cur != *=* ]]; then
         local field
         COMPREPLY=()
         for field in $fields; do

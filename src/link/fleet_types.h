@@ -37,6 +37,7 @@ enum class CardEnding {
   Refused,       // its values could not be written (see `refusal`)
   SendFailed,    // a request could not go out (see `refusal`)
   NotBegun,      // the run was stopped before its turn
+  Unchanged,     // read, and left as it was: it held the values already
 };
 
 // One card of the run as its owner may see it.
@@ -64,6 +65,7 @@ struct FleetSummary {
   int noAnswer = 0;
   int refused = 0;    // Refused and SendFailed: never written
   int notBegun = 0;
+  int unchanged = 0;
   bool stopping = false;  // no card is begun any more; those in flight finish
   bool running = false;
 };

@@ -5,7 +5,7 @@ namespace ledcard::link {
 FleetWrite::CardValues EachCardKeepsItsOwnAddress(protocol::ParameterSet settings) {
   return [settings = std::move(settings)](int, const FleetCard&,
                                           const protocol::ParameterReply& reply)
-             -> Result<protocol::ParameterSet> {
+             -> Result<FleetWrite::CardWrite> {
     if (!reply.CardIP) {
       return Error{ErrorKind::Incomplete, "CardIP", "the card's reply carried no card IP"};
     }
@@ -14,7 +14,7 @@ FleetWrite::CardValues EachCardKeepsItsOwnAddress(protocol::ParameterSet setting
     if (reply.CardMac) values.CardMac = *reply.CardMac;
     if (reply.FirmwareVersion) values.FirmwareVersion = *reply.FirmwareVersion;
     if (reply.InternalCode) values.InternalCode = *reply.InternalCode;
-    return values;
+    return FleetWrite::CardWrite(std::move(values));
   };
 }
 

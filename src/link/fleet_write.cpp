@@ -130,6 +130,7 @@ FleetSummary FleetWrite::summary() const {
       case CardEnding::Refused:
       case CardEnding::SendFailed: ++s.refused; break;
       case CardEnding::NotBegun: ++s.notBegun; break;
+      case CardEnding::Unchanged: ++s.unchanged; break;
     }
     ++s.done;
   }
@@ -393,9 +394,10 @@ void FleetWrite::ReadAnswered(int index, const protocol::ParameterReply& reply) 
   }
   if (reply.CardMac) Known(index, *reply.CardMac);
   if (reply.CardIP) run.identity.AddSender(*reply.CardIP);
-  Result<protocol::ParameterSet> values = values_(index, state.card, reply);
+  Result<CardWrite> values = values_(index, state.card, reply);
   if (!values) return Finish(index, CardEnding::Refused, values.error().message);
-  Write(index, *values);
+  if (!values->has_value()) return Finish(index, CardEnding::Unchanged);
+  Write(index, **values);
 }
 
 void FleetWrite::ConfirmingReply(int index, const protocol::ParameterReply& reply) {

@@ -40,11 +40,13 @@ class FleetWrite : public QObject {
   Q_OBJECT
  public:
   using Sender = std::function<Status(const protocol::Destination&, ByteView)>;
-  // The values to put on a card, from the card's own reply to its read: the caller's rule
-  // ("the panel's settings, each card keeping its own IP", "the card's block with these
-  // edits"). An error leaves the card unwritten.
-  using CardValues = std::function<Result<protocol::ParameterSet>(
-      int index, const FleetCard& card, const protocol::ParameterReply& reply)>;
+  // The values to put on a card, or nothing to leave it as it is (it holds them already), from
+  // the card's own reply to its read: the caller's rule ("the panel's settings, each card
+  // keeping its own IP", "the card's block with these edits", "these fields, where the card
+  // does not hold them"). An error leaves the card unwritten.
+  using CardWrite = std::optional<protocol::ParameterSet>;
+  using CardValues = std::function<Result<CardWrite>(int index, const FleetCard& card,
+                                                     const protocol::ParameterReply& reply)>;
 
   // 128 cards between their read and their verdict: a fleet of 1,000 is written in about eight
   // of the cards' waits, and a stopped or broken run leaves at most 128 cards unconfirmed.

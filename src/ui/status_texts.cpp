@@ -179,6 +179,7 @@ QString RowStatusText(const LanguageState& languages, const link::FleetCardState
     case CardEnding::Refused:
     case CardEnding::SendFailed:
     case CardEnding::NotBegun:
+    case CardEnding::Unchanged:
     case CardEnding::None:
       break;
   }

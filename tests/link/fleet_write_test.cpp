@@ -64,7 +64,7 @@ class FleetTest : public ::testing::Test {
       ParameterSet values;
       protocol::ApplyReply(values, reply);
       values.PixelWidth = static_cast<std::uint16_t>(100 + index);
-      return Result<ParameterSet>(values);
+      return Result<FleetWrite::CardWrite>(values);
     };
   }
   // The cards answer (in the reverse order of the requests); the waits and the confirming
@@ -140,7 +140,7 @@ TEST_F(FleetTest, ACardMovedByItsWriteIsConfirmedAtItsNewAddressAmongOthersThatS
     protocol::ApplyReply(v, reply);
     v.ServerPort = 6123;
     if (index == 1) v.CardIP = moved;
-    return Result<ParameterSet>(v);
+    return Result<FleetWrite::CardWrite>(v);
   };
   QSignalSpy waits(&fleet(), &FleetWrite::waitOver);
   conversation_.WriteCards(Cards(3), values);

@@ -99,7 +99,8 @@ QList<QCommandLineOption> CommandOptionList(Command command) {
     case Command::Get:
       return {ip, mac, JsonOption(QStringLiteral("One JSON object instead of text."))};
     case Command::Set:
-      return {
+    case Command::Apply: {
+      QList<QCommandLineOption> options{
           ip,
           mac,
           Valued(QStringLiteral("file"),
@@ -125,6 +126,13 @@ QList<QCommandLineOption> CommandOptionList(Command command) {
           JsonOption(QStringLiteral("One JSON array of the cards' outcomes, in the order the "
                                     "cards were given, instead of status lines.")),
       };
+      if (command == Command::Apply) {
+        options.append(Flag({QStringLiteral("check")},
+                            QStringLiteral("Read the cards and tell what would change; write "
+                                           "nothing.")));
+      }
+      return options;
+    }
     case Command::None:
       break;
   }
@@ -136,6 +144,7 @@ std::optional<Command> CommandNamed(const QString& name) {
   if (name == QLatin1String("search")) return Command::Search;
   if (name == QLatin1String("get")) return Command::Get;
   if (name == QLatin1String("set")) return Command::Set;
+  if (name == QLatin1String("apply")) return Command::Apply;
   return std::nullopt;
 }
 
@@ -149,6 +158,8 @@ QString CommandName(Command command) {
       return QStringLiteral("get");
     case Command::Set:
       return QStringLiteral("set");
+    case Command::Apply:
+      return QStringLiteral("apply");
     case Command::None:
       break;
   }
@@ -162,7 +173,7 @@ void SetUpParser(QCommandLineParser& parser, Command command) {
   parser.setApplicationDescription(CommandDescription(command));
   if (command == Command::None) {
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("adapters, search, get or set."),
+                                 QStringLiteral("adapters, search, get, set or apply."),
                                  QStringLiteral("COMMAND [command options]"));
   } else {
     parser.addPositionalArgument(CommandName(command), QString(), CommandSyntax(command));
@@ -350,11 +361,13 @@ std::optional<QString> ReadSetOptions(const QCommandLineParser& parser, const QS
     options.pairs.push_back(pair);
   }
   if (options.cards.isEmpty()) {
-    return QStringLiteral("set needs at least one card: --ip ADDR or --mac MAC");
+    return QStringLiteral("%1 needs at least one card: --ip ADDR or --mac MAC")
+        .arg(options.apply ? QStringLiteral("apply") : QStringLiteral("set"));
   }
   if (options.file.isEmpty() && options.pairs.isEmpty()) {
     return QStringLiteral(
-        "set needs something to write: --file FILE.json and/or Field=value pairs");
+               "%1 needs something to write: --file FILE.json and/or Field=value pairs")
+        .arg(options.apply ? QStringLiteral("apply") : QStringLiteral("set"));
   }
   return std::nullopt;
 }
@@ -396,7 +409,7 @@ Parsed<CommandLine> ParseCommandLine(const QStringList& arguments) {
   const auto command = CommandNamed(words.front());
   if (!command) {
     return Out::Fail(
-        QStringLiteral("unknown command \"%1\"; the commands are adapters, search, get and set")
+        QStringLiteral("unknown command \"%1\"; the commands are adapters, search, get, set and apply")
             .arg(words.front()) +
         SeeHelp(Command::None));
   }
@@ -415,7 +428,7 @@ Parsed<CommandLine> ParseCommandLine(const QStringList& arguments) {
     return {line, {}};
   }
   const QStringList rest = parser.positionalArguments().mid(1);
-  if (!rest.isEmpty() && line.command != Command::Set) {
+  if (!rest.isEmpty() && line.command != Command::Set && line.command != Command::Apply) {
     return Out::Fail(QStringLiteral("%1 does not take \"%2\"")
                          .arg(CommandName(line.command), rest.front()) +
                      SeeHelp(line.command));
@@ -433,6 +446,11 @@ Parsed<CommandLine> ParseCommandLine(const QStringList& arguments) {
         error = ReadGetOptions(parser, line.get);
         break;
       case Command::Set:
+        error = ReadSetOptions(parser, rest, line.set);
+        break;
+      case Command::Apply:
+        line.set.apply = true;
+        line.set.check = parser.isSet(QStringLiteral("check"));
         error = ReadSetOptions(parser, rest, line.set);
         break;
       case Command::None:

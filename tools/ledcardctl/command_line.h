@@ -37,7 +37,7 @@ struct GlobalOptions {
   bool timing = false;   // search only: when the first reply and the last row came
 };
 
-enum class Command { None, Adapters, Search, Get, Set };
+enum class Command { None, Adapters, Search, Get, Set, Apply };
 
 struct CardSelector {
   enum class By { Ip, Mac };
@@ -75,6 +75,10 @@ struct SetOptions {
   std::optional<int> delayMs;
   std::optional<int> intervalMs;
   std::optional<int> parallel;  // cards in flight at once, 0: no bound; by default the conversation's
+  // apply: the fields are the cards' desired state; only a card that does not hold them is
+  // written. check: nothing is written, what would change is told.
+  bool apply = false;
+  bool check = false;
   bool json = false;  // one JSON array of the cards' outcomes instead of status lines
 };
 
@@ -84,7 +88,7 @@ struct CommandLine {
   AdaptersOptions adapters;
   SearchOptions search;
   GetOptions get;
-  SetOptions set;
+  SetOptions set;  // set and apply
   QString helpText;  // set for --help: the program's, or the command's when one was named
   bool version = false;
 };

@@ -24,6 +24,7 @@ Commands:
   search     find the cards on the network
   get        read one card's parameter block
   set        change one or more cards' parameter blocks and confirm each write
+  apply      bring cards to the fields given, writing only those that differ
 
 Run "ledcardctl COMMAND --help" for a command's options and output; the JSON
 of every command is described in ledcardctl(1).)";
@@ -97,6 +98,29 @@ as often as needed: every card is written and confirmed on its own, at most
 --parallel at once, so ten cards take about the time of one. Each card's status
 line is printed as its verdict comes.)";
 
+const char kApply[] = R"(Brings every card named to the fields given: reads each card, compares the
+fields of --file and the Field=value pairs with what it reports (by the rules of
+the confirmation: as a card stores them, choices by their index), and writes
+only the cards that differ, each confirmed as "set" confirms it; a card that
+already holds them is not written at all. With --check nothing is written: each
+card's line says what would change. Give --ip and --mac as often as needed; the
+cards are done at once, at most --parallel in flight.)";
+
+const char kApplyDetails[] = R"(
+One status line per card on standard output, as its outcome comes:
+  CARD: unchanged                    (it holds the fields; not written)
+  CARD: changed                      (written and confirmed)
+  CARD: would change                 (--check)
+    Field: OLD -> NEW                (below changed and would change)
+  CARD: not confirmed: ...           (and the other lines of "set")
+where CARD is the --ip address as given or the --mac MAC. With --json, one array
+instead, an object per card (ledcardctl(1) names its keys).
+
+Exits 0 when every card is unchanged, or changed and confirmed (with --check:
+whatever would change), 1 when one did not answer or did not confirm, 2 when a
+value was refused; the worst status of all cards wins.
+)";
+
 const char kSetDetails[] = R"(
 Field=value        one field, by the names of "ledcardctl get --help": numbers
                    and indexes in decimal, addresses dotted, booleans true or
@@ -140,6 +164,8 @@ QString CommandDescription(Command command) {
       return QString::fromUtf8(kGet);
     case Command::Set:
       return QString::fromUtf8(kSet);
+    case Command::Apply:
+      return QString::fromUtf8(kApply);
     case Command::None:
       break;
   }
@@ -157,6 +183,9 @@ QString CommandSyntax(Command command) {
     case Command::Set:
       return QStringLiteral(
           "set (--ip ADDR | --mac MAC)... [--file FILE.json] [Field=value ...] [--json]");
+    case Command::Apply:
+      return QStringLiteral("apply (--ip ADDR | --mac MAC)... [--file FILE.json] [Field=value "
+                            "...] [--check] [--json]");
     case Command::None:
       break;
   }
@@ -181,6 +210,9 @@ QString CommandHelp(Command command, const QString& parserHelp) {
       break;
     case Command::Set:
       details = kSetDetails;
+      break;
+    case Command::Apply:
+      details = kApplyDetails;
       break;
     case Command::None:
       return ProgramHelp(parserHelp);

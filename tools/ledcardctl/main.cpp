@@ -53,7 +53,8 @@ Prepared Prepare(const CommandLine& line) {
       if (!local) return UsageError(local.error);
       return {std::make_unique<GetCommand>(global, *local.value, line.get)};
     }
-    case Command::Set: {
+    case Command::Set:
+    case Command::Apply: {
       const auto edits = LoadEdits(line.set);
       if (!edits) return UsageError(edits.error);
       const auto local = LocalAddress(global);

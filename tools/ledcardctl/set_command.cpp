@@ -3,6 +3,7 @@
 #include "client_setup.h"
 #include "exit_status.h"
 #include "get_command.h"
+#include "protocol/write_check.h"
 #include "text_output.h"
 
 namespace ledcard::ctl {
@@ -27,6 +28,9 @@ link::FleetCard FleetCardOf(const CardSelector& card) {
 int ExitStatusOf(CardOutcome::Status status) {
   switch (status) {
     case CardOutcome::Status::Confirmed:
+    case CardOutcome::Status::Unchanged:
+    case CardOutcome::Status::Changed:
+    case CardOutcome::Status::WouldChange:
       return kExitDone;
     case CardOutcome::Status::Refused:
       return kExitRefused;
@@ -81,8 +85,20 @@ void SetCommand::Start() {
   reports_.assign(cards.size(), std::nullopt);
   // The card's block as it reported it, with the edits: what the window would write after
   // reading it and applying the same changes.
-  auto values = [this](int index, const link::FleetCard&, const protocol::ParameterReply& reply) {
-    return PrepareWrite(reply, edits_, options_.cards[index]);
+  changes_.assign(cards.size(), {});
+  auto values = [this](int index, const link::FleetCard&,
+                       const protocol::ParameterReply& reply) -> Result<link::FleetWrite::CardWrite> {
+    Result<protocol::ParameterSet> prepared = PrepareWrite(reply, edits_, options_.cards[index]);
+    if (!prepared) return prepared.error();
+    if (options_.apply) {
+      // Compared as the confirmation compares: what the card would report once it stored them.
+      changes_[static_cast<std::size_t>(index)] =
+          protocol::WriteDifferences(*prepared, prepared->ServerByDomain, reply);
+      if (changes_[static_cast<std::size_t>(index)].empty() || options_.check) {
+        return link::FleetWrite::CardWrite();
+      }
+    }
+    return link::FleetWrite::CardWrite(std::move(prepared).value());
   };
   conversation.WriteCards(std::move(cards), values,
                           options_.parallel.value_or(link::FleetWrite::kDefaultMaxInFlight));
@@ -99,6 +115,7 @@ CardOutcome SetCommand::OutcomeOf(int index) const {
     if (card.before->CardMac) outcome.mac = card.before->CardMac;
   }
   outcome.write = card.verdict;
+  if (options_.apply) outcome.changes = changes_[static_cast<std::size_t>(index)];
   switch (card.ending) {
     case CardEnding::Confirmed:
     case CardEnding::NotConfirmed:
@@ -123,6 +140,11 @@ CardOutcome SetCommand::OutcomeOf(int index) const {
       outcome.status = CardOutcome::Status::NotBegun;
       outcome.reason = QStringLiteral("not written: the write stopped before this card's turn");
       break;
+    case CardEnding::Unchanged:
+      outcome.status = changes_[static_cast<std::size_t>(index)].empty()
+                           ? CardOutcome::Status::Unchanged
+                           : CardOutcome::Status::WouldChange;
+      break;
     case CardEnding::None:
       // In flight when the operator stopped the run.
       outcome.status = CardOutcome::Status::Interrupted;
@@ -136,6 +158,9 @@ CardOutcome SetCommand::OutcomeOf(int index) const {
         outcome.write = partial;
       }
       break;
+  }
+  if (options_.apply && outcome.status == CardOutcome::Status::Confirmed) {
+    outcome.status = CardOutcome::Status::Changed;
   }
   return outcome;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// `ledcardctl set`: every card named is read, given the edits, checked, written and confirmed,
-// all at once (at most --parallel in flight); each card's status line is printed as its verdict
-// comes, the JSON array once every card is done.
+// `ledcardctl set` and `ledcardctl apply`: every card named is read, given the edits, checked,
+// written and confirmed, all at once (at most --parallel in flight); each card's status line is
+// printed as its verdict comes, the JSON array once every card is done. apply writes only the
+// cards that do not hold the fields already, and with --check none.
 #include <QJsonArray>
 #include <memory>
 #include <vector>
@@ -38,6 +39,8 @@ class SetCommand : public CommandRun {
   std::unique_ptr<CardClient> client_;
   tools::ShutdownSignals signals_;
   std::vector<std::optional<QJsonObject>> reports_;  // --json: each card's, in the order given
+  // apply: where each card differed from the fields asked, once it was read.
+  std::vector<std::vector<protocol::FieldDifference>> changes_;
   bool networkErrorTold_ = false;
   bool finished_ = false;
   int status_ = 0;

@@ -47,6 +47,12 @@ QString StatusName(CardOutcome::Status status) {
       return QStringLiteral("interrupted");
     case CardOutcome::Status::NotBegun:
       return QStringLiteral("not-begun");
+    case CardOutcome::Status::Unchanged:
+      return QStringLiteral("unchanged");
+    case CardOutcome::Status::Changed:
+      return QStringLiteral("changed");
+    case CardOutcome::Status::WouldChange:
+      return QStringLiteral("would-change");
   }
   return {};
 }
@@ -81,7 +87,29 @@ QString ReasonOf(const link::WriteVerdict& verdict) {
       .arg(names.join(QStringLiteral(", ")), names.size() == 1 ? QStringLiteral("s") : QString());
 }
 
+static QStringList ChangeLines(const std::vector<protocol::FieldDifference>& changes) {
+  QStringList lines;
+  for (const protocol::FieldDifference& change : changes) {
+    lines.push_back(QStringLiteral("  %1: %2 -> %3")
+                        .arg(Printable(QString::fromStdString(change.field)),
+                             change.missing ? QStringLiteral("nothing")
+                                            : Printable(QString::fromStdString(change.reported)),
+                             Printable(QString::fromStdString(change.written))));
+  }
+  return lines;
+}
+
 QStringList StatusLines(const CardSelector& card, const CardOutcome& outcome) {
+  switch (outcome.status) {
+    case CardOutcome::Status::Unchanged:
+      return {QStringLiteral("%1: unchanged").arg(card.text)};
+    case CardOutcome::Status::Changed:
+    case CardOutcome::Status::WouldChange:
+      return QStringList{QStringLiteral("%1: %2").arg(card.text, StatusWords(outcome.status))} +
+             ChangeLines(outcome.changes.value_or(std::vector<protocol::FieldDifference>()));
+    default:
+      break;
+  }
   if (outcome.status == CardOutcome::Status::Confirmed) {
     const Ipv4 at = outcome.write ? ConfirmedAt(*outcome.write) : Ipv4{};
     if (at != outcome.ipBefore.value_or(card.ip)) {
@@ -107,7 +135,8 @@ QStringList StatusLines(const CardSelector& card, const CardOutcome& outcome) {
   return lines;
 }
 
-QJsonObject OutcomeJson(const CardSelector& card, const CardOutcome& outcome) {
+// The keys of a card of set, which apply shares.
+static QJsonObject SetOutcomeJson(const CardSelector& card, const CardOutcome& outcome) {
   QJsonArray differences;
   if (outcome.write) {
     for (const protocol::FieldDifference& difference : outcome.write->differences) {
@@ -130,8 +159,7 @@ QJsonObject OutcomeJson(const CardSelector& card, const CardOutcome& outcome) {
        card.by == CardSelector::By::Mac ? QStringLiteral("mac") : QStringLiteral("ip")},
       {QStringLiteral("status"), StatusName(outcome.status)},
       {QStringLiteral("reason"),
-       Nullable(outcome.status == CardOutcome::Status::Confirmed ? std::nullopt
-                                                                 : std::optional(outcome.reason))},
+       Nullable(outcome.reason.isEmpty() ? std::nullopt : std::optional(outcome.reason))},
       {QStringLiteral("mac"),
        Nullable(outcome.mac ? std::optional(QString::fromStdString(MacText(*outcome.mac)))
                             : std::nullopt)},
@@ -140,6 +168,26 @@ QJsonObject OutcomeJson(const CardSelector& card, const CardOutcome& outcome) {
       {QStringLiteral("sentTo"), outcome.sentTo},
       {QStringLiteral("differences"), differences},
   };
+}
+
+QJsonObject OutcomeJson(const CardSelector& card, const CardOutcome& outcome) {
+  QJsonObject object = SetOutcomeJson(card, outcome);
+  if (outcome.changes) {
+    QJsonArray changes;
+    for (const protocol::FieldDifference& change : *outcome.changes) {
+      changes.append(QJsonObject{
+          {QStringLiteral("field"), QString::fromStdString(change.field)},
+          {QStringLiteral("before"),
+           Nullable(change.missing ? std::nullopt
+                                   : std::optional(QString::fromStdString(change.reported)))},
+          {QStringLiteral("after"), QString::fromStdString(change.written)},
+      });
+    }
+    object.insert(QStringLiteral("changed"), outcome.status == CardOutcome::Status::Changed ||
+                                                 outcome.status == CardOutcome::Status::WouldChange);
+    object.insert(QStringLiteral("changes"), changes);
+  }
+  return object;
 }
 
 }  // namespace ledcard::ctl

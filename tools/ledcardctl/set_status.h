@@ -21,6 +21,10 @@ struct CardOutcome {
     NetworkError,
     Interrupted,
     NotBegun,  // the run stopped (a failed send) before the card's turn
+    // apply:
+    Unchanged,    // it held the fields: not written
+    Changed,      // it differed, was written and confirmed
+    WouldChange,  // --check: it differs; nothing was written
   };
   Status status = Status::NoAnswer;
   QString reason;                        // why, for every status but Confirmed
@@ -28,6 +32,9 @@ struct CardOutcome {
   std::optional<MacBytes> mac;           // the card's MAC, once known
   std::optional<link::WriteVerdict> write;  // the write's verdict, once it was sent
   QString sentTo;                        // where the write went (or the read, before it)
+  // apply: the fields where the card differed from what was asked, as it reported them
+  // (`reported`) and as asked (`written`); nothing for set.
+  std::optional<std::vector<protocol::FieldDifference>> changes;
 };
 
 // The verdict of a write that was sent, with its reason.

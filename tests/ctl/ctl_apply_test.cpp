@@ -1,0 +1,99 @@
+// `ledcardctl apply` against the emulator: only the cards that do not hold the fields are
+// written; --check writes none; a second apply of the same fields writes nothing; a card that
+// ignores its write is not confirmed, its field named.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include "ctl/ctl_harness.h"
+#include "support/wine.h"
+
+namespace ledcard::ctl::testing {
+namespace {
+
+QStringList Cards(int count) {
+  QStringList cards;
+  for (int i = 1; i <= count; ++i) {
+    cards << QStringLiteral("--mac") << QStringLiteral("02:4C:43:00:00:0%1").arg(i);
+  }
+  return cards;
+}
+
+QStringList Command(const Block& block, const char* command, const QStringList& arguments) {
+  return block.clientOptions() + QStringList{QString::fromLatin1(command)} + arguments +
+         FastConfirmation();
+}
+
+// The writes the emulator stored or took, from the summary it prints when it ends.
+int WritesTaken(testsupport::EmulatorProcess& sim) {
+  sim.Stop();
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("writes=(\\d+) ignored-writes=(\\d+)")).match(sim.Output());
+  return match.hasMatch() ? match.captured(1).toInt() + match.captured(2).toInt() : -1;
+}
+
+TEST(CtlApply, OnlyTheCardsThatDifferAreWrittenAndASecondApplyWritesNone) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
+  const Block block(63);
+  const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3")});
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
+  // The second card holds the width already.
+  ASSERT_EQ(RunCtl(Command(block, "set", {QStringLiteral("--mac"), QStringLiteral("02:4C:43:00:00:02"),
+                                          QStringLiteral("PixelWidth=96")}))
+                .exitCode,
+            0);
+
+  const CtlRun check = RunCtl(Command(block, "apply", Cards(3) + QStringList{
+                                          QStringLiteral("--check"), QStringLiteral("PixelWidth=96")}));
+  EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
+  QStringList lines = check.outLines();
+  lines.sort();
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("  PixelWidth: 64 -> 96"),
+                                QStringLiteral("  PixelWidth: 64 -> 96"),
+                                QStringLiteral("02:4C:43:00:00:01: would change"),
+                                QStringLiteral("02:4C:43:00:00:02: unchanged"),
+                                QStringLiteral("02:4C:43:00:00:03: would change")}));
+
+  const CtlRun apply = RunCtl(Command(block, "apply", Cards(3) + QStringList{
+                                          QStringLiteral("--json"), QStringLiteral("PixelWidth=96")}));
+  EXPECT_EQ(apply.exitCode, 0) << apply.err.toStdString();
+  const QJsonArray cards = apply.outJson().array();
+  ASSERT_EQ(cards.size(), 3);
+  const QString statuses[] = {QStringLiteral("changed"), QStringLiteral("unchanged"),
+                              QStringLiteral("changed")};
+  for (int i = 0; i < 3; ++i) {
+    const QJsonObject card = cards[i].toObject();
+    EXPECT_EQ(card.value(QStringLiteral("status")).toString(), statuses[i]) << i;
+    EXPECT_EQ(card.value(QStringLiteral("changed")).toBool(), i != 1) << i;
+    EXPECT_EQ(card.value(QStringLiteral("changes")).toArray().size(), i != 1 ? 1 : 0) << i;
+  }
+  const QJsonObject change = cards[0].toObject().value(QStringLiteral("changes")).toArray()[0].toObject();
+  EXPECT_EQ(change.value(QStringLiteral("field")).toString(), QStringLiteral("PixelWidth"));
+
+  const CtlRun again = RunCtl(Command(block, "apply", Cards(3) + QStringList{QStringLiteral("PixelWidth=96")}));
+  EXPECT_EQ(again.exitCode, 0);
+  lines = again.outLines();
+  lines.sort();
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("02:4C:43:00:00:01: unchanged"),
+                                QStringLiteral("02:4C:43:00:00:02: unchanged"),
+                                QStringLiteral("02:4C:43:00:00:03: unchanged")}));
+  // One write for the set, two for the apply, none for --check and none for the second apply.
+  EXPECT_EQ(WritesTaken(*sim), 3);
+}
+
+TEST(CtlApply, ACardThatIgnoresItsWriteIsNotConfirmedWithTheFieldNamed) {
+  const Block block(64);
+  const auto sim = StartSim(block, {QStringLiteral("--ignore-writes")});
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
+  const CtlRun run = RunCtl(Command(block, "apply", {QStringLiteral("--ip"), block.card,
+                                                     QStringLiteral("PixelHeight=48")}));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.outLines(),
+            (QStringList{block.card + QStringLiteral(": not confirmed: PixelHeight differs"),
+                         QStringLiteral("  PixelHeight: written 48, card reports 32")}));
+}
+
+}  // namespace
+}  // namespace ledcard::ctl::testing
