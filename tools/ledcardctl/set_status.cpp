@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "link/parameter_json.h"
 #include "text_output.h"
 
 namespace ledcard::ctl {
@@ -108,13 +109,13 @@ QJsonObject OutcomeJson(const CardSelector& card, const CardOutcome& outcome) {
   QJsonArray differences;
   if (outcome.write) {
     for (const protocol::FieldDifference& difference : outcome.write->differences) {
+      // Typed as `get --json` types the field, so that a script compares like with like.
       differences.append(QJsonObject{
           {QStringLiteral("field"), QString::fromStdString(difference.field)},
-          {QStringLiteral("written"), QString::fromStdString(difference.written)},
+          {QStringLiteral("written"), link::FieldValueJson(difference.field, difference.written)},
           {QStringLiteral("reported"),
-           Nullable(difference.missing
-                        ? std::nullopt
-                        : std::optional(QString::fromStdString(difference.reported)))},
+           difference.missing ? QJsonValue(QJsonValue::Null)
+                              : link::FieldValueJson(difference.field, difference.reported)},
       });
     }
   }
@@ -132,10 +133,10 @@ QJsonObject OutcomeJson(const CardSelector& card, const CardOutcome& outcome) {
       {QStringLiteral("mac"),
        Nullable(outcome.mac ? std::optional(QString::fromStdString(MacText(*outcome.mac)))
                             : std::nullopt)},
-      {QStringLiteral("ipBefore"), dotted(outcome.ipBefore)},
-      {QStringLiteral("ipWritten"),
+      {QStringLiteral("ip_before"), dotted(outcome.ipBefore)},
+      {QStringLiteral("ip_written"),
        dotted(outcome.write ? std::optional(outcome.write->written.CardIP) : std::nullopt)},
-      {QStringLiteral("sentTo"), outcome.sentTo},
+      {QStringLiteral("sent_to"), outcome.sentTo},
       {QStringLiteral("differences"), differences},
   };
 }
