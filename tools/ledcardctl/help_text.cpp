@@ -36,7 +36,7 @@ Any of the addresses can be given to --local.)";
 
 const char kAdaptersDetails[] = R"(
 Exits 3 when the host has no network adapter with an IPv4 address other than
-loopback.
+loopback; with --json it prints [] and exits 0.
 )";
 
 const char kSearch[] = R"(Sends the search request at once and again every 1.2 s until S seconds have

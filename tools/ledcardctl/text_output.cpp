@@ -226,6 +226,8 @@ QString IndentedJson(const QJsonObject& object) {
 }
 
 QString IndentedJson(const QJsonArray& array) {
+  // Qt writes an empty array over two lines.
+  if (array.isEmpty()) return QStringLiteral("[]");
   return WithoutLastBreak(QJsonDocument(array).toJson(QJsonDocument::Indented));
 }
 
