@@ -1,6 +1,7 @@
 #include "block_edits.h"
 
 #include <QFile>
+#include <cstdio>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -37,9 +38,20 @@ std::optional<Error> ApplyEdits(const BlockEdits& edits, protocol::ParameterSet&
 // never end).
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
-Parsed<QJsonObject> ReadFileFields(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+// "-" stands for standard input, as it does for most programs that read a file.
+bool IsStandardInput(const QString& path) { return path == QLatin1String("-"); }
+
+// The file as the messages name it.
+QString FileName(const QString& path) {
+  return IsStandardInput(path) ? QStringLiteral("- (standard input)") : path;
+}
+
+Parsed<QJsonObject> ReadFileFields(const QString& given) {
+  const QString path = FileName(given);
+  QFile file(given);
+  const bool opened = IsStandardInput(given) ? file.open(stdin, QIODevice::ReadOnly)
+                                             : file.open(QIODevice::ReadOnly);
+  if (!opened) {
     return Parsed<QJsonObject>::Fail(
         QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
   }
@@ -109,7 +121,7 @@ Parsed<BlockEdits> LoadEdits(const SetOptions& options) {
   protocol::ParameterSet scratch;
   if (auto error = ApplyEdits(edits, scratch)) {
     const QString where = edits.fileFields.contains(QString::fromStdString(error->field))
-                              ? QStringLiteral("--file %1: ").arg(options.file)
+                              ? QStringLiteral("--file %1: ").arg(FileName(options.file))
                               : QString();
     return Parsed<BlockEdits>::Fail(where + QString::fromStdString(error->message));
   }
