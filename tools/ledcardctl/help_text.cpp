@@ -1,5 +1,8 @@
 #include "help_text.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 namespace ledcard::ctl {
 
 namespace {
@@ -119,8 +122,19 @@ Exits 0 when every card confirmed its write, 1 when one did not answer or did
 not confirm, 2 when a value was refused; the worst status of all cards wins.
 )";
 
+// QCommandLineParser names the program as it was started, folder and all ("Usage:
+// Z:\tmp\...\ledcardctl.exe [options]"); the usage line names it as the messages do.
+QString NamedAsTheMessages(const QString& parserHelp) {
+  const QString usage = QStringLiteral("Usage: ");
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.isEmpty()) return parserHelp;
+  const QString started = usage + arguments.constFirst();
+  if (!parserHelp.startsWith(started)) return parserHelp;
+  return usage + QStringLiteral("ledcardctl") + parserHelp.mid(started.size());
+}
+
 QString Trimmed(const QString& parserHelp) {
-  QString text = parserHelp;
+  QString text = NamedAsTheMessages(parserHelp);
   while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
   return text;
 }
