@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <string_view>
 
+#include "display_width.h"
 #include "text_output.h"
 
 namespace ledcard::ctl {
@@ -131,11 +133,9 @@ void SearchRowWriter::AppendRow(std::string& line, SearchFormat format,
         const std::size_t start = line.size();
         AppendCell(line, i, device, ModelCell::Printable);
         if (i == kCells - 1) break;
-        // Padded by characters, not bytes: a Chinese model is three bytes a character.
-        const auto characters = static_cast<int>(std::count_if(
-            line.begin() + static_cast<std::ptrdiff_t>(start), line.end(),
-            [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-        line.append(static_cast<std::size_t>(std::max(kWidths[i] - characters, 0)) + 1, ' ');
+        // Padded by the columns a terminal gives the cell: a Chinese character takes two.
+        const int columns = DisplayWidth(std::string_view(line).substr(start));
+        line.append(static_cast<std::size_t>(std::max(kWidths[i] - columns, 0)) + 1, ' ');
       }
       return;
     }
