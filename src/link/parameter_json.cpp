@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "link/json_text.h"
 #include "protocol/bytes.h"
 #include "protocol/card_text.h"
 #include "protocol/scan_modes.h"
@@ -339,7 +340,7 @@ QString ParameterJsonText(const QJsonObject& fields) {
     const QString name = QLatin1String(field.name);
     if (fields.contains(name)) known.insert(name, fields.value(name));
   }
-  QByteArray text = QJsonDocument(known).toJson(QJsonDocument::Indented);
+  QByteArray text = WithEveryControlEscaped(QJsonDocument(known).toJson(QJsonDocument::Indented));
   if (text.endsWith('\n')) text.chop(1);
   return QString::fromUtf8(text);
 }

@@ -57,8 +57,8 @@ Columns (and the keys of the JSON objects):
   version     the firmware version byte of its reply
   addressing  ip or mac: cards of version 54 and later are read and written by
               MAC, the others by IP
-In the table and in CSV a control character of the model is written as \xHH;
-a CSV cell that starts with =, +, - or @ gets a ' in front.
+In the table and in CSV a control character of the model is written as \xHH,
+in JSON as \u00HH; a CSV cell that starts with =, +, - or @ gets a ' in front.
 
 Exits 1 when no card answered.
 )";
