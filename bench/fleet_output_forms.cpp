@@ -58,7 +58,8 @@ QSet<QString> ListedMacs(const Form& form, const QByteArray& output) {
     if (line.isEmpty()) continue;
     if (name == QLatin1String("--json-lines")) {
       const QJsonObject row = QJsonDocument::fromJson(line).object();
-      if (row.contains(QStringLiteral("mac"))) macs.insert(row.value(QStringLiteral("mac")).toString());
+      if (row.contains(QStringLiteral("mac")))
+        macs.insert(row.value(QStringLiteral("mac")).toString());
       continue;
     }
     if (i == 0) continue;  // the header of the table and of CSV
@@ -72,8 +73,8 @@ QSet<QString> ListedMacs(const Form& form, const QByteArray& output) {
 
 struct Run {
   long long listed = -1;
-  long long rows = -1;      // the client's own count, from --timing
-  double spanMs = -1;       // first reply to last row, the client's clock
+  long long rows = -1;  // the client's own count, from --timing
+  double spanMs = -1;   // first reply to last row, the client's clock
   long long outputBytes = 0;
   int exitCode = -1;
 };
@@ -120,17 +121,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   QCoreApplication app(argc, argv);
-  const auto options = ledcard::bench::ReadBurstOptions("fleet_output_forms", kDefaultCards,
-                                                        kDefaultRuns);
+  const auto options =
+      ledcard::bench::ReadBurstOptions("fleet_output_forms", kDefaultCards, kDefaultRuns);
   if (!options) return 2;
   const int cards = options->cards;
   const QString& ctlProgram = options->ctl;
   QProcess sim;
   if (!ledcard::bench::StartFleet(sim, "fleet_output_forms", cards)) return 2;
 
-  std::printf("fleet_output_forms: %d emulated cards on loopback answer one search request in "
-              "one burst; ledcardctl: %s\n",
-              cards, qPrintable(ctlProgram));
+  std::printf(
+      "fleet_output_forms: %d emulated cards on loopback answer one search request in "
+      "one burst; ledcardctl: %s\n",
+      cards, qPrintable(ctlProgram));
   std::printf("%-13s %4s %16s %14s %24s %14s\n", "form", "run", "listed", "rows taken in",
               "first reply to last row", "output bytes");
   bool allListed = true;

@@ -37,7 +37,8 @@ constexpr std::array<bool, 256> kStringAttention = Attention(true);
 constexpr std::array<bool, 256> kLeftByQt = Attention(false);
 
 // Appends `utf8` with each byte that `attention` marks escaped, the rest as it is.
-void AppendEscaped(std::string& out, std::string_view utf8, const std::array<bool, 256>& attention) {
+void AppendEscaped(std::string& out, std::string_view utf8,
+                   const std::array<bool, 256>& attention) {
   std::size_t plain = 0;  // the start of the run of bytes still to be copied as they are
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto byte = static_cast<unsigned char>(utf8[i]);

@@ -287,26 +287,26 @@ std::optional<QJsonValue> DecimalValue(const QString& text) {
 // nothing) for an index with nothing chosen, true/false/1/0, any other field's text as it is.
 // Nothing when the text is no value of the field's type; the range is SetValue's to check.
 std::optional<QJsonValue> TextValue(const Field& field, const QString& text) {
-  return std::visit(
-      Overloaded{
-          [&](const IndexField&) -> std::optional<QJsonValue> {
-            if (text.isEmpty() || text == QLatin1String("null")) {
-              return QJsonValue(QJsonValue::Null);
-            }
-            return DecimalValue(text);
-          },
-          [&](const Number16Field&) { return DecimalValue(text); },
-          [&](const Number8Field&) { return DecimalValue(text); },
-          [&](const FlagField&) -> std::optional<QJsonValue> {
-            if (text == QLatin1String("true") || text == QLatin1String("1")) return QJsonValue(true);
-            if (text == QLatin1String("false") || text == QLatin1String("0")) {
-              return QJsonValue(false);
-            }
-            return std::nullopt;
-          },
-          [&](const auto&) -> std::optional<QJsonValue> { return QJsonValue(text); },
-      },
-      field.access);
+  return std::visit(Overloaded{
+                        [&](const IndexField&) -> std::optional<QJsonValue> {
+                          if (text.isEmpty() || text == QLatin1String("null")) {
+                            return QJsonValue(QJsonValue::Null);
+                          }
+                          return DecimalValue(text);
+                        },
+                        [&](const Number16Field&) { return DecimalValue(text); },
+                        [&](const Number8Field&) { return DecimalValue(text); },
+                        [&](const FlagField&) -> std::optional<QJsonValue> {
+                          if (text == QLatin1String("true") || text == QLatin1String("1"))
+                            return QJsonValue(true);
+                          if (text == QLatin1String("false") || text == QLatin1String("0")) {
+                            return QJsonValue(false);
+                          }
+                          return std::nullopt;
+                        },
+                        [&](const auto&) -> std::optional<QJsonValue> { return QJsonValue(text); },
+                    },
+                    field.access);
 }
 
 }  // namespace

@@ -134,10 +134,10 @@ TEST(CtlJson, SetJsonListsTheDifferencesOfAWriteThatWasNotConfirmedTypedAsGetTyp
   const auto sim = StartSim(block, {QStringLiteral("--ignore-writes")});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
-  const CtlRun run = RunCtl(SetJson(
-      block, {QStringLiteral("--ip"), block.card, QStringLiteral("ServerPort=7002"),
-              QStringLiteral("Gateway=127.0.0.9"), QStringLiteral("PixelColor=0"),
-              QStringLiteral("IpConfigMode=1"), QStringLiteral("DnsManual=false")}));
+  const CtlRun run =
+      RunCtl(SetJson(block, {QStringLiteral("--ip"), block.card, QStringLiteral("ServerPort=7002"),
+                             QStringLiteral("Gateway=127.0.0.9"), QStringLiteral("PixelColor=0"),
+                             QStringLiteral("IpConfigMode=1"), QStringLiteral("DnsManual=false")}));
   EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
   const QJsonObject card = run.outJson().array().first().toObject();
   EXPECT_EQ(card.value(QStringLiteral("status")).toString(), QStringLiteral("not-confirmed"));
@@ -164,9 +164,9 @@ TEST(CtlJson, SetJsonListsTheDifferencesOfAWriteThatWasNotConfirmedTypedAsGetTyp
             objects[1]);
 
   // The same values as get --json gives the card's fields.
-  const CtlRun get = RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"),
-                                                                QStringLiteral("--ip"), block.card,
-                                                                QStringLiteral("--json")});
+  const CtlRun get =
+      RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"), QStringLiteral("--ip"),
+                                                 block.card, QStringLiteral("--json")});
   ASSERT_EQ(get.exitCode, 0) << get.err.toStdString();
   for (const QJsonValue& value : expected) {
     const QJsonObject object = value.toObject();

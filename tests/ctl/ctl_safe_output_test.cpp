@@ -54,8 +54,8 @@ const QString kHostileModel = QStringLiteral("A\x1b[31mRED\x07\x7f,B");
 // No control character of the model reaches the terminal as it is.
 void ExpectNoRawControl(const QString& out) {
   for (const char16_t control : {u'\x1b', u'\x07', u'\x7f'}) {
-    EXPECT_FALSE(out.contains(QChar(control))) << static_cast<int>(control) << " in "
-                                               << out.toStdString();
+    EXPECT_FALSE(out.contains(QChar(control)))
+        << static_cast<int>(control) << " in " << out.toStdString();
   }
 }
 
@@ -127,13 +127,12 @@ TEST(CtlSafeOutput, ControlCharactersOfTheDomainAreEscapedInTextAndJson) {
   const Block block(73);
   const auto sim = StartSim(block);
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
-  const CtlRun set = RunCtl(
-      block.clientOptions() +
-      QStringList{QStringLiteral("set"), QStringLiteral("--ip"), block.card,
-                  QStringLiteral("ServerByDomain=true"),
-                  QStringLiteral("ServerDomain=led\x1b]0;x\x07\x7f.example"),
-                  QStringLiteral("DnsServer=127.0.0.1")} +
-      FastConfirmation());
+  const CtlRun set = RunCtl(block.clientOptions() +
+                            QStringList{QStringLiteral("set"), QStringLiteral("--ip"), block.card,
+                                        QStringLiteral("ServerByDomain=true"),
+                                        QStringLiteral("ServerDomain=led\x1b]0;x\x07\x7f.example"),
+                                        QStringLiteral("DnsServer=127.0.0.1")} +
+                            FastConfirmation());
   ASSERT_EQ(set.exitCode, 0) << set.out.toStdString() << set.err.toStdString();
 
   const CtlRun text = RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"),
@@ -143,9 +142,9 @@ TEST(CtlSafeOutput, ControlCharactersOfTheDomainAreEscapedInTextAndJson) {
   EXPECT_TRUE(text.out.contains(QStringLiteral("led\\x1b]0;x\\x07\\x7f.example")))
       << text.out.toStdString();
 
-  const CtlRun json = RunCtl(block.clientOptions() +
-                             QStringList{QStringLiteral("get"), QStringLiteral("--ip"), block.card,
-                                         QStringLiteral("--json")});
+  const CtlRun json =
+      RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"), QStringLiteral("--ip"),
+                                                 block.card, QStringLiteral("--json")});
   ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
   ExpectNoRawControl(json.out);
   EXPECT_TRUE(json.out.contains(QStringLiteral("\"led\\u001b]0;x\\u0007\\u007f.example\"")))

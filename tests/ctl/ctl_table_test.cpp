@@ -24,14 +24,14 @@ TEST_P(CtlDisplayWidth, CountsTheColumnsATerminalGives) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, CtlDisplayWidth,
     ::testing::Values(WidthCase{"", 0}, WidthCase{"LED-SIM", 7}, WidthCase{"中文控制卡", 10},
-                      WidthCase{"ＬＥＤ-A", 8},             // fullwidth letters
-                      WidthCase{"e\xcc\x81" "a\xe2\x83\x9d", 2},  // combining acute, enclosing circle
-                      WidthCase{"a\xe2\x80\x8b" "b", 2},      // a zero-width space
-                      WidthCase{"\xed\x95\x9c", 2},           // a Hangul syllable
-                      WidthCase{"\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab", 2},  // the same in jamo
-                      WidthCase{"\xc3\xa9\xce\xb1\xd0\x96", 3},  // Latin, Greek, Cyrillic
-                      WidthCase{"\xf0\x9f\x98\x80", 2},           // an emoji
-                      WidthCase{"\\x1b[31m", 8}));                // an escaped control
+                      WidthCase{"ＬＥＤ-A", 8},            // fullwidth letters
+                      WidthCase{"e\u0301a\u20dd", 2},      // combining acute, circle
+                      WidthCase{"a\u200bb", 2},            // a zero-width space
+                      WidthCase{"\ud55c", 2},              // a Hangul syllable
+                      WidthCase{"\u1112\u1161\u11ab", 2},  // the same in jamo
+                      WidthCase{"\u00e9\u03b1\u0416", 3},  // Latin, Greek, Cyrillic
+                      WidthCase{"\U0001F600", 2},          // an emoji
+                      WidthCase{"\\x1b[31m", 8}));         // an escaped control
 
 struct TableCase {
   const char* name;
@@ -67,11 +67,11 @@ TEST_P(CtlTable, ColumnsStartWhereTheirHeadersDo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Models, CtlTable,
-    ::testing::Values(
-        TableCase{"Ascii", 6, "LED-SIM", "1     LED-SIM          "},
-        TableCase{"Chinese", 7, "中文控制卡", "1     中文控制卡       "},
-        TableCase{"Fullwidth", 8, "ＬＥＤ屏A", "1     ＬＥＤ屏A        "},
-        TableCase{"LongerThanItsColumn", 9, "控制卡控制卡控制卡", "1     控制卡控制卡控制卡 "}),
+    ::testing::Values(TableCase{"Ascii", 6, "LED-SIM", "1     LED-SIM          "},
+                      TableCase{"Chinese", 7, "中文控制卡", "1     中文控制卡       "},
+                      TableCase{"Fullwidth", 8, "ＬＥＤ屏A", "1     ＬＥＤ屏A        "},
+                      TableCase{"LongerThanItsColumn", 9, "控制卡控制卡控制卡",
+                                "1     控制卡控制卡控制卡 "}),
     [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -23,11 +23,14 @@ std::string HandJsonString(const QString& text) {
 }
 
 TEST(JsonText, DelAndTheC1ControlsAreEscapedAsTheOtherControls) {
-  EXPECT_EQ(QtJsonString(QStringLiteral("a\x7f" "b\u0085c\u009f\x1b" "d\u00a0")),
+  EXPECT_EQ(QtJsonString(QStringLiteral("a\x7f"
+                                        "b\u0085c\u009f\x1b"
+                                        "d\u00a0")),
             "\"a\\u007fb\\u0085c\\u009f\\u001bd\u00a0\"");
   // A text without them comes back as it was.
-  const QByteArray plain = QJsonDocument(QJsonObject{{QStringLiteral("model"), QStringLiteral("控制卡")}})
-                               .toJson(QJsonDocument::Indented);
+  const QByteArray plain =
+      QJsonDocument(QJsonObject{{QStringLiteral("model"), QStringLiteral("控制卡")}})
+          .toJson(QJsonDocument::Indented);
   EXPECT_EQ(WithEveryControlEscaped(plain), plain);
 }
 

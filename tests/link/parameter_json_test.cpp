@@ -230,7 +230,6 @@ TEST(ApplyAssignment, StoresEachKindOfValue) {
   EXPECT_EQ(values.FirmwareVersion, 255);
 }
 
-
 // SampleBlock with every field a write carries changed.
 ParameterSet OtherBlock() {
   ParameterSet v = SampleBlock();
@@ -270,9 +269,8 @@ TEST(FieldValueJson, EachDifferenceOfAWriteTakesTheFormThatGetGives) {
   const std::vector<protocol::FieldDifference> differences =
       protocol::WriteDifferences(written, true, reply);
   // Every field the write carries differs; ServerByDomain is the one left as it was.
-  ASSERT_EQ(differences.size(),
-            static_cast<std::size_t>(ParameterFieldNames().size() -
-                                     ReportedOnlyFieldNames().size() - 1));
+  ASSERT_EQ(differences.size(), static_cast<std::size_t>(ParameterFieldNames().size() -
+                                                         ReportedOnlyFieldNames().size() - 1));
   const QJsonObject writtenJson = ParameterSetToJson(written);
   const QJsonObject reportedJson = ReplyToJson(reply);
   for (const protocol::FieldDifference& difference : differences) {
@@ -299,25 +297,25 @@ TEST_P(FieldValueJsonCase, GivesTheFieldsForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, FieldValueJsonCase,
-    ::testing::Values(
-        ValueCase{"PixelWidth", "320", QJsonValue(320)},
-        ValueCase{"FirmwareVersion", "54", QJsonValue(54)},
-        ValueCase{"Rs485Address", "0", QJsonValue(0)},
-        ValueCase{"DnsManual", "false", QJsonValue(false)},
-        ValueCase{"ServerByDomain", "true", QJsonValue(true)},
-        ValueCase{"Gateway", "192.168.1.1", QJsonValue(QStringLiteral("192.168.1.1"))},
-        ValueCase{"ServerDomain", "123", QJsonValue(QStringLiteral("123"))},
-        // Nothing chosen, as get --json shows it: a byte none of the codes stands for, an
-        // index outside its list.
-        ValueCase{"NetSpeed", "none", QJsonValue(QJsonValue::Null)},
-        ValueCase{"PixelColor", "3", QJsonValue(QJsonValue::Null)},
-        ValueCase{"IpConfigMode", "-1", QJsonValue(QJsonValue::Null)},
-        // What is no value of the field stays the text it was.
-        ValueCase{"CardIP", "not writable: CardIP is 0.0.0.0",
-                  QJsonValue(QStringLiteral("not writable: CardIP is 0.0.0.0"))},
-        ValueCase{"PixelWidth", "wide", QJsonValue(QStringLiteral("wide"))},
-        ValueCase{"ParameterSet", "not readable as a write",
-                  QJsonValue(QStringLiteral("not readable as a write"))}));
+    ::testing::Values(ValueCase{"PixelWidth", "320", QJsonValue(320)},
+                      ValueCase{"FirmwareVersion", "54", QJsonValue(54)},
+                      ValueCase{"Rs485Address", "0", QJsonValue(0)},
+                      ValueCase{"DnsManual", "false", QJsonValue(false)},
+                      ValueCase{"ServerByDomain", "true", QJsonValue(true)},
+                      ValueCase{"Gateway", "192.168.1.1",
+                                QJsonValue(QStringLiteral("192.168.1.1"))},
+                      ValueCase{"ServerDomain", "123", QJsonValue(QStringLiteral("123"))},
+                      // Nothing chosen, as get --json shows it: a byte none of the codes stands
+                      // for, an index outside its list.
+                      ValueCase{"NetSpeed", "none", QJsonValue(QJsonValue::Null)},
+                      ValueCase{"PixelColor", "3", QJsonValue(QJsonValue::Null)},
+                      ValueCase{"IpConfigMode", "-1", QJsonValue(QJsonValue::Null)},
+                      // What is no value of the field stays the text it was.
+                      ValueCase{"CardIP", "not writable: CardIP is 0.0.0.0",
+                                QJsonValue(QStringLiteral("not writable: CardIP is 0.0.0.0"))},
+                      ValueCase{"PixelWidth", "wide", QJsonValue(QStringLiteral("wide"))},
+                      ValueCase{"ParameterSet", "not readable as a write",
+                                QJsonValue(QStringLiteral("not readable as a write"))}));
 
 }  // namespace
 }  // namespace ledcard::link

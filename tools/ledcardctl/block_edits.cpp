@@ -1,9 +1,9 @@
 #include "block_edits.h"
 
 #include <QFile>
-#include <cstdio>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <cstdio>
 
 #include "link/parameter_json.h"
 #include "protocol/write_request.h"

@@ -102,8 +102,9 @@ QList<QCommandLineOption> CommandOptionList(Command command) {
           mac,
           Valued(QStringLiteral("file"),
                  QStringLiteral("A JSON object of fields, as \"ledcardctl get --json\" prints "
-                                "it (at most 1 MiB; - for standard input); read-only fields (CardMac, FirmwareVersion, "
-                                "InternalCode) are ignored, null leaves the card's value."),
+                                "it (at most 1 MiB; - for standard input); read-only fields "
+                                "(CardMac, FirmwareVersion, InternalCode) are ignored, null "
+                                "leaves the card's value."),
                  QStringLiteral("FILE")),
           Valued(QStringLiteral("delay-ms"),
                  QStringLiteral("The wait after the write instead of 5 s (10 s with a "
