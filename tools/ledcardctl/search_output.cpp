@@ -124,7 +124,7 @@ constexpr JsonLayout kOneLine{"{\"", ",\"", "\":", "}"};
 constexpr JsonLayout kInArray{"    {\n        \"", ",\n        \"", "\": ", "\n    }"};
 
 // The row's object written straight from the reply's bytes, as the CSV row is: a QJsonObject
-// and Qt's writer cost a fleet's burst about a sixth of its cards, the receive buffer
+// and Qt's writer cost a fleet's burst up to a third of its cards, the receive buffer
 // overflowing while the rows were written. The texts other than the model are digits,
 // hexadecimal, colons and dots, with nothing to escape.
 void AppendJsonRow(std::string& line, const JsonLayout& layout, const protocol::NewDevice& device) {
