@@ -163,13 +163,19 @@ TEST(CtlSafeOutput, FileLargerThanOneMebibyteIsRefused) {
   file.close();
   ASSERT_EQ(QFile(big).size(), 1024 * 1024 + 1);
 
-  for (const QString& path : {big, QStringLiteral("/dev/zero")}) {
+  QFile bigFile(big);
+  ASSERT_TRUE(bigFile.open(QIODevice::ReadOnly));
+  const QByteArray bigContent = bigFile.readAll();
+  // The file by its name, a file that never ends, and the file on standard input.
+  for (const QString& path : {big, QStringLiteral("/dev/zero"), QStringLiteral("-")}) {
     SCOPED_TRACE(path.toStdString());
-    const CtlRun run = RunCtl(Block(74).clientOptions() +
-                              QStringList{QStringLiteral("set"), QStringLiteral("--ip"),
-                                          Block(74).card, QStringLiteral("--file"), path});
+    const CtlRun run = RunCtl(
+        Block(74).clientOptions() + QStringList{QStringLiteral("set"), QStringLiteral("--ip"),
+                                                Block(74).card, QStringLiteral("--file"), path},
+        {}, path == QLatin1String("-") ? bigContent : QByteArray());
     EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("--file %1 is larger than 1 MiB").arg(path)))
+    const QString named = path == QLatin1String("-") ? QStringLiteral("- (standard input)") : path;
+    EXPECT_TRUE(run.err.contains(QStringLiteral("--file %1 is larger than 1 MiB").arg(named)))
         << run.err.toStdString();
   }
 }

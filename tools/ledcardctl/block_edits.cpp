@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "link/parameter_json.h"
 #include "protocol/write_request.h"
@@ -46,31 +48,51 @@ QString FileName(const QString& path) {
   return IsStandardInput(path) ? QStringLiteral("- (standard input)") : path;
 }
 
-Parsed<QJsonObject> ReadFileFields(const QString& given) {
-  const QString path = FileName(given);
+// At most kMaxFileBytes + 1 bytes: one more than a block may take tells that it is too large.
+// A pipe may hand its bytes over in pieces.
+Parsed<QByteArray> ReadFileBytes(const QString& given, const QString& path) {
+  QByteArray content;
+  if (IsStandardInput(given)) {
+    // Read by the C library: Qt's file on a Windows pipe takes its end for an error.
+    char piece[16 * 1024];
+    std::size_t read = 0;
+    do {
+      read = std::fread(piece, 1, sizeof piece, stdin);
+      content.append(piece, static_cast<qsizetype>(read));
+    } while (read == sizeof piece && content.size() <= kMaxFileBytes);
+    if (std::ferror(stdin)) {
+      return Parsed<QByteArray>::Fail(QStringLiteral("--file %1 cannot be read: %2")
+                                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    return {content, {}};
+  }
   QFile file(given);
-  const bool opened = IsStandardInput(given) ? file.open(stdin, QIODevice::ReadOnly)
-                                             : file.open(QIODevice::ReadOnly);
-  if (!opened) {
-    return Parsed<QJsonObject>::Fail(
+  if (!file.open(QIODevice::ReadOnly)) {
+    return Parsed<QByteArray>::Fail(
         QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
   }
-  // A pipe may hand its bytes over in pieces.
-  QByteArray content;
   while (content.size() <= kMaxFileBytes) {
     const QByteArray piece = file.read(kMaxFileBytes + 1 - content.size());
     if (piece.isEmpty()) break;
     content += piece;
   }
+  if (file.error() != QFileDevice::NoError) {
+    return Parsed<QByteArray>::Fail(
+        QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
+  }
+  return {content, {}};
+}
+
+Parsed<QJsonObject> ReadFileFields(const QString& given) {
+  const QString path = FileName(given);
+  const Parsed<QByteArray> read = ReadFileBytes(given, path);
+  if (!read) return Parsed<QJsonObject>::Fail(read.error);
+  const QByteArray& content = *read.value;
   if (content.size() > kMaxFileBytes) {
     return Parsed<QJsonObject>::Fail(
         QStringLiteral("--file %1 is larger than 1 MiB; it must hold one JSON object of fields, "
                        "as \"ledcardctl get --json\" prints it")
             .arg(path));
-  }
-  if (file.error() != QFileDevice::NoError) {
-    return Parsed<QJsonObject>::Fail(
-        QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
   }
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
