@@ -36,6 +36,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "burst_options.h"
 #include "link/card_conversation.h"
 #include "median.h"
 #include "net/udp_endpoint.h"
@@ -339,26 +340,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   QCoreApplication app(argc, argv);
-  int cards = kDefaultCards;
-  int runs = kDefaultRuns;
-  QString ctlProgram = QStringLiteral(LEDCARD_CTL_PATH);
-  const QStringList arguments = QCoreApplication::arguments();
-  for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
-    if (arguments[i] == QLatin1String("--cards")) cards = arguments[i + 1].toInt();
-    if (arguments[i] == QLatin1String("--runs")) runs = arguments[i + 1].toInt();
-    if (arguments[i] == QLatin1String("--ctl")) ctlProgram = arguments[i + 1];
-  }
-  if (cards < 1 || runs < 1) {
-    std::fprintf(stderr, "fleet_receive: --cards and --runs above 0\n");
-    return 2;
-  }
-
+  const auto options =
+      ledcard::bench::ReadBurstOptions("fleet_receive", kDefaultCards, kDefaultRuns);
+  if (!options) return 2;
+  const int cards = options->cards;
+  const int runs = options->runs;
+  const QString& ctlProgram = options->ctl;
   QProcess sim;
-  sim.start(QStringLiteral(LEDCARD_SIM_PATH),
-            {QStringLiteral("--bind"), QStringLiteral("0.0.0.0"), QStringLiteral("--cards"),
-             QString::number(cards), QStringLiteral("--delay"), QString::number(kReplyDelayMs)});
-  if (!sim.waitForStarted(10000) || !sim.waitForReadyRead(30000)) {
-    std::fprintf(stderr, "fleet_receive: the emulator did not start\n");
+  if (!ledcard::bench::StartFleet(sim, "fleet_receive", cards,
+                                  {QStringLiteral("--delay"), QString::number(kReplyDelayMs)})) {
     return 2;
   }
   RawReceiver raw;

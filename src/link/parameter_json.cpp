@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "link/json_text.h"
 #include "protocol/bytes.h"
 #include "protocol/card_text.h"
 #include "protocol/scan_modes.h"
@@ -282,6 +283,32 @@ std::optional<QJsonValue> DecimalValue(const QString& text) {
   return QJsonValue(text.toInt());
 }
 
+// A field's value from its text, as Field=value gives it: integers in decimal, "null" (or
+// nothing) for an index with nothing chosen, true/false/1/0, any other field's text as it is.
+// Nothing when the text is no value of the field's type; the range is SetValue's to check.
+std::optional<QJsonValue> TextValue(const Field& field, const QString& text) {
+  return std::visit(Overloaded{
+                        [&](const IndexField&) -> std::optional<QJsonValue> {
+                          if (text.isEmpty() || text == QLatin1String("null")) {
+                            return QJsonValue(QJsonValue::Null);
+                          }
+                          return DecimalValue(text);
+                        },
+                        [&](const Number16Field&) { return DecimalValue(text); },
+                        [&](const Number8Field&) { return DecimalValue(text); },
+                        [&](const FlagField&) -> std::optional<QJsonValue> {
+                          if (text == QLatin1String("true") || text == QLatin1String("1"))
+                            return QJsonValue(true);
+                          if (text == QLatin1String("false") || text == QLatin1String("0")) {
+                            return QJsonValue(false);
+                          }
+                          return std::nullopt;
+                        },
+                        [&](const auto&) -> std::optional<QJsonValue> { return QJsonValue(text); },
+                    },
+                    field.access);
+}
+
 }  // namespace
 
 const QStringList& ParameterFieldNames() {
@@ -313,7 +340,7 @@ QString ParameterJsonText(const QJsonObject& fields) {
     const QString name = QLatin1String(field.name);
     if (fields.contains(name)) known.insert(name, fields.value(name));
   }
-  QByteArray text = QJsonDocument(known).toJson(QJsonDocument::Indented);
+  QByteArray text = WithEveryControlEscaped(QJsonDocument(known).toJson(QJsonDocument::Indented));
   if (text.endsWith('\n')) text.chop(1);
   return QString::fromUtf8(text);
 }
@@ -371,28 +398,7 @@ std::optional<Error> ApplyFieldText(const QString& name, const QString& text,
                                     ParameterSet& values) {
   const Field* field = FindField(name);
   if (field == nullptr) return UnknownField(name);
-
-  const std::optional<QJsonValue> value =
-      std::visit(Overloaded{
-                     [&](const IndexField&) -> std::optional<QJsonValue> {
-                       if (text.isEmpty() || text == QLatin1String("null")) {
-                         return QJsonValue(QJsonValue::Null);
-                       }
-                       return DecimalValue(text);
-                     },
-                     [&](const Number16Field&) { return DecimalValue(text); },
-                     [&](const Number8Field&) { return DecimalValue(text); },
-                     [&](const FlagField&) -> std::optional<QJsonValue> {
-                       if (text == QLatin1String("true") || text == QLatin1String("1"))
-                         return QJsonValue(true);
-                       if (text == QLatin1String("false") || text == QLatin1String("0")) {
-                         return QJsonValue(false);
-                       }
-                       return std::nullopt;
-                     },
-                     [&](const auto&) -> std::optional<QJsonValue> { return QJsonValue(text); },
-                 },
-                 field->access);
+  const std::optional<QJsonValue> value = TextValue(*field, text);
   if (!value) {
     const bool flag = std::holds_alternative<FlagField>(field->access);
     const QString message =
@@ -405,6 +411,24 @@ std::optional<Error> ApplyFieldText(const QString& name, const QString& text,
   QJsonObject object;
   object.insert(name, *value);
   return ApplyJson(object, values);
+}
+
+QJsonValue FieldValueJson(const std::string& name, const std::string& text) {
+  const QString fieldText = QString::fromStdString(text);
+  const Field* field = FindField(QString::fromStdString(name));
+  if (field == nullptr) return fieldText;
+  // Through the block and back, so that the value takes the form `get --json` gives it.
+  if (const std::optional<QJsonValue> value = TextValue(*field, fieldText)) {
+    ParameterSet scratch;
+    if (!SetValue(scratch, *field, *value)) return ValueOf(scratch, field->access);
+  }
+  // An index outside its list, or a coded choice's byte that none of its codes stands for
+  // ("none"): nothing chosen, as `get --json` shows it.
+  if (std::holds_alternative<IndexField>(field->access) &&
+      (text == "none" || DecimalValue(fieldText))) {
+    return QJsonValue(QJsonValue::Null);
+  }
+  return fieldText;
 }
 
 std::optional<Error> ApplyAssignment(const QString& assignment, ParameterSet& values) {

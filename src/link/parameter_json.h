@@ -20,9 +20,11 @@
 // What ReplyToJson and ParameterSetToJson give is valid input for ApplyJson, so a backup
 // taken with `get --json` restores as it is.
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 #include "protocol/parameter_reply.h"
 #include "protocol/parameter_set.h"
@@ -61,6 +63,13 @@ QString ParameterJsonText(const QJsonObject& fields);
 // for ServerDomain. The same checks and errors as ApplyJson.
 [[nodiscard]] std::optional<Error> ApplyFieldText(const QString& field, const QString& value,
                                                   protocol::ParameterSet& values);
+
+// One field's value as `get --json` gives it, from its text as a write's comparison writes it
+// (protocol::FieldDifference): numbers and indexes as numbers, booleans as booleans, addresses
+// and texts as strings; an index outside its list, or "none" for a coded choice's byte that no
+// code stands for, as null. A text that is no value of the field (or of an unknown field)
+// stays a string, as it is.
+QJsonValue FieldValueJson(const std::string& field, const std::string& text);
 
 // "Field=value", split at the first "=", then as ApplyFieldText.
 [[nodiscard]] std::optional<Error> ApplyAssignment(const QString& assignment,

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "ctl/ctl_harness.h"
+#include "support/documented_json_keys.h"
 #include "support/wine.h"
 
 namespace ledcard::ctl::testing {
@@ -71,6 +72,21 @@ TEST(CtlApply, OnlyTheCardsThatDifferAreWrittenAndASecondApplyWritesNone) {
   }
   const QJsonObject change = cards[0].toObject().value(QStringLiteral("changes")).toArray()[0].toObject();
   EXPECT_EQ(change.value(QStringLiteral("field")).toString(), QStringLiteral("PixelWidth"));
+  EXPECT_EQ(change.value(QStringLiteral("before")), QJsonValue(64)) << "typed as get types it";
+  EXPECT_EQ(change.value(QStringLiteral("after")), QJsonValue(96));
+  // The keys the manual page gives: set's, and apply's own.
+  const auto setObjects = testsupport::DocumentedJsonObjects(QStringLiteral("set --json"));
+  const auto applyObjects = testsupport::DocumentedJsonObjects(QStringLiteral("apply --json"));
+  ASSERT_FALSE(setObjects.empty());
+  ASSERT_EQ(applyObjects.size(), 2u);
+  const auto keysOf = [](const QJsonObject& object) {
+    const QStringList keys = object.keys();
+    return QSet<QString>(keys.begin(), keys.end());
+  };
+  for (const QJsonValue& card : cards) {
+    EXPECT_EQ(keysOf(card.toObject()), setObjects[0] + applyObjects[0]);
+  }
+  EXPECT_EQ(keysOf(change), applyObjects[1]);
 
   const CtlRun again = RunCtl(Command(block, "apply", Cards(3) + QStringList{QStringLiteral("PixelWidth=96")}));
   EXPECT_EQ(again.exitCode, 0);

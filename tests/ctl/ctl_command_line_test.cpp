@@ -23,6 +23,7 @@ TEST_P(CtlUsage, ExitsTwoAndNamesWhatWasWrong) {
   const UsageCase& c = GetParam();
   const CtlRun run = RunCtl(Block(40).clientOptions() + c.arguments);
   EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+  EXPECT_TRUE(run.err.startsWith(QStringLiteral("ledcardctl: "))) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
   EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
 }
@@ -171,6 +172,9 @@ TEST_P(CtlHelp, DocumentsEveryOption) {
   const HelpCase& c = GetParam();
   const CtlRun run = RunCtl(c.arguments);
   EXPECT_EQ(run.exitCode, 0);
+  // The program is started by its whole path; the usage line names it without the folder.
+  EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: ledcardctl [options] ")))
+      << run.out.left(200).toStdString();
   const QStringList global{Utf8("--local <ADDR>"), Utf8("--local-port <N>"), Utf8("--target <ADDR>"),
                            Utf8("--port <N>"),     Utf8("--timeout-ms <N>"), Utf8("-v, --verbose"),
                            Utf8("--version"),      Utf8("Exit status")};

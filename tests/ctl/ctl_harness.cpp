@@ -31,7 +31,7 @@ QStringList CtlRun::outLines() const { return out.split(QLatin1Char('\n'), Qt::S
 
 QJsonDocument CtlRun::outJson() const { return QJsonDocument::fromJson(out.toUtf8()); }
 
-CtlRun RunCtl(const QStringList& arguments, const QString& outputFile) {
+CtlRun RunCtl(const QStringList& arguments, const QString& outputFile, const QByteArray& input) {
   QProcess process;
   if (!outputFile.isEmpty()) process.setStandardOutputFile(outputFile);
   process.start(QStringLiteral(LEDCARD_CTL_PATH), arguments);
@@ -40,6 +40,8 @@ CtlRun RunCtl(const QStringList& arguments, const QString& outputFile) {
     run.err = QStringLiteral("ledcardctl did not start: ") + process.errorString();
     return run;
   }
+  process.write(input);
+  process.closeWriteChannel();
   if (!process.waitForFinished(kProcessTimeoutMs)) {
     process.kill();
     process.waitForFinished();

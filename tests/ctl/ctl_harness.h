@@ -30,8 +30,10 @@ struct CtlRun {
   QJsonDocument outJson() const;
 };
 
-// With `outputFile`, standard output goes to that file instead of `out`.
-CtlRun RunCtl(const QStringList& arguments, const QString& outputFile = {});
+// With `outputFile`, standard output goes to that file instead of `out`; `input` is what the
+// program reads on standard input (nothing: it reads end of file).
+CtlRun RunCtl(const QStringList& arguments, const QString& outputFile = {},
+              const QByteArray& input = {});
 
 // One datagram the client sent, from its -v log: where it went and its frames in hex, one
 // frame a line as "A1 14 02 | 00 00 | FF".

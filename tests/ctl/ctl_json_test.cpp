@@ -1,40 +1,25 @@
 // The JSON of ledcardctl against the emulator: every command's keys are those its manual page
-// documents, search --json-lines writes one object a line, set --json one object per card with
-// its status, its differences and the addresses used.
+// documents, in the one style the page names; search --json-lines writes one object a line,
+// set --json one object per card with its status, its differences (typed as get --json types
+// the fields) and the addresses used.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <vector>
 
 #include "ctl/ctl_harness.h"
+#include "link/parameter_json.h"
+#include "support/documented_json_keys.h"
 #include "support/wine.h"
 
 namespace ledcard::ctl::testing {
 namespace {
 
-// The keys listed under one "## ..." heading of the JSON section of ledcardctl(1): every
-// *key* of its items, the lines "- *key*: ..." with the lines that continue them.
-QSet<QString> DocumentedKeys(const QString& heading) {
-  QFile page(QStringLiteral(LEDCARD_SOURCE_DIR "/man/ledcardctl.1.scd"));
-  EXPECT_TRUE(page.open(QIODevice::ReadOnly));
-  const QString text = QString::fromUtf8(page.readAll());
-  const qsizetype start = text.indexOf(QStringLiteral("## ") + heading);
-  EXPECT_GE(start, 0) << heading.toStdString();
-  qsizetype end = text.indexOf(QStringLiteral("\n#"), start + 3);
-  if (end < 0) end = text.size();
-  QSet<QString> keys;
-  static const QRegularExpression item(QStringLiteral("^- (.*?)(?=\\n- |\\n\\n|\\z)"),
-                                       QRegularExpression::MultilineOption |
-                                           QRegularExpression::DotMatchesEverythingOption);
-  static const QRegularExpression key(QStringLiteral("\\*(\\w+)\\*"));
-  for (const auto& match : item.globalMatch(text.mid(start, end - start))) {
-    for (const auto& name : key.globalMatch(match.captured(1))) keys.insert(name.captured(1));
-  }
-  return keys;
-}
+using testsupport::DocumentedJsonObjects;
+using testsupport::IsClientKey;
 
 QSet<QString> KeysOf(const QJsonObject& object) {
   const QStringList keys = object.keys();
@@ -53,8 +38,11 @@ TEST(CtlJson, SearchJsonLinesWritesOneDocumentedObjectALine) {
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QStringList lines = run.outLines();
   ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
-  const QSet<QString> documented = DocumentedKeys(QStringLiteral("search --json"));
+  const std::vector<QSet<QString>> objects = DocumentedJsonObjects(QStringLiteral("search --json"));
+  ASSERT_EQ(objects.size(), 1u);
+  const QSet<QString> documented = objects.front();
   ASSERT_EQ(documented.size(), 7);
+  for (const QString& key : documented) EXPECT_TRUE(IsClientKey(key)) << key.toStdString();
   for (int i = 0; i < lines.size(); ++i) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(lines[i].toUtf8(), &error);
@@ -83,7 +71,12 @@ TEST(CtlJson, GetJsonKeysAreTheDocumentedFields) {
                                                                 QStringLiteral("--ip"), block.card,
                                                                 QStringLiteral("--json")});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(KeysOf(run.outJson().object()), DocumentedKeys(QStringLiteral("get --json")));
+  const std::vector<QSet<QString>> objects = DocumentedJsonObjects(QStringLiteral("get --json"));
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(KeysOf(run.outJson().object()), objects.front());
+  // The block's own field names, the format of a saved block.
+  const QStringList fields = link::ParameterFieldNames();
+  EXPECT_EQ(objects.front(), QSet<QString>(fields.begin(), fields.end()));
 }
 
 QStringList SetJson(const Block& block, const QStringList& arguments) {
@@ -105,13 +98,15 @@ TEST(CtlJson, SetJsonHasOneDocumentedObjectPerCardInTheOrderGiven) {
   EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
   const QJsonArray cards = run.outJson().array();
   ASSERT_EQ(cards.size(), 2) << run.out.toStdString();
-  const QSet<QString> documented = DocumentedKeys(QStringLiteral("set --json"));
-  ASSERT_EQ(documented.size(), 12);  // the card's nine keys and a difference's three
-  const QSet<QString> differenceKeys{QStringLiteral("field"), QStringLiteral("written"),
-                                     QStringLiteral("reported")};
-  for (const QJsonValue& card : cards) {
-    EXPECT_EQ(KeysOf(card.toObject()) + differenceKeys, documented);
+  // A card's object, and the object of one of its differences.
+  const std::vector<QSet<QString>> objects = DocumentedJsonObjects(QStringLiteral("set --json"));
+  ASSERT_EQ(objects.size(), 2u);
+  ASSERT_EQ(objects[0].size(), 9);
+  ASSERT_EQ(objects[1].size(), 3);
+  for (const QSet<QString>& keys : objects) {
+    for (const QString& key : keys) EXPECT_TRUE(IsClientKey(key)) << key.toStdString();
   }
+  for (const QJsonValue& card : cards) EXPECT_EQ(KeysOf(card.toObject()), objects[0]);
 
   const QJsonObject moved = cards[0].toObject();
   EXPECT_EQ(moved.value(QStringLiteral("card")).toString(), QStringLiteral("02:4C:43:00:00:02"));
@@ -119,43 +114,65 @@ TEST(CtlJson, SetJsonHasOneDocumentedObjectPerCardInTheOrderGiven) {
   EXPECT_EQ(moved.value(QStringLiteral("status")).toString(), QStringLiteral("confirmed"));
   EXPECT_TRUE(moved.value(QStringLiteral("reason")).isNull());
   EXPECT_EQ(moved.value(QStringLiteral("mac")).toString(), QStringLiteral("02:4C:43:00:00:02"));
-  EXPECT_EQ(moved.value(QStringLiteral("ipBefore")).toString(), block.at(3));
-  EXPECT_EQ(moved.value(QStringLiteral("ipWritten")).toString(), block.at(40));
-  EXPECT_EQ(moved.value(QStringLiteral("sentTo")).toString(), block.card);  // the --target
+  EXPECT_EQ(moved.value(QStringLiteral("ip_before")).toString(), block.at(3));
+  EXPECT_EQ(moved.value(QStringLiteral("ip_written")).toString(), block.at(40));
+  EXPECT_EQ(moved.value(QStringLiteral("sent_to")).toString(), block.card);  // the --target
   EXPECT_EQ(moved.value(QStringLiteral("differences")).toArray(), QJsonArray());
 
   const QJsonObject silent = cards[1].toObject();
   EXPECT_EQ(silent.value(QStringLiteral("status")).toString(), QStringLiteral("no-answer"));
   EXPECT_EQ(silent.value(QStringLiteral("reason")).toString(),
             QStringLiteral("no parameter reply within 300 ms"));
-  EXPECT_TRUE(silent.value(QStringLiteral("ipBefore")).isNull());
-  EXPECT_TRUE(silent.value(QStringLiteral("ipWritten")).isNull());
+  EXPECT_TRUE(silent.value(QStringLiteral("ip_before")).isNull());
+  EXPECT_TRUE(silent.value(QStringLiteral("ip_written")).isNull());
   EXPECT_EQ(silent.value(QStringLiteral("mac")).toString(), QStringLiteral("02:4C:43:00:00:77"));
-  EXPECT_EQ(silent.value(QStringLiteral("sentTo")).toString(), block.card);
+  EXPECT_EQ(silent.value(QStringLiteral("sent_to")).toString(), block.card);
 }
 
-TEST(CtlJson, SetJsonListsTheDifferencesOfAWriteThatWasNotConfirmed) {
+TEST(CtlJson, SetJsonListsTheDifferencesOfAWriteThatWasNotConfirmedTypedAsGetTypesThem) {
   const Block block(63);
   const auto sim = StartSim(block, {QStringLiteral("--ignore-writes")});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
   const CtlRun run =
       RunCtl(SetJson(block, {QStringLiteral("--ip"), block.card, QStringLiteral("ServerPort=7002"),
-                             QStringLiteral("Gateway=127.0.0.9")}));
+                             QStringLiteral("Gateway=127.0.0.9"), QStringLiteral("PixelColor=0"),
+                             QStringLiteral("IpConfigMode=1"), QStringLiteral("DnsManual=false")}));
   EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
   const QJsonObject card = run.outJson().array().first().toObject();
   EXPECT_EQ(card.value(QStringLiteral("status")).toString(), QStringLiteral("not-confirmed"));
   EXPECT_EQ(card.value(QStringLiteral("reason")).toString(),
-            QStringLiteral("Gateway, ServerPort differ"));
-  EXPECT_EQ(card.value(QStringLiteral("ipWritten")).toString(), block.card);
+            QStringLiteral("PixelColor, Gateway, ServerPort, IpConfigMode, DnsManual differ"));
+  EXPECT_EQ(card.value(QStringLiteral("ip_written")).toString(), block.card);
+  const auto difference = [](const char* field, const QJsonValue& written,
+                             const QJsonValue& reported) {
+    return QJsonObject{{QStringLiteral("field"), QLatin1String(field)},
+                       {QStringLiteral("written"), written},
+                       {QStringLiteral("reported"), reported}};
+  };
   const QJsonArray expected{
-      QJsonObject{{QStringLiteral("field"), QStringLiteral("Gateway")},
-                  {QStringLiteral("written"), QStringLiteral("127.0.0.9")},
-                  {QStringLiteral("reported"), QStringLiteral("127.0.0.1")}},
-      QJsonObject{{QStringLiteral("field"), QStringLiteral("ServerPort")},
-                  {QStringLiteral("written"), QStringLiteral("7002")},
-                  {QStringLiteral("reported"), QStringLiteral("5005")}}};
-  EXPECT_EQ(card.value(QStringLiteral("differences")).toArray(), expected);
+      difference("PixelColor", 0, 1),
+      difference("Gateway", QStringLiteral("127.0.0.9"), QStringLiteral("127.0.0.1")),
+      difference("ServerPort", 7002, 5005), difference("IpConfigMode", 1, 0),
+      difference("DnsManual", false, true)};
+  EXPECT_EQ(card.value(QStringLiteral("differences")).toArray(), expected) << run.out.toStdString();
+  // The keys of a difference are those the manual page lists.
+  const std::vector<QSet<QString>> objects = DocumentedJsonObjects(QStringLiteral("set --json"));
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(KeysOf(expected.first().toObject()), objects[1]);
+  EXPECT_EQ(KeysOf(card.value(QStringLiteral("differences")).toArray().first().toObject()),
+            objects[1]);
+
+  // The same values as get --json gives the card's fields.
+  const CtlRun get =
+      RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"), QStringLiteral("--ip"),
+                                                 block.card, QStringLiteral("--json")});
+  ASSERT_EQ(get.exitCode, 0) << get.err.toStdString();
+  for (const QJsonValue& value : expected) {
+    const QJsonObject object = value.toObject();
+    EXPECT_EQ(get.outJson().object().value(object.value(QStringLiteral("field")).toString()),
+              object.value(QStringLiteral("reported")));
+  }
 }
 
 TEST(CtlJson, SetJsonReportsARefusedWriteWithItsReason) {
@@ -169,8 +186,8 @@ TEST(CtlJson, SetJsonReportsARefusedWriteWithItsReason) {
   EXPECT_EQ(card.value(QStringLiteral("status")).toString(), QStringLiteral("refused"));
   EXPECT_EQ(card.value(QStringLiteral("reason")).toString(),
             QStringLiteral("NetSpeed has nothing chosen"));
-  EXPECT_EQ(card.value(QStringLiteral("ipBefore")).toString(), block.card);
-  EXPECT_TRUE(card.value(QStringLiteral("ipWritten")).isNull());
+  EXPECT_EQ(card.value(QStringLiteral("ip_before")).toString(), block.card);
+  EXPECT_TRUE(card.value(QStringLiteral("ip_written")).isNull());
 }
 
 // Six pairs of hex digits joined by ":" or "-", not part of a longer run (the internal code

@@ -1,6 +1,6 @@
 // What ledcardctl does with output that could mislead: standard output that cannot be written
-// (the command must not succeed), card texts with control characters (escaped in text and
-// CSV), CSV cells a spreadsheet would run as formulas, and a --file too large to be a block.
+// (the command must not succeed), card texts with control characters (escaped in text, CSV
+// and JSON), CSV cells a spreadsheet would run as formulas, and a --file too large to be a block.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -47,11 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
         FullCase{"Help", 84, {Utf8("set"), Utf8("--help")}}),
     [](const ::testing::TestParamInfo<FullCase>& info) { return std::string(info.param.name); });
 
-// A model with an escape sequence that would turn a terminal red and ring its bell. (The
-// decoder trims control characters at either end of a model, as blanks.)
-const QString kHostileModel = QStringLiteral("A\x1b[31mRED\x07,B");
+// A model with an escape sequence that would turn a terminal red and ring its bell, and a DEL.
+// (The decoder trims control characters at either end of a model, as blanks.)
+const QString kHostileModel = QStringLiteral("A\x1b[31mRED\x07\x7f,B");
 
-TEST(CtlSafeOutput, ControlCharactersOfTheModelAreEscapedInTextAndCsv) {
+// No control character of the model reaches the terminal as it is.
+void ExpectNoRawControl(const QString& out) {
+  for (const char16_t control : {u'\x1b', u'\x07', u'\x7f'}) {
+    EXPECT_FALSE(out.contains(QChar(control)))
+        << static_cast<int>(control) << " in " << out.toStdString();
+  }
+}
+
+TEST(CtlSafeOutput, ControlCharactersOfTheModelAreEscapedInEveryForm) {
   const Block block(71);
   const auto sim = StartSim(block, {QStringLiteral("--model"), kHostileModel});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
@@ -61,23 +69,30 @@ TEST(CtlSafeOutput, ControlCharactersOfTheModelAreEscapedInTextAndCsv) {
 
   const CtlRun table = RunCtl(block.clientOptions() + search);
   ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
-  EXPECT_FALSE(table.out.contains(QChar(0x1b))) << table.out.toStdString();
-  EXPECT_FALSE(table.out.contains(QChar(0x07)));
-  EXPECT_TRUE(table.out.contains(QStringLiteral("A\\x1b[31mRED\\x07,B"))) << table.out.toStdString();
+  ExpectNoRawControl(table.out);
+  EXPECT_TRUE(table.out.contains(QStringLiteral("A\\x1b[31mRED\\x07\\x7f,B")))
+      << table.out.toStdString();
 
   const CtlRun csv = RunCtl(block.clientOptions() + search + QStringList{QStringLiteral("--csv")});
   ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
   ASSERT_EQ(csv.outLines().size(), 2) << csv.out.toStdString();
-  EXPECT_TRUE(csv.outLines()[1].startsWith(QStringLiteral("1,\"A\\x1b[31mRED\\x07,B\",")))
+  ExpectNoRawControl(csv.out);
+  EXPECT_TRUE(csv.outLines()[1].startsWith(QStringLiteral("1,\"A\\x1b[31mRED\\x07\\x7f,B\",")))
       << csv.out.toStdString();
 
-  // JSON carries the text as it is, escaped by JSON's own rules.
-  const CtlRun json =
-      RunCtl(block.clientOptions() + search + QStringList{QStringLiteral("--json")});
-  ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
-  EXPECT_TRUE(json.out.contains(QStringLiteral("\\u001b"))) << json.out.toStdString();
-  EXPECT_EQ(json.outJson().array().first().toObject().value(QStringLiteral("model")).toString(),
-            kHostileModel);
+  // JSON carries the text as it is, every control character escaped, DEL too.
+  for (const QString& form : {QStringLiteral("--json"), QStringLiteral("--json-lines")}) {
+    SCOPED_TRACE(form.toStdString());
+    const CtlRun json = RunCtl(block.clientOptions() + search + QStringList{form});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    ExpectNoRawControl(json.out);
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"A\\u001b[31mRED\\u0007\\u007f,B\"")))
+        << json.out.toStdString();
+    const QJsonDocument document = form == QLatin1String("--json")
+                                       ? QJsonDocument(json.outJson().array().first().toObject())
+                                       : QJsonDocument::fromJson(json.out.toUtf8());
+    EXPECT_EQ(document.object().value(QStringLiteral("model")).toString(), kHostileModel);
+  }
 }
 
 struct CsvCase {
@@ -108,24 +123,32 @@ INSTANTIATE_TEST_SUITE_P(Models, CtlCsvFormula,
                                            CsvCase{94, "=A1,B", "\"'=A1,B\""},
                                            CsvCase{95, "LED-A=1", "LED-A=1"}));
 
-TEST(CtlSafeOutput, ControlCharactersOfTheDomainAreEscapedInTheText) {
+TEST(CtlSafeOutput, ControlCharactersOfTheDomainAreEscapedInTextAndJson) {
   const Block block(73);
   const auto sim = StartSim(block);
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
-  const CtlRun set = RunCtl(
-      block.clientOptions() +
-      QStringList{QStringLiteral("set"), QStringLiteral("--ip"), block.card,
-                  QStringLiteral("ServerByDomain=true"), QStringLiteral("ServerDomain=led\x1b]0;x\x07.example"),
-                  QStringLiteral("DnsServer=127.0.0.1")} +
-      FastConfirmation());
+  const CtlRun set = RunCtl(block.clientOptions() +
+                            QStringList{QStringLiteral("set"), QStringLiteral("--ip"), block.card,
+                                        QStringLiteral("ServerByDomain=true"),
+                                        QStringLiteral("ServerDomain=led\x1b]0;x\x07\x7f.example"),
+                                        QStringLiteral("DnsServer=127.0.0.1")} +
+                            FastConfirmation());
   ASSERT_EQ(set.exitCode, 0) << set.out.toStdString() << set.err.toStdString();
 
   const CtlRun text = RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"),
                                                                  QStringLiteral("--ip"), block.card});
   ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
-  EXPECT_FALSE(text.out.contains(QChar(0x1b))) << text.out.toStdString();
-  EXPECT_TRUE(text.out.contains(QStringLiteral("led\\x1b]0;x\\x07.example")))
+  ExpectNoRawControl(text.out);
+  EXPECT_TRUE(text.out.contains(QStringLiteral("led\\x1b]0;x\\x07\\x7f.example")))
       << text.out.toStdString();
+
+  const CtlRun json =
+      RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"), QStringLiteral("--ip"),
+                                                 block.card, QStringLiteral("--json")});
+  ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+  ExpectNoRawControl(json.out);
+  EXPECT_TRUE(json.out.contains(QStringLiteral("\"led\\u001b]0;x\\u0007\\u007f.example\"")))
+      << json.out.toStdString();
 }
 
 TEST(CtlSafeOutput, FileLargerThanOneMebibyteIsRefused) {
@@ -140,13 +163,19 @@ TEST(CtlSafeOutput, FileLargerThanOneMebibyteIsRefused) {
   file.close();
   ASSERT_EQ(QFile(big).size(), 1024 * 1024 + 1);
 
-  for (const QString& path : {big, QStringLiteral("/dev/zero")}) {
+  QFile bigFile(big);
+  ASSERT_TRUE(bigFile.open(QIODevice::ReadOnly));
+  const QByteArray bigContent = bigFile.readAll();
+  // The file by its name, a file that never ends, and the file on standard input.
+  for (const QString& path : {big, QStringLiteral("/dev/zero"), QStringLiteral("-")}) {
     SCOPED_TRACE(path.toStdString());
-    const CtlRun run = RunCtl(Block(74).clientOptions() +
-                              QStringList{QStringLiteral("set"), QStringLiteral("--ip"),
-                                          Block(74).card, QStringLiteral("--file"), path});
+    const CtlRun run = RunCtl(
+        Block(74).clientOptions() + QStringList{QStringLiteral("set"), QStringLiteral("--ip"),
+                                                Block(74).card, QStringLiteral("--file"), path},
+        {}, path == QLatin1String("-") ? bigContent : QByteArray());
     EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("--file %1 is larger than 1 MiB").arg(path)))
+    const QString named = path == QLatin1String("-") ? QStringLiteral("- (standard input)") : path;
+    EXPECT_TRUE(run.err.contains(QStringLiteral("--file %1 is larger than 1 MiB").arg(named)))
         << run.err.toStdString();
   }
 }

@@ -116,6 +116,32 @@ TEST(CtlSet, FileFieldsApplyFirstAndPairsOnTop) {
   EXPECT_EQ(after.value(QStringLiteral("CardMac")).toString(), QStringLiteral("02:4C:43:00:00:01"));
 }
 
+TEST(CtlSet, FileDashIsReadFromStandardInput) {
+  const Block block(32);
+  const auto sim = StartSim(block);
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
+  const QStringList card{QStringLiteral("--ip"), block.card};
+  const QStringList fromInput = card + QStringList{QStringLiteral("--file"), QStringLiteral("-")};
+
+  const CtlRun run = RunCtl(Set(block, fromInput), {}, R"({"PixelWidth": 72, "DayBrightness": 2})");
+  ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+  const QJsonObject after = GetJson(block, card);
+  EXPECT_EQ(after.value(QStringLiteral("PixelWidth")).toInt(), 72);
+  EXPECT_EQ(after.value(QStringLiteral("DayBrightness")).toInt(), 2);
+
+  // What is wrong with it names standard input; nothing is written.
+  for (const auto& [input, says] :
+       {std::pair{QByteArray("{\"PixelWidth\": "), "--file - (standard input) is not valid JSON"},
+        std::pair{QByteArray("{\"PixelWidth\": -1}"),
+                  "--file - (standard input): PixelWidth: expected an integer 0 to 65535"}}) {
+    SCOPED_TRACE(input.toStdString());
+    const CtlRun refused = RunCtl(Set(block, fromInput), {}, input);
+    EXPECT_EQ(refused.exitCode, 2) << refused.out.toStdString();
+    EXPECT_TRUE(refused.err.contains(QLatin1String(says))) << refused.err.toStdString();
+  }
+  EXPECT_EQ(GetJson(block, card).value(QStringLiteral("PixelWidth")).toInt(), 72);
+}
+
 // A card that answers the first N reads after a write with its old values.
 struct StaleCase {
   const char* name;

@@ -8,7 +8,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <vector>
 
+#include "support/documented_json_keys.h"
 #include "support/netns.h"
 
 namespace ledcard {
@@ -60,6 +63,12 @@ TEST(CtlAdaptersInNamespaces, ListsTheAdapterWithItsMaskAndMacAsJsonAndText) {
   ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
   const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
   ASSERT_EQ(rows.size(), 1) << json.out.toStdString();  // loopback is left out
+  const std::vector<QSet<QString>> documented =
+      testsupport::DocumentedJsonObjects(QStringLiteral("adapters --json"));
+  ASSERT_EQ(documented.size(), 1u);
+  const QStringList keys = rows[0].toObject().keys();
+  EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()), documented.front());
+  for (const QString& key : keys) EXPECT_TRUE(testsupport::IsClientKey(key)) << key.toStdString();
   EXPECT_EQ(rows[0].toObject(),
             (QJsonObject{{QStringLiteral("name"), QStringLiteral("eth0")},
                          {QStringLiteral("description"), QStringLiteral("eth0")},
@@ -75,23 +84,30 @@ TEST(CtlAdaptersInNamespaces, ListsTheAdapterWithItsMaskAndMacAsJsonAndText) {
                           mac + QLatin1Char('\n'));
 }
 
+// A namespace of its own, with nothing but its loopback.
+CommandRun RunInLoopbackAlone(const QStringList& arguments) {
+  return RunCommand(QStringList{QStringLiteral("unshare"), QStringLiteral("--net"),
+                                QStringLiteral(LEDCARD_CTL_PATH)} +
+                    arguments);
+}
+
 TEST(CtlAdaptersInNamespaces, HostWithLoopbackAloneSaysSoAndExitsThree) {
   if (auto reason = testsupport::NamespacesUnavailable()) GTEST_SKIP() << reason->toStdString();
-  for (const QStringList& arguments :
-       {QStringList{QStringLiteral("adapters")},
-        QStringList{QStringLiteral("adapters"), QStringLiteral("--json")}}) {
-    SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
-    // A namespace of its own, with nothing but its loopback.
-    const CommandRun run = RunCommand(QStringList{QStringLiteral("unshare"), QStringLiteral("--net"),
-                                           QStringLiteral(LEDCARD_CTL_PATH)} +
-                               arguments);
-    EXPECT_EQ(run.exitCode, 3);
-    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-    EXPECT_TRUE(run.err.startsWith(QStringLiteral(
-        "ledcardctl: network error: this host has no network adapter with an IPv4 address "
-        "other than loopback")))
-        << run.err.toStdString();
-  }
+  const CommandRun run = RunInLoopbackAlone({QStringLiteral("adapters")});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+  EXPECT_TRUE(run.err.startsWith(QStringLiteral(
+      "ledcardctl: network error: this host has no network adapter with an IPv4 address "
+      "other than loopback")))
+      << run.err.toStdString();
+}
+
+TEST(CtlAdaptersInNamespaces, JsonOfAHostWithLoopbackAloneIsAnEmptyArray) {
+  if (auto reason = testsupport::NamespacesUnavailable()) GTEST_SKIP() << reason->toStdString();
+  const CommandRun run = RunInLoopbackAlone({QStringLiteral("adapters"), QStringLiteral("--json")});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, QStringLiteral("[]\n"));
+  EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }
 
 }  // namespace

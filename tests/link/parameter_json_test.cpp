@@ -9,7 +9,9 @@
 
 #include "core/protocol_fixtures.h"
 #include "link/sample_block.h"
+#include "protocol/card_side.h"
 #include "protocol/parameter_reply.h"
+#include "protocol/write_check.h"
 
 namespace ledcard::link {
 namespace {
@@ -227,6 +229,93 @@ TEST(ApplyAssignment, StoresEachKindOfValue) {
   EXPECT_EQ(values.ServerDomain, "a=b.example") << "split at the first =";
   EXPECT_EQ(values.FirmwareVersion, 255);
 }
+
+// SampleBlock with every field a write carries changed.
+ParameterSet OtherBlock() {
+  ParameterSet v = SampleBlock();
+  v.PixelWidth = 128;
+  v.PixelHeight = 64;
+  v.PixelColor = 2;
+  v.ScanModeIndex = 3;
+  v.DayBrightness = 5;
+  v.NightBrightness = 1;
+  v.OESignal = 0;
+  v.DataBit = 1;
+  v.DisplayContent = 0;
+  v.ClockFrequency = 0;
+  v.RowOrder = 1;
+  v.EmptyDisplay = 0;
+  v.CommInterface = 0;
+  v.BaudRate = 1;
+  v.NetSpeed = 0;
+  v.DisplayConversion = 0;
+  v.Rs485Address = 4;
+  v.CardIP = {10, 1, 2, 3};
+  v.SubnetMask = {255, 255, 0, 0};
+  v.Gateway = {10, 1, 0, 1};
+  v.ServerAddress = {10, 1, 0, 9};
+  v.ServerPort = 9001;
+  v.ServerDomain = "cards.example.net";
+  v.DnsServer = {10, 1, 0, 53};
+  v.IpConfigMode = 0;
+  v.DnsManual = true;
+  return v;
+}
+
+TEST(FieldValueJson, EachDifferenceOfAWriteTakesTheFormThatGetGives) {
+  const ParameterSet written = OtherBlock();
+  const protocol::ParameterReply reply =
+      protocol::DecodeParameterReply(protocol::EncodeParameterReply(SampleBlock()));
+  const std::vector<protocol::FieldDifference> differences =
+      protocol::WriteDifferences(written, true, reply);
+  // Every field the write carries differs; ServerByDomain is the one left as it was.
+  ASSERT_EQ(differences.size(), static_cast<std::size_t>(ParameterFieldNames().size() -
+                                                         ReportedOnlyFieldNames().size() - 1));
+  const QJsonObject writtenJson = ParameterSetToJson(written);
+  const QJsonObject reportedJson = ReplyToJson(reply);
+  for (const protocol::FieldDifference& difference : differences) {
+    SCOPED_TRACE(difference.field);
+    const QString field = QString::fromStdString(difference.field);
+    EXPECT_EQ(FieldValueJson(difference.field, difference.written), writtenJson.value(field));
+    EXPECT_EQ(FieldValueJson(difference.field, difference.reported), reportedJson.value(field));
+  }
+}
+
+struct ValueCase {
+  const char* field;
+  const char* text;
+  QJsonValue json;
+};
+
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.field << '=' << c.text; }
+
+class FieldValueJsonCase : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(FieldValueJsonCase, GivesTheFieldsForm) {
+  EXPECT_EQ(FieldValueJson(GetParam().field, GetParam().text), GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FieldValueJsonCase,
+    ::testing::Values(ValueCase{"PixelWidth", "320", QJsonValue(320)},
+                      ValueCase{"FirmwareVersion", "54", QJsonValue(54)},
+                      ValueCase{"Rs485Address", "0", QJsonValue(0)},
+                      ValueCase{"DnsManual", "false", QJsonValue(false)},
+                      ValueCase{"ServerByDomain", "true", QJsonValue(true)},
+                      ValueCase{"Gateway", "192.168.1.1",
+                                QJsonValue(QStringLiteral("192.168.1.1"))},
+                      ValueCase{"ServerDomain", "123", QJsonValue(QStringLiteral("123"))},
+                      // Nothing chosen, as get --json shows it: a byte none of the codes stands
+                      // for, an index outside its list.
+                      ValueCase{"NetSpeed", "none", QJsonValue(QJsonValue::Null)},
+                      ValueCase{"PixelColor", "3", QJsonValue(QJsonValue::Null)},
+                      ValueCase{"IpConfigMode", "-1", QJsonValue(QJsonValue::Null)},
+                      // What is no value of the field stays the text it was.
+                      ValueCase{"CardIP", "not writable: CardIP is 0.0.0.0",
+                                QJsonValue(QStringLiteral("not writable: CardIP is 0.0.0.0"))},
+                      ValueCase{"PixelWidth", "wide", QJsonValue(QStringLiteral("wide"))},
+                      ValueCase{"ParameterSet", "not readable as a write",
+                                QJsonValue(QStringLiteral("not readable as a write"))}));
 
 }  // namespace
 }  // namespace ledcard::link

@@ -48,18 +48,19 @@ std::vector<AdapterRow> HostAdapterRows() {
 
 int RunAdapters(const AdaptersOptions& options) {
   const std::vector<AdapterRow> rows = HostAdapterRows();
+  // A script asked for the list: an empty list is an answer, as `ip -j address` gives it.
+  if (options.json) {
+    QJsonArray array;
+    for (const AdapterRow& row : rows) array.append(JsonOf(row));
+    PrintLine(IndentedJson(array));
+    return kExitDone;
+  }
   if (rows.empty()) {
     PrintErrorLine(QStringLiteral(
         "ledcardctl: network error: this host has no network adapter with an IPv4 address "
         "other than loopback; connect or configure one, or try the emulator on a loopback "
         "address with --local and --target"));
     return kExitNetworkError;
-  }
-  if (options.json) {
-    QJsonArray array;
-    for (const AdapterRow& row : rows) array.append(JsonOf(row));
-    PrintLine(IndentedJson(array));
-    return kExitDone;
   }
   PrintLine(QStringLiteral("name\tdescription\taddress\tmask\tmac"));
   for (const AdapterRow& row : rows) {

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "link/parameter_json.h"
 
@@ -36,28 +39,59 @@ std::optional<Error> ApplyEdits(const BlockEdits& edits, protocol::ParameterSet&
 // never end).
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
-Parsed<QJsonObject> ReadFileFields(const QString& path) {
-  QFile file(path);
+// "-" stands for standard input, as it does for most programs that read a file.
+bool IsStandardInput(const QString& path) { return path == QLatin1String("-"); }
+
+// The file as the messages name it.
+QString FileName(const QString& path) {
+  return IsStandardInput(path) ? QStringLiteral("- (standard input)") : path;
+}
+
+// At most kMaxFileBytes + 1 bytes: one more than a block may take tells that it is too large.
+// A pipe may hand its bytes over in pieces.
+Parsed<QByteArray> ReadFileBytes(const QString& given, const QString& path) {
+  QByteArray content;
+  if (IsStandardInput(given)) {
+    // Read by the C library: Qt's file on a Windows pipe takes its end for an error.
+    char piece[16 * 1024];
+    std::size_t read = 0;
+    do {
+      read = std::fread(piece, 1, sizeof piece, stdin);
+      content.append(piece, static_cast<qsizetype>(read));
+    } while (read == sizeof piece && content.size() <= kMaxFileBytes);
+    if (std::ferror(stdin)) {
+      return Parsed<QByteArray>::Fail(QStringLiteral("--file %1 cannot be read: %2")
+                                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    return {content, {}};
+  }
+  QFile file(given);
   if (!file.open(QIODevice::ReadOnly)) {
-    return Parsed<QJsonObject>::Fail(
+    return Parsed<QByteArray>::Fail(
         QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
   }
-  // A pipe may hand its bytes over in pieces.
-  QByteArray content;
   while (content.size() <= kMaxFileBytes) {
     const QByteArray piece = file.read(kMaxFileBytes + 1 - content.size());
     if (piece.isEmpty()) break;
     content += piece;
   }
+  if (file.error() != QFileDevice::NoError) {
+    return Parsed<QByteArray>::Fail(
+        QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
+  }
+  return {content, {}};
+}
+
+Parsed<QJsonObject> ReadFileFields(const QString& given) {
+  const QString path = FileName(given);
+  const Parsed<QByteArray> read = ReadFileBytes(given, path);
+  if (!read) return Parsed<QJsonObject>::Fail(read.error);
+  const QByteArray& content = *read.value;
   if (content.size() > kMaxFileBytes) {
     return Parsed<QJsonObject>::Fail(
         QStringLiteral("--file %1 is larger than 1 MiB; it must hold one JSON object of fields, "
                        "as \"ledcardctl get --json\" prints it")
             .arg(path));
-  }
-  if (file.error() != QFileDevice::NoError) {
-    return Parsed<QJsonObject>::Fail(
-        QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
   }
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
@@ -108,7 +142,7 @@ Parsed<BlockEdits> LoadEdits(const SetOptions& options) {
   protocol::ParameterSet scratch;
   if (auto error = ApplyEdits(edits, scratch)) {
     const QString where = edits.fileFields.contains(QString::fromStdString(error->field))
-                              ? QStringLiteral("--file %1: ").arg(options.file)
+                              ? QStringLiteral("--file %1: ").arg(FileName(options.file))
                               : QString();
     return Parsed<BlockEdits>::Fail(where + QString::fromStdString(error->message));
   }

@@ -105,8 +105,9 @@ QList<QCommandLineOption> CommandOptionList(Command command) {
           mac,
           Valued(QStringLiteral("file"),
                  QStringLiteral("A JSON object of fields, as \"ledcardctl get --json\" prints "
-                                "it (at most 1 MiB); read-only fields (CardMac, FirmwareVersion, "
-                                "InternalCode) are ignored, null leaves the card's value."),
+                                "it (at most 1 MiB; - for standard input); read-only fields "
+                                "(CardMac, FirmwareVersion, InternalCode) are ignored, null "
+                                "leaves the card's value."),
                  QStringLiteral("FILE")),
           Valued(QStringLiteral("delay-ms"),
                  QStringLiteral("The wait after the write instead of %1 ms (%2 ms with a "

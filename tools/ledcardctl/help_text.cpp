@@ -1,5 +1,8 @@
 #include "help_text.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 namespace ledcard::ctl {
 
 namespace {
@@ -37,7 +40,7 @@ Any of the addresses can be given to --local.)";
 
 const char kAdaptersDetails[] = R"(
 Exits 3 when the host has no network adapter with an IPv4 address other than
-loopback.
+loopback; with --json it prints [] and exits 0.
 )";
 
 const char kSearch[] = R"(Sends the search request at once and again every 1.2 s until S seconds have
@@ -55,8 +58,8 @@ Columns (and the keys of the JSON objects):
   version     the firmware version byte of its reply
   addressing  ip or mac: cards of version 54 and later are read and written by
               MAC, the others by IP
-In the table and in CSV a control character of the model is written as \xHH;
-a CSV cell that starts with =, +, - or @ gets a ' in front.
+In the table and in CSV a control character of the model is written as \xHH,
+in JSON as \u00HH; a CSV cell that starts with =, +, - or @ gets a ' in front.
 
 Exits 1 when no card answered.
 )";
@@ -146,8 +149,19 @@ Exits 0 when every card confirmed its write, 1 when one did not answer or did
 not confirm, 2 when a value was refused; the worst status of all cards wins.
 )";
 
+// QCommandLineParser names the program as it was started, folder and all ("Usage:
+// Z:\tmp\...\ledcardctl.exe [options]"); the usage line names it as the messages do.
+QString NamedAsTheMessages(const QString& parserHelp) {
+  const QString usage = QStringLiteral("Usage: ");
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.isEmpty()) return parserHelp;
+  const QString started = usage + arguments.constFirst();
+  if (!parserHelp.startsWith(started)) return parserHelp;
+  return usage + QStringLiteral("ledcardctl") + parserHelp.mid(started.size());
+}
+
 QString Trimmed(const QString& parserHelp) {
-  QString text = parserHelp;
+  QString text = NamedAsTheMessages(parserHelp);
   while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
   return text;
 }

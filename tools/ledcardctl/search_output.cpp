@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <string_view>
 
+#include "display_width.h"
+#include "link/json_text.h"
 #include "text_output.h"
 
 namespace ledcard::ctl {
@@ -17,10 +20,6 @@ constexpr int kModelWidth = 16;
 constexpr int kMacWidth = 17;
 constexpr int kIpWidth = 15;
 constexpr int kVersionWidth = 7;
-
-QString Addressing(int versionByte) {
-  return protocol::UsesMacAddressing(versionByte) ? QStringLiteral("mac") : QStringLiteral("ip");
-}
 
 QString Column(const QString& text, int width) {
   return text.leftJustified(width) + QLatin1Char(' ');
@@ -57,20 +56,6 @@ QString SearchRowWriter::Header(SearchFormat format) {
   return {};
 }
 
-QJsonObject SearchRowWriter::RowJson(const protocol::NewDevice& device) {
-  const protocol::DeviceRow row = device.row();
-  const int version = device.VersionByte;
-  return QJsonObject{
-      {QStringLiteral("no"), static_cast<qint64>(device.Number)},
-      {QStringLiteral("model"), QString::fromStdString(row.Model)},
-      {QStringLiteral("mac"), QString::fromStdString(row.Mac)},
-      {QStringLiteral("ip"), QString::fromStdString(row.Ip)},
-      {QStringLiteral("mask"), QString::fromStdString(device.MaskText())},
-      {QStringLiteral("version"), version},
-      {QStringLiteral("addressing"), Addressing(version)},
-  };
-}
-
 namespace {
 
 template <typename Number>
@@ -80,7 +65,7 @@ void AppendNumber(std::string& line, Number number) {
                           std::to_chars(std::begin(digits), std::end(digits), number).ptr - digits));
 }
 
-enum class ModelCell { Printable, Csv };
+enum class ModelCell { Printable, Csv, Json };
 
 // The cells of a row, in column order. Only the model comes from the card as text; the other
 // cells are digits, hexadecimal, colons and dots written here, with nothing to escape or quote.
@@ -93,10 +78,16 @@ void AppendCell(std::string& line, std::size_t cell, const protocol::NewDevice& 
       AppendNumber(line, device.Number);
       return;
     case 1:
-      if (model == ModelCell::Csv) {
-        AppendCsvField(line, device.Model);
-      } else {
-        AppendPrintable(line, device.Model);
+      switch (model) {
+        case ModelCell::Printable:
+          AppendPrintable(line, device.Model);
+          return;
+        case ModelCell::Csv:
+          AppendCsvField(line, device.Model);
+          return;
+        case ModelCell::Json:
+          link::AppendJsonString(line, device.Model);
+          return;
       }
       return;
     case 2:
@@ -117,6 +108,37 @@ void AppendCell(std::string& line, std::size_t cell, const protocol::NewDevice& 
   }
 }
 
+// The JSON keys of the cells, in column order; the cells that are JSON strings.
+constexpr const char* kKeys[kCells] = {"no", "model", "mac", "ip", "mask", "version", "addressing"};
+constexpr bool kQuoted[kCells] = {false, false, true, true, true, false, true};
+
+// How a row's object is laid out: on one line (JSON lines), or as Qt's indented writer lays out
+// an object inside an array.
+struct JsonLayout {
+  const char* open;
+  const char* between;  // after a value that another follows
+  const char* colon;
+  const char* close;
+};
+constexpr JsonLayout kOneLine{"{\"", ",\"", "\":", "}"};
+constexpr JsonLayout kInArray{"    {\n        \"", ",\n        \"", "\": ", "\n    }"};
+
+// The row's object written straight from the reply's bytes, as the CSV row is: a QJsonObject
+// and Qt's writer cost a fleet's burst up to a third of its cards, the receive buffer
+// overflowing while the rows were written. The texts other than the model are digits,
+// hexadecimal, colons and dots, with nothing to escape.
+void AppendJsonRow(std::string& line, const JsonLayout& layout, const protocol::NewDevice& device) {
+  for (std::size_t i = 0; i < kCells; ++i) {
+    line += i == 0 ? layout.open : layout.between;
+    line += kKeys[i];
+    line += layout.colon;
+    if (kQuoted[i]) line += '"';
+    AppendCell(line, i, device, ModelCell::Json);
+    if (kQuoted[i]) line += '"';
+  }
+  line += layout.close;
+}
+
 }  // namespace
 
 void SearchRowWriter::AppendRow(std::string& line, SearchFormat format,
@@ -131,11 +153,9 @@ void SearchRowWriter::AppendRow(std::string& line, SearchFormat format,
         const std::size_t start = line.size();
         AppendCell(line, i, device, ModelCell::Printable);
         if (i == kCells - 1) break;
-        // Padded by characters, not bytes: a Chinese model is three bytes a character.
-        const auto characters = static_cast<int>(std::count_if(
-            line.begin() + static_cast<std::ptrdiff_t>(start), line.end(),
-            [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-        line.append(static_cast<std::size_t>(std::max(kWidths[i] - characters, 0)) + 1, ' ');
+        // Padded by the columns a terminal gives the cell: a Chinese character takes two.
+        const int columns = DisplayWidth(std::string_view(line).substr(start));
+        line.append(static_cast<std::size_t>(std::max(kWidths[i] - columns, 0)) + 1, ' ');
       }
       return;
     }
@@ -146,8 +166,10 @@ void SearchRowWriter::AppendRow(std::string& line, SearchFormat format,
       }
       return;
     case SearchFormat::Json:
+      AppendJsonRow(line, kInArray, device);
+      return;
     case SearchFormat::JsonLines:
-      line += CompactJson(RowJson(device)).toStdString();
+      AppendJsonRow(line, kOneLine, device);
       return;
   }
 }
@@ -158,7 +180,9 @@ void SearchRowWriter::Begin() {
 
 void SearchRowWriter::Row(const protocol::NewDevice& device) {
   if (format_ == SearchFormat::Json) {
-    rows_.append(RowJson(device));
+    // One array at the end: the rows wait as text.
+    rows_ += rows_.empty() ? "[\n" : ",\n";
+    AppendRow(rows_, format_, device);
     return;
   }
   line_.clear();
@@ -168,7 +192,14 @@ void SearchRowWriter::Row(const protocol::NewDevice& device) {
 }
 
 void SearchRowWriter::End() {
-  if (format_ == SearchFormat::Json) PrintLine(IndentedJson(rows_));
+  if (format_ != SearchFormat::Json) return;
+  if (rows_.empty()) {
+    PrintLine(std::string_view("[]"));
+    return;
+  }
+  rows_ += "\n]";
+  PrintLine(rows_);
+  rows_.clear();
 }
 
 }  // namespace ledcard::ctl

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "link/parameter_json.h"
 #include "text_output.h"
 
 namespace ledcard::ctl {
@@ -140,13 +141,13 @@ static QJsonObject SetOutcomeJson(const CardSelector& card, const CardOutcome& o
   QJsonArray differences;
   if (outcome.write) {
     for (const protocol::FieldDifference& difference : outcome.write->differences) {
+      // Typed as `get --json` types the field, so that a script compares like with like.
       differences.append(QJsonObject{
           {QStringLiteral("field"), QString::fromStdString(difference.field)},
-          {QStringLiteral("written"), QString::fromStdString(difference.written)},
+          {QStringLiteral("written"), link::FieldValueJson(difference.field, difference.written)},
           {QStringLiteral("reported"),
-           Nullable(difference.missing
-                        ? std::nullopt
-                        : std::optional(QString::fromStdString(difference.reported)))},
+           difference.missing ? QJsonValue(QJsonValue::Null)
+                              : link::FieldValueJson(difference.field, difference.reported)},
       });
     }
   }
@@ -163,9 +164,10 @@ static QJsonObject SetOutcomeJson(const CardSelector& card, const CardOutcome& o
       {QStringLiteral("mac"),
        Nullable(outcome.mac ? std::optional(QString::fromStdString(MacText(*outcome.mac)))
                             : std::nullopt)},
-      {QStringLiteral("ipBefore"), dotted(outcome.ipBefore)},
-      {QStringLiteral("ipWritten"), dotted(outcome.write ? outcome.write->writtenCardIp : std::nullopt)},
-      {QStringLiteral("sentTo"), outcome.sentTo},
+      {QStringLiteral("ip_before"), dotted(outcome.ipBefore)},
+      {QStringLiteral("ip_written"),
+       dotted(outcome.write ? outcome.write->writtenCardIp : std::nullopt)},
+      {QStringLiteral("sent_to"), outcome.sentTo},
       {QStringLiteral("differences"), differences},
   };
 }
@@ -177,10 +179,10 @@ QJsonObject OutcomeJson(const CardSelector& card, const CardOutcome& outcome) {
     for (const protocol::FieldDifference& change : *outcome.changes) {
       changes.append(QJsonObject{
           {QStringLiteral("field"), QString::fromStdString(change.field)},
-          {QStringLiteral("before"),
-           Nullable(change.missing ? std::nullopt
-                                   : std::optional(QString::fromStdString(change.reported)))},
-          {QStringLiteral("after"), QString::fromStdString(change.written)},
+          {QStringLiteral("before"), change.missing
+                                         ? QJsonValue(QJsonValue::Null)
+                                         : link::FieldValueJson(change.field, change.reported)},
+          {QStringLiteral("after"), link::FieldValueJson(change.field, change.written)},
       });
     }
     object.insert(QStringLiteral("changed"), outcome.status == CardOutcome::Status::Changed ||

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "link/json_text.h"
+
 #ifdef __linux__
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,7 +78,7 @@ void WriteStandardOutput(std::string_view utf8, bool lineBreak) {
 }
 
 QString WithoutLastBreak(const QByteArray& json) {
-  QString text = QString::fromUtf8(json);
+  QString text = QString::fromUtf8(link::WithEveryControlEscaped(json));
   if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
   return text;
 }
@@ -226,6 +228,8 @@ QString IndentedJson(const QJsonObject& object) {
 }
 
 QString IndentedJson(const QJsonArray& array) {
+  // Qt writes an empty array over two lines.
+  if (array.isEmpty()) return QStringLiteral("[]");
   return WithoutLastBreak(QJsonDocument(array).toJson(QJsonDocument::Indented));
 }
 

@@ -42,7 +42,8 @@ void AppendCsvField(std::string& out, std::string_view utf8);
 // "192.168.1.100"
 QString Dotted(const Ipv4& address);
 
-// Qt's JSON writer: one line, or indented over several lines (without the last line break).
+// Qt's JSON writer: one line, or indented over several lines (without the last line break);
+// DEL and the C1 controls escaped too, as link::WithEveryControlEscaped does.
 QString CompactJson(const QJsonObject& object);
 QString IndentedJson(const QJsonObject& object);
 QString IndentedJson(const QJsonArray& array);
