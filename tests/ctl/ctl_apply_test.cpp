@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "ctl/ctl_harness.h"
 #include "support/documented_json_keys.h"
@@ -97,6 +98,55 @@ TEST(CtlApply, OnlyTheCardsThatDifferAreWrittenAndASecondApplyWritesNone) {
                                 QStringLiteral("02:4C:43:00:00:03: unchanged")}));
   // One write for the set, two for the apply, none for --check and none for the second apply.
   EXPECT_EQ(WritesTaken(*sim), 3);
+}
+
+TEST(CtlApply, AThousandCardsOfWhichTenDifferHaveExactlyThoseTenWritten) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
+  // A thousand cards, each on its own loopback address 127.213.0.2 upwards.
+  constexpr int kCards = 1000;
+  const auto ip = [](int card) {
+    return QStringLiteral("127.213.%1.%2").arg((card + 2) / 256).arg((card + 2) % 256);
+  };
+  testsupport::EmulatorProcess sim;
+  ASSERT_TRUE(sim.Start({QStringLiteral("--bind"), ip(0), QStringLiteral("--cards"),
+                         QString::number(kCards)}, 120000))
+      << sim.Output().toStdString();
+  const QStringList client{QStringLiteral("--local"), QStringLiteral("127.213.255.1")};
+  QStringList all;
+  for (int card = 0; card < kCards; ++card) all << QStringLiteral("--ip") << ip(card);
+  QStringList ten;
+  QSet<QString> differing;
+  for (int card = 50; card < kCards; card += 95) {
+    ten << QStringLiteral("--ip") << ip(card);
+    differing.insert(ip(card));
+  }
+  ASSERT_EQ(differing.size(), 10);
+  ASSERT_EQ(RunCtl(client + QStringList{QStringLiteral("set")} + ten +
+                   QStringList{QStringLiteral("PixelWidth=96")} + FastConfirmation())
+                .exitCode,
+            0);
+
+  const auto wouldChange = [&](const CtlRun& run) {
+    QSet<QString> cards;
+    for (const QJsonValue& card : run.outJson().array()) {
+      if (card.toObject().value(QStringLiteral("changed")).toBool()) {
+        cards.insert(card.toObject().value(QStringLiteral("card")).toString());
+      }
+    }
+    return cards;
+  };
+  const QStringList desired{QStringLiteral("--json"), QStringLiteral("PixelWidth=64")};
+  const CtlRun check = RunCtl(client + QStringList{QStringLiteral("apply"), QStringLiteral("--check")} +
+                              all + desired);
+  EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
+  EXPECT_EQ(check.outJson().array().size(), kCards);
+  EXPECT_EQ(wouldChange(check), differing);
+  const CtlRun apply = RunCtl(client + QStringList{QStringLiteral("apply")} + all + desired +
+                              FastConfirmation());
+  EXPECT_EQ(apply.exitCode, 0) << apply.err.toStdString();
+  EXPECT_EQ(wouldChange(apply), differing);
+  // Ten writes by set, none by --check, ten by apply.
+  EXPECT_EQ(WritesTaken(sim), 20);
 }
 
 TEST(CtlApply, ACardThatIgnoresItsWriteIsNotConfirmedWithTheFieldNamed) {
