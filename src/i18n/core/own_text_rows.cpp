@@ -79,6 +79,18 @@ constexpr std::array kOwnRows{
                "%1 must be a number from %2 to %3"},
     OwnTextRow{"item_not_a_number", "%1 不是十进制数字", "%1 不是十進制數字", "%1 is not a decimal number"},
     OwnTextRow{"item_domain_not_ascii", "%1 只能包含ASCII字符", "%1 只能包含ASCII字符", "%1 may hold only ASCII characters"},
+    // What a card would not hold as written (%1 the field's caption).
+    OwnTextRow{"item_dns_auto_with_manual_ip",
+               "%1：手工配置IP地址时，DNS不能自动获取；请手工配置DNS，或选择DHCP配置",
+               "%1：手工配置IP地址時，DNS不能自動獲取；請手工配置DNS，或選擇DHCP配置",
+               "%1: the DNS cannot be obtained automatically while the card's IP is set by hand; "
+               "set the DNS by hand, or choose DHCP configuration"},
+    OwnTextRow{"item_domain_not_written",
+               "只有选择服务器域名时才会写入%1；请选择服务器域名，或保留设备报告的域名",
+               "只有選擇服務器域名時才會寫入%1；請選擇服務器域名，或保留設備報告的域名",
+               "%1 is written only when the server is given by domain; choose the domain, or "
+               "leave the domain the card reported"},
+
 
     // What a verdict says of a field, and why a write could not be confirmed.
     OwnTextRow{"item_written_reported", "写入 %1，报告 %2", "寫入 %1，報告 %2", "written %1, reported %2"},
