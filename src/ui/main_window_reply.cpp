@@ -29,6 +29,7 @@ void SelectUnlessKept(QComboBox* box, const std::optional<int>& index) {
 
 void TForm1::ShowParameterReply(const protocol::ParameterReply& reply) {
   const ParameterPanel& p = panel_;
+  shownReply_ = reply;
   for (const std::uint8_t code : reply.FrameOrder) {
     switch (code) {
       case protocol::TagMac:

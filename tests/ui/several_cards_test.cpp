@@ -24,23 +24,7 @@ constexpr MacBytes kMacs[] = {{0x02, 0x4C, 0x43, 0x00, 0x00, 0x01},
                               {0x02, 0x4C, 0x43, 0x00, 0x00, 0x03}};
 constexpr int kVersions[] = {53, 54, 53};
 
-// Answers the question as a test says, and keeps what was asked.
-class Questions {
- public:
-  explicit Questions(bool answer) {
-    previous_ = SetQuestionHandler([this, answer](QWidget*, const QString& text) {
-      asked.push_back(text);
-      return answer;
-    });
-  }
-  ~Questions() { SetQuestionHandler(previous_); }
-  Questions(const Questions&) = delete;
-  Questions& operator=(const Questions&) = delete;
-  std::vector<QString> asked;
-
- private:
-  QuestionHandler previous_;
-};
+using Questions = QuestionCatcher;
 
 class SeveralCards : public ::testing::Test {
  protected:
