@@ -76,6 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
             "SetMissingFile",
             {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("--file"), Utf8("/nonexistent/card.json")},
             "--file /nonexistent/card.json cannot be read"},
+        // No card holds a domain longer than its frame, whatever it reports.
+        UsageCase{"SetDomainOf64Characters",
+                  {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("ServerByDomain=true"),
+                   QStringLiteral("ServerDomain=") + QString(64, QLatin1Char('d'))},
+                  "ServerDomain has 64 characters; at most 63 can be written"},
+        UsageCase{"SetWithAddressWithoutFile",
+                  {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("PixelWidth=1"),
+                   Utf8("--with-address")},
+                  "--with-address is about the addresses of --file"},
         UsageCase{
             "SetNegativeDelay",
             {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("PixelWidth=1"), Utf8("--delay-ms"), Utf8("-5")},
@@ -112,15 +121,9 @@ TEST_P(CtlRefusedAfterRead, NamesTheFieldAndLeavesTheCardAsItWas) {
   EXPECT_EQ(after.outJson(), before.outJson());
 }
 
-const QString kDomain64(64, QLatin1Char('d'));
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, CtlRefusedAfterRead,
     ::testing::Values(
-        RefusedCase{"DomainOf64Characters",
-                    41,
-                    {Utf8("ServerByDomain=true"), QStringLiteral("ServerDomain=") + kDomain64},
-                    "ServerDomain has 64 characters; at most 63 can be written"},
         RefusedCase{"DomainNotAscii",
                     42,
                     {Utf8("ServerByDomain=true"), Utf8("ServerDomain=led.例子.com")},

@@ -5,7 +5,10 @@
 #include <QJsonParseError>
 
 #include "link/parameter_json.h"
+#include "protocol/address_concerns.h"
+#include "protocol/held_as_written.h"
 #include "protocol/write_request.h"
+#include "text_output.h"
 
 namespace ledcard::ctl {
 
@@ -37,10 +40,15 @@ std::optional<Error> ApplyEdits(const BlockEdits& edits, protocol::ParameterSet&
 // never end).
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
-Parsed<QJsonObject> ReadFileFields(const QString& path) {
+struct FileContent {
+  QJsonObject fields;
+  std::optional<MacBytes> cardMac;
+};
+
+Parsed<FileContent> ReadFileFields(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    return Parsed<QJsonObject>::Fail(
+    return Parsed<FileContent>::Fail(
         QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
   }
   // A pipe may hand its bytes over in pieces.
@@ -51,51 +59,144 @@ Parsed<QJsonObject> ReadFileFields(const QString& path) {
     content += piece;
   }
   if (content.size() > kMaxFileBytes) {
-    return Parsed<QJsonObject>::Fail(
+    return Parsed<FileContent>::Fail(
         QStringLiteral("--file %1 is larger than 1 MiB; it must hold one JSON object of fields, "
                        "as \"ledcardctl get --json\" prints it")
             .arg(path));
   }
   if (file.error() != QFileDevice::NoError) {
-    return Parsed<QJsonObject>::Fail(
+    return Parsed<FileContent>::Fail(
         QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
   }
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
   if (parseError.error != QJsonParseError::NoError) {
-    return Parsed<QJsonObject>::Fail(QStringLiteral("--file %1 is not valid JSON: %2 at byte %3")
+    return Parsed<FileContent>::Fail(QStringLiteral("--file %1 is not valid JSON: %2 at byte %3")
                                          .arg(path, parseError.errorString())
                                          .arg(parseError.offset));
   }
   if (!document.isObject()) {
-    return Parsed<QJsonObject>::Fail(
+    return Parsed<FileContent>::Fail(
         QStringLiteral(
             "--file %1 must hold one JSON object of fields, as \"ledcardctl get --json\" prints it")
             .arg(path));
   }
-  QJsonObject fields = document.object();
+  FileContent read;
+  read.fields = document.object();
+  // The card the file is of: a backup names it. A MAC that does not parse names none.
+  MacBytes mac{};
+  if (ParseMacText(read.fields.value(QStringLiteral("CardMac")).toString().toStdString(), mac)) {
+    read.cardMac = mac;
+  }
+  QJsonObject& fields = read.fields;
   for (const QString& field : ReadOnlyFields()) fields.remove(field);
   for (const QString& key : fields.keys()) {
     if (fields.value(key).isNull()) fields.remove(key);
   }
-  return {fields, {}};
+  return {read, {}};
+}
+
+// The fields that say where a card is on the network: a file of another card does not move
+// this one onto that card's address.
+const QStringList& AddressFields() {
+  static const QStringList fields{QStringLiteral("CardIP"), QStringLiteral("SubnetMask"),
+                                  QStringLiteral("Gateway")};
+  return fields;
+}
+
+Ipv4 protocol::ParameterSet::*AddressMember(const QString& field) {
+  if (field == QLatin1String("CardIP")) return &protocol::ParameterSet::CardIP;
+  if (field == QLatin1String("SubnetMask")) return &protocol::ParameterSet::SubnetMask;
+  return &protocol::ParameterSet::Gateway;
+}
+
+const std::optional<Ipv4>& ReportedAddress(const protocol::ParameterReply& reply,
+                                           const QString& field) {
+  if (field == QLatin1String("CardIP")) return reply.CardIP;
+  if (field == QLatin1String("SubnetMask")) return reply.SubnetMask;
+  return reply.Gateway;
+}
+
+QString JoinedNames(const QStringList& names) {
+  if (names.size() < 2) return names.join(QString());
+  return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+         names.back();
+}
+
+// Puts the card's own addresses back over those of a file of another card; the fields kept,
+// and the note that says so.
+QStringList KeepCardsAddress(const protocol::ParameterReply& reply, const BlockEdits& edits,
+                             const std::optional<MacBytes>& cardMac,
+                             protocol::ParameterSet& values, QStringList& notes) {
+  const bool sameCard = edits.fileCardMac && cardMac && *edits.fileCardMac == *cardMac;
+  if (sameCard || edits.withAddress) return {};
+  const QSet<QString> pairs = edits.fieldsOfPairs();
+  QStringList kept;
+  QStringList changed;
+  for (const QString& field : AddressFields()) {
+    if (!edits.fileFields.contains(field) || pairs.contains(field)) continue;
+    kept.append(field);
+    Ipv4& value = values.*AddressMember(field);
+    const std::optional<Ipv4>& reported = ReportedAddress(reply, field);
+    if (reported && *reported == value) continue;
+    changed.append(field);
+    if (reported) value = *reported;
+  }
+  if (changed.isEmpty()) return kept;
+  const QString whose =
+      edits.fileCardMac
+          ? QStringLiteral("the file is of the card %1")
+                .arg(QString::fromStdString(MacText(*edits.fileCardMac)))
+          : QStringLiteral("the file names no card (no CardMac)");
+  notes.append(QStringLiteral("%1 kept as the card reports %2: %3, not of this card; give "
+                              "--with-address to write the file's")
+                   .arg(JoinedNames(kept), kept.size() == 1 ? QStringLiteral("it")
+                                                             : QStringLiteral("them"),
+                        whose));
+  return kept;
+}
+
+// A file's domain that the write would not carry is left as the card's; a pair's is refused.
+std::optional<Error> KeepOrRefuseDomain(const protocol::ParameterReply& reply,
+                                        const BlockEdits& edits, protocol::ParameterSet& values,
+                                        QStringList& notes) {
+  const std::string_view reported =
+      reply.ServerDomain ? reply.ServerDomain->view() : std::string_view();
+  if (values.ServerByDomain || !protocol::DomainChanged(values, reported)) return std::nullopt;
+  if (edits.fieldsOfPairs().contains(QStringLiteral("ServerDomain"))) {
+    return protocol::CheckDomainHeldAsWritten(values, reported);
+  }
+  values.ServerDomain = reply.ServerDomain ? reply.ServerDomain->text() : std::string();
+  values.ServerDomainBytes = protocol::DomainBytesToKeep(reported);
+  notes.append(QStringLiteral(
+      "ServerDomain kept as the card reports it: a write carries the domain only with the "
+      "server given by domain (ServerByDomain=true)"));
+  return std::nullopt;
 }
 
 }  // namespace
 
 QSet<QString> BlockEdits::fieldsGiven() const {
-  QSet<QString> names;
+  QSet<QString> names = fieldsOfPairs();
   for (auto it = fileFields.begin(); it != fileFields.end(); ++it) names.insert(it.key());
+  return names;
+}
+
+QSet<QString> BlockEdits::fieldsOfPairs() const {
+  QSet<QString> names;
   for (const QString& pair : pairs) names.insert(FieldOf(pair));
   return names;
 }
 
 Parsed<BlockEdits> LoadEdits(const SetOptions& options) {
   BlockEdits edits;
+  edits.withAddress = options.withAddress;
+  edits.force = options.force;
   if (!options.file.isEmpty()) {
-    const Parsed<QJsonObject> fields = ReadFileFields(options.file);
-    if (!fields) return Parsed<BlockEdits>::Fail(fields.error);
-    edits.fileFields = *fields.value;
+    const Parsed<FileContent> content = ReadFileFields(options.file);
+    if (!content) return Parsed<BlockEdits>::Fail(content.error);
+    edits.fileFields = content.value->fields;
+    edits.fileCardMac = content.value->cardMac;
   }
   for (const QString& pair : options.pairs) {
     if (ReadOnlyFields().contains(FieldOf(pair))) {
@@ -107,23 +208,43 @@ Parsed<BlockEdits> LoadEdits(const SetOptions& options) {
   }
   edits.pairs = options.pairs;
   protocol::ParameterSet scratch;
-  if (auto error = ApplyEdits(edits, scratch)) {
-    const QString where = edits.fileFields.contains(QString::fromStdString(error->field))
-                              ? QStringLiteral("--file %1: ").arg(options.file)
-                              : QString();
+  std::optional<Error> error = ApplyEdits(edits, scratch);
+  // What no card would hold, whatever it reports: refused before any card is asked.
+  const QSet<QString> given = edits.fieldsGiven();
+  if (!error && given.contains(QStringLiteral("ServerDomain"))) {
+    if (Result<std::string_view> domain = protocol::DomainBytesToWrite(scratch);
+        !domain && domain.error().kind == ErrorKind::DomainTooLong) {
+      error = domain.error();
+    }
+  }
+  if (!error && given.contains(QStringLiteral("DnsManual")) &&
+      given.contains(QStringLiteral("IpConfigMode"))) {
+    error = protocol::CheckDnsHeldAsWritten(scratch);
+  }
+  if (error) {
+    const QString field = QString::fromStdString(error->field);
+    const bool fromFile = edits.fileFields.contains(field) && !edits.fieldsOfPairs().contains(field);
+    const QString where = fromFile ? QStringLiteral("--file %1: ").arg(options.file) : QString();
     return Parsed<BlockEdits>::Fail(where + QString::fromStdString(error->message));
   }
   return {edits, {}};
 }
 
 Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const BlockEdits& edits,
-                                   const CardSelector& card) {
+                                   const CardSelector& card, Notes notes) {
   PreparedWrite prepared;
   protocol::ParameterSet& values = prepared.values;
   protocol::ApplyReply(values, reply);
   if (auto error = ApplyEdits(edits, values)) return *error;
 
+  std::optional<MacBytes> cardMac = reply.CardMac;
+  if (!cardMac && card.by == CardSelector::By::Mac) cardMac = card.mac;
+
+  // Fields the write keeps as the card reported them are known only when it reported them.
   QSet<QString> known = edits.fieldsGiven();
+  for (const QString& field : KeepCardsAddress(reply, edits, cardMac, values, prepared.notes)) {
+    known.remove(field);
+  }
   const QJsonObject carried = link::ReplyToJson(reply);
   for (auto it = carried.begin(); it != carried.end(); ++it) known.insert(it.key());
 
@@ -140,21 +261,34 @@ Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const 
                        .arg(field));
   }
 
-  MacBytes cardMac = card.mac;
-  if (reply.CardMac) {
-    cardMac = *reply.CardMac;
-  } else if (card.by == CardSelector::By::Ip) {
+  if (!cardMac) {
     return Refusal(ErrorKind::Incomplete, QStringLiteral("CardMac"),
                    QStringLiteral("CardMac is unknown: the card's reply carried no MAC, and the "
                                   "write must name the card by it"));
   }
-  values.CardMac = cardMac;
+  values.CardMac = *cardMac;
 
+  if (auto error = KeepOrRefuseDomain(reply, edits, values, prepared.notes)) return *error;
   if (auto error = protocol::ValidateForWrite(values)) return *error;
+  if (!edits.force) {
+    const std::vector<protocol::AddressConcern> concerns =
+        protocol::NewAddressConcerns(values, &reply);
+    if (!concerns.empty()) {
+      return Error{ErrorKind::Unreachable, concerns.front().field,
+                   protocol::AddressConcernsText(concerns) +
+                       "; after this write the card may not be reachable: give --force to "
+                       "write it all the same"};
+    }
+  }
   Result<Bytes> request =
-      protocol::BuildWriteRequest(values, card.by == CardSelector::By::Mac, cardMac);
+      protocol::BuildWriteRequest(values, card.by == CardSelector::By::Mac, *cardMac);
   if (!request) return request.error();
   prepared.request = std::move(request).value();
+  if (notes == Notes::Print) {
+    for (const QString& note : prepared.notes) {
+      PrintErrorLine(QStringLiteral("ledcardctl: %1: %2").arg(card.text, note));
+    }
+  }
   return prepared;
 }
 

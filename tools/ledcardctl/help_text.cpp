@@ -101,6 +101,15 @@ Field=value        one field, by the names of "ledcardctl get --help": numbers
                    false, for example PixelWidth=320 CardIP=192.168.1.101
                    ServerByDomain=true ServerDomain=led.example.com
 
+Refused, with nothing written: what a card would not hold as written
+(DnsManual=false with IpConfigMode 0; a ServerDomain pair while the server is
+given by IP, which is never taken for ServerByDomain=true; a domain of more
+than 63 bytes), and without --force a card IP that is no host address of its
+subnet, a mask that is no subnet mask or a gateway outside the subnet. A file
+of another card (its CardMac is not the card's) leaves the card's CardIP,
+SubnetMask and Gateway as they are unless --with-address is given; a line on
+standard error says so. See ledcardctl(1), WHAT IS NOT WRITTEN.
+
 One status line per card on standard output:
   CARD: confirmed
   CARD: confirmed at NEW-IP          (the write changed the card's IP)
