@@ -11,8 +11,9 @@ Exit status:
      not be written
   2  a usage error, or a value refused (the message names the field and why)
   3  a network error: the local address is not on this host, the local port is
-     in use (the configuration window ledcard-config holds port 4400 while it
-     runs), a send failed, or the host has no network adapter
+     in use by another ledcard program (the configuration window ledcard-config
+     or another ledcardctl owns it while it runs), a send failed, or the host
+     has no network adapter
 )";
 
 const char kProgram[] = R"(Finds LED display controller cards on the local network, reads a card's
