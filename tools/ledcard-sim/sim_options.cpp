@@ -37,8 +37,9 @@ Examples:
   ledcard-sim --bind 10.231.2.12 --first-mac 02:4C:43:00:02:01 --reply broadcast
       a card on another subnet that answers by broadcast (inside a network namespace)
 
-Exit status: 0 after SIGINT or SIGTERM (the state is saved first), 2 for a bad
-command line, a port in use or an unreadable state file.
+Exit status: 0 after SIGINT, SIGTERM or SIGHUP (the state is saved first), 2 for
+a bad command line, a port in use or a state file that cannot be read (or is no
+regular file, or is larger than 64 MiB).
 )";
 
 std::optional<long long> Integer(const QString& text, long long low, long long high) {
@@ -150,7 +151,8 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
       QStringLiteral("state"),
       QStringLiteral("JSON file of the cards: loaded at start when it exists (it then decides "
                      "the cards, over --cards, --first-ip, --firmware and --model), saved shortly "
-                     "after each stored write and on SIGINT and SIGTERM."),
+                     "after each stored write and on SIGINT, SIGTERM and SIGHUP; a regular file "
+                     "of at most 64 MiB."),
       QStringLiteral("FILE"));
   const QCommandLineOption seed(QStringLiteral("seed"),
                                 QStringLiteral("Seed of the faults' random choices (default 1)."),

@@ -120,8 +120,9 @@ One status line per card on standard output:
   CARD: no answer: ...               (the first read got no reply)
   CARD: refused: WHY                 (naming the field; nothing was written)
   CARD: network error: WHY
-  CARD: write sent, not confirmed (interrupted)   (SIGINT or SIGTERM during the
-                                     confirmation: the card may hold the write)
+  CARD: write sent, not confirmed (interrupted)   (SIGINT, SIGTERM or SIGHUP
+                                     during the confirmation: the card may hold
+                                     the write)
 where CARD is the --ip address as given or the --mac MAC. With --json, one array
 instead, an object per card (ledcardctl(1) names its keys).
 
