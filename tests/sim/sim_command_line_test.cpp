@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
             "FleetPastItsSubnet",
             Args({"--bind", "127.0.31.1", "--first-ip", "127.255.255.250", "--cards", "10"}),
             "do not fit"},
+        RefusedCase{"ForgerNotAnAddress", Args({"--forge-from", "forger"}), "--forge-from forger"},
+        RefusedCase{"ForgerOnAllAddresses", Args({"--forge-from", "0.0.0.0"}),
+                    "--forge-from 0.0.0.0"},
+        RefusedCase{"ForgerWhereTheCardsListen",
+                    Args({"--bind", "127.0.31.1", "--forge-from", "127.0.31.1"}),
+                    "the address the cards listen on"},
         RefusedCase{"StrayArgument", Args({"cards"}), "unexpected argument cards"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
