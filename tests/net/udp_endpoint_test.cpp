@@ -247,6 +247,7 @@ TEST(UdpEndpoint, BindToAnAddressOfNoInterfaceFailsAndEverySendThenFails) {
 }
 
 // Whatever holds the port, and however it asked for it, a second endpoint does not share it.
+// Each case has an address of its own: the cases run side by side.
 struct HolderCase {
   const char* name;
   const char* holderAddress;
@@ -294,36 +295,36 @@ TEST_P(PortHeld, TheSecondBindFailsNamingThePort) {
 INSTANTIATE_TEST_SUITE_P(
     Holders, PortHeld,
     ::testing::Values(
-        HolderCase{"SocketThatDoesNotShare", "127.0.9.6",
+        HolderCase{"SocketThatDoesNotShare", "127.0.9.11",
                    [](const QString& address, quint16 port) {
                      return HoldWithSocket(address, port, QAbstractSocket::DontShareAddress);
                    },
-                   "127.0.9.6"},
+                   "127.0.9.11"},
         // A program that asks to share is refused all the same: the endpoint does not.
-        HolderCase{"SocketThatAsksToShare", "127.0.9.6",
+        HolderCase{"SocketThatAsksToShare", "127.0.9.12",
                    [](const QString& address, quint16 port) {
                      return HoldWithSocket(
                          address, port,
                          QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
                    },
-                   "127.0.9.6"},
+                   "127.0.9.12"},
         // Another ledcard program's endpoint: the window's, or another client's.
-        HolderCase{"AnotherEndpoint", "127.0.9.6",
+        HolderCase{"AnotherEndpoint", "127.0.9.13",
                    HoldWithEndpoint,
-                   "127.0.9.6"},
-        HolderCase{"AnotherEndpointOnOneAddressAndThisOnAll", "127.0.9.6",
+                   "127.0.9.13"},
+        HolderCase{"AnotherEndpointOnOneAddressAndThisOnAll", "127.0.9.14",
                    HoldWithEndpoint,
                    ""}),
     [](const ::testing::TestParamInfo<HolderCase>& info) { return std::string(info.param.name); });
 
 TEST(UdpEndpoint, ItsPortIsFreeAgainOnceClosed) {
   UdpEndpoint first;
-  ASSERT_EQ(Outcome(first.bind(QStringLiteral("127.0.9.6"), kEndpointPort)), QString());
+  ASSERT_EQ(Outcome(first.bind(QStringLiteral("127.0.9.15"), kEndpointPort)), QString());
   UdpEndpoint second;
-  EXPECT_EQ(second.bind(QStringLiteral("127.0.9.6"), kEndpointPort).error().kind,
+  EXPECT_EQ(second.bind(QStringLiteral("127.0.9.15"), kEndpointPort).error().kind,
             ErrorKind::PortInUse);
   first.close();
-  EXPECT_EQ(Outcome(second.bind(QStringLiteral("127.0.9.6"), kEndpointPort)), QString());
+  EXPECT_EQ(Outcome(second.bind(QStringLiteral("127.0.9.15"), kEndpointPort)), QString());
 }
 
 TEST(UdpEndpoint, BindToTextThatIsNoIpv4AddressSaysSo) {

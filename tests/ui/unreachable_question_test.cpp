@@ -35,8 +35,8 @@ void PrintTo(const ConcernCase& c, std::ostream* out) { *out << c.name; }
 
 class UnreachableQuestion : public ::testing::TestWithParam<ConcernCase> {};
 
-const char kQuestionStart[] = "With these values the card may no longer be reachable:\n";
-const char kQuestionEnd[] = "\nWrite them all the same?";
+const char kQuestionStart[] = "With these values the card may no longer be reachable:\n\n";
+const char kQuestionEnd[] = "\n\nWrite them all the same?";
 
 TEST_P(UnreachableQuestion, NoWritesNothingYesWrites) {
   for (const bool answer : {false, true}) {
@@ -103,8 +103,8 @@ TEST(UnreachableQuestion, IsAskedInTheLanguageInForce) {
   ClickSubmit(form);
   ASSERT_EQ(questions.asked.size(), 1u);
   EXPECT_EQ(questions.asked[0],
-            Utf8("写入这些值后，可能无法再访问控制卡：\n默认网关：10.0.0.1 不在控制卡的子网 "
-                 "192.168.1.0/24 内\n仍然写入吗？"));
+            Utf8("写入这些值后，可能无法再访问控制卡：\n\n默认网关：10.0.0.1 不在控制卡的子网 "
+                 "192.168.1.0/24 内\n\n仍然写入吗？"));
 }
 
 TEST(UnreachableQuestion, ReachableValuesAndValuesTheCardAlreadyHoldsAreNotAskedAbout) {

@@ -94,9 +94,9 @@ constexpr std::array kOwnRows{
     // Values that may leave the card unreachable: the question before the write, one line per
     // value (item_field_detail: the field's caption and one of the reasons below, %1 the
     // address, %2 the card's subnet).
-    OwnTextRow{"item_unreachable_question", "写入这些值后，可能无法再访问控制卡：\n%1\n仍然写入吗？",
-               "寫入這些值後，可能無法再訪問控制卡：\n%1\n仍然寫入嗎？",
-               "With these values the card may no longer be reachable:\n%1\nWrite them all the same?"},
+    OwnTextRow{"item_unreachable_question", "写入这些值后，可能无法再访问控制卡：\n\n%1\n\n仍然写入吗？",
+               "寫入這些值後，可能無法再訪問控制卡：\n\n%1\n\n仍然寫入嗎？",
+               "With these values the card may no longer be reachable:\n\n%1\n\nWrite them all the same?"},
     OwnTextRow{"btn_yes", "是", "是", "Yes"},
     OwnTextRow{"btn_no", "否", "否", "No"},
     OwnTextRow{"item_concern_this_network", "%1 不是主机地址", "%1 不是主機地址", "%1 is no host address"},
