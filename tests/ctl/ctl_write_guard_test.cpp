@@ -207,7 +207,7 @@ TEST_P(CtlRestore, MovesACardOnlyOntoItsOwnAddressOrWhenTold) {
     EXPECT_EQ(noteLines,
               QStringList{QStringLiteral("ledcardctl: %1: CardIP, SubnetMask and Gateway kept as "
                                          "the card reports them: the file is of the card "
-                                         "02:4C:43:00:00:01, not of this card; give "
+                                         "02:4C:43:00:00:01, not of this one; give "
                                          "--with-address to write the file's")
                               .arg(block.at(3))});
   } else {
@@ -251,8 +251,8 @@ TEST(CtlRestore, AFileWithoutAMacKeepsTheCardsAddress) {
                             FastConfirmation());
   EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
   EXPECT_EQ(run.err, QStringLiteral("ledcardctl: %1: CardIP kept as the card reports it: the file "
-                                    "names no card (no CardMac), not of this card; give "
-                                    "--with-address to write the file's\n")
+                                    "names no card (it has no CardMac); give --with-address to "
+                                    "write the file's\n")
                          .arg(block.card));
   EXPECT_EQ(run.outLines(), QStringList{block.card + QStringLiteral(": confirmed")});
 }

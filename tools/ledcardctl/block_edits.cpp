@@ -145,11 +145,11 @@ QStringList KeepCardsAddress(const protocol::ParameterReply& reply, const BlockE
   if (changed.isEmpty()) return kept;
   const QString whose =
       edits.fileCardMac
-          ? QStringLiteral("the file is of the card %1")
+          ? QStringLiteral("the file is of the card %1, not of this one")
                 .arg(QString::fromStdString(MacText(*edits.fileCardMac)))
-          : QStringLiteral("the file names no card (no CardMac)");
-  notes.append(QStringLiteral("%1 kept as the card reports %2: %3, not of this card; give "
-                              "--with-address to write the file's")
+          : QStringLiteral("the file names no card (it has no CardMac)");
+  notes.append(QStringLiteral("%1 kept as the card reports %2: %3; give --with-address to "
+                              "write the file's")
                    .arg(JoinedNames(kept), kept.size() == 1 ? QStringLiteral("it")
                                                              : QStringLiteral("them"),
                         whose));
