@@ -257,6 +257,30 @@ TEST(CtlRestore, AFileWithoutAMacKeepsTheCardsAddress) {
   EXPECT_EQ(run.outLines(), QStringList{block.card + QStringLiteral(": confirmed")});
 }
 
+// A file's domain is judged against the card's: the card's own, however long, is no change;
+// another one too long for its frame is refused once the card was read.
+TEST(CtlRestore, AFilesDomainTooLongForItsFrameIsRefused) {
+  const Block block(126);
+  const auto sim = StartSim(block);
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("template.json"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QJsonDocument(QJsonObject{{QStringLiteral("PixelWidth"), 96},
+                                       {QStringLiteral("ServerDomain"), VeryLongDomain().mid(13)}})
+                 .toJson());
+  file.close();
+
+  const CtlRun run = RunCtl(VerboseSet(block, {QStringLiteral("--ip"), block.card,
+                                               QStringLiteral("--file"), path}));
+  EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_TRUE(run.out.startsWith(block.card + QStringLiteral(
+                                                  ": refused: ServerDomain has 100000 characters")))
+      << run.out.toStdString();
+  EXPECT_EQ(WriteRequestsSent(run.err), 0);
+}
+
 TEST(CtlRestore, AFilesDomainTheWriteCannotCarryIsKeptAndSaidSo) {
   const Block block(125);
   const auto sim = StartSim(block);

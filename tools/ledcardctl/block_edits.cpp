@@ -156,14 +156,17 @@ QStringList KeepCardsAddress(const protocol::ParameterReply& reply, const BlockE
   return kept;
 }
 
-// A file's domain that the write would not carry is left as the card's; a pair's is refused.
+// A file's domain that the write would not carry is left as the card's; a pair's is refused,
+// and so is one too long for its frame.
 std::optional<Error> KeepOrRefuseDomain(const protocol::ParameterReply& reply,
                                         const BlockEdits& edits, protocol::ParameterSet& values,
                                         QStringList& notes) {
   const std::string_view reported =
       reply.ServerDomain ? reply.ServerDomain->view() : std::string_view();
   if (values.ServerByDomain || !protocol::DomainChanged(values, reported)) return std::nullopt;
-  if (edits.fieldsOfPairs().contains(QStringLiteral("ServerDomain"))) {
+  const Result<std::string_view> bytes = protocol::DomainBytesToWrite(values);
+  const bool tooLong = !bytes && bytes.error().kind == ErrorKind::DomainTooLong;
+  if (tooLong || edits.fieldsOfPairs().contains(QStringLiteral("ServerDomain"))) {
     return protocol::CheckDomainHeldAsWritten(values, reported);
   }
   values.ServerDomain = reply.ServerDomain ? reply.ServerDomain->text() : std::string();
@@ -209,9 +212,11 @@ Parsed<BlockEdits> LoadEdits(const SetOptions& options) {
   edits.pairs = options.pairs;
   protocol::ParameterSet scratch;
   std::optional<Error> error = ApplyEdits(edits, scratch);
-  // What no card would hold, whatever it reports: refused before any card is asked.
+  // What no card would hold, whatever it reports: refused before any card is asked. (A file's
+  // domain may be the card's own, which is never written back: it is judged against the
+  // card's reply.)
   const QSet<QString> given = edits.fieldsGiven();
-  if (!error && given.contains(QStringLiteral("ServerDomain"))) {
+  if (!error && edits.fieldsOfPairs().contains(QStringLiteral("ServerDomain"))) {
     if (Result<std::string_view> domain = protocol::DomainBytesToWrite(scratch);
         !domain && domain.error().kind == ErrorKind::DomainTooLong) {
       error = domain.error();

@@ -29,8 +29,9 @@ struct BlockEdits {
 };
 
 // Reads the file and checks every value on an empty block, so that a wrong name or value
-// stops the command before any card is asked; so does a server domain too long for its frame,
-// and an automatic DNS given with the IP set by hand. The error names the field and why.
+// stops the command before any card is asked; so does a server domain pair too long for its
+// frame, and an automatic DNS given with the IP set by hand. The error names the field and
+// why.
 Parsed<BlockEdits> LoadEdits(const SetOptions& options);
 
 struct PreparedWrite {
@@ -55,7 +56,7 @@ enum class Notes { Print, Keep };
 //    this card: its CardIP, SubnetMask and Gateway are kept as the card reported them unless
 //    `edits.withAddress`, and a note says so. Pairs are written as given.
 //  - a file's domain that the write cannot carry (the server given by IP) is kept as the
-//    card's, with a note.
+//    card's, with a note, unless it is too long for its frame (refused, DomainTooLong).
 //  - values that may leave the card unreachable that the card does not already hold
 //    (protocol::NewAddressConcerns) are refused (ErrorKind::Unreachable) unless `edits.force`.
 // Under MAC addressing (`card.by` Mac) the request opens with the addressing frame; either way
