@@ -4,6 +4,12 @@
 # write reported as confirmed that the card does not hold; a false failure is a write reported
 # as not confirmed that the card does hold (harmless: the operator writes again).
 #
+# The forged-reply row: the card ignores every write, and a second host on the link (the
+# emulator's --forge-from) answers the writer in the card's name with the values written, from
+# another address. Only a client that takes a reply as the card's when it comes from the card's
+# address shows 0 false confirms there; one that does not check the sender confirms every write.
+# What the card holds is read from another local address, which the forger does not answer.
+#
 # Runs on loopback inside a network namespace of its own (unshare -n), so nothing leaves the
 # machine and nothing clashes with other programs' ports.
 #
@@ -22,6 +28,8 @@ ip link set lo up
 
 tool=127.0.71.1
 card=127.0.71.2
+truth=127.0.71.3   # reads what the card holds; the forger answers only the writer
+forger=127.0.71.66
 port=18871
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
@@ -33,7 +41,7 @@ held_width() {
   for _ in $(seq "$reads"); do
     width=unknown
     for _ in $(seq 20); do
-      if "$ctl" --local "$tool" --target "$card" --port "$port" --timeout-ms 100 \
+      if "$ctl" --local "$truth" --target "$card" --port "$port" --timeout-ms 100 \
            get --ip "$card" --json 2>/dev/null >"$work/get.json"; then
         width=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["PixelWidth"])' \
                   "$work/get.json")
@@ -78,3 +86,4 @@ run_fault ignore-writes 1 --ignore-writes
 run_fault drop-0.5 1 --drop 0.5
 run_fault stale-2 3 --stale 2
 run_fault garbage 1 --garbage
+run_fault forged-reply 1 --ignore-writes --forge-from "$forger"

@@ -5,7 +5,7 @@ _ledcard_sim() {
     _init_completion || return
 
     case $prev in
-        --port|--bind|--cards|--first-ip|--first-mac|--firmware|--model|--pace-us|--drop|--delay|--stale|--seed)
+        --port|--bind|--cards|--first-ip|--first-mac|--firmware|--model|--pace-us|--drop|--delay|--stale|--forge-from|--seed)
             return ;;
         --reply)
             COMPREPLY=($(compgen -W "sender broadcast" -- "$cur"))
@@ -16,7 +16,7 @@ _ledcard_sim() {
     esac
 
     COMPREPLY=($(compgen -W "--port --bind --cards --first-ip --first-mac --firmware --model
-        --reply --pace-us --drop --delay --garbage --stale --ignore-writes --state --seed
+        --reply --pace-us --drop --delay --garbage --stale --ignore-writes --forge-from --state --seed
         -v --verbose -h --help --version" -- "$cur"))
 } &&
     complete -F _ledcard_sim ledcard-sim

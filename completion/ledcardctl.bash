@@ -33,8 +33,8 @@ _ledcardctl() {
         adapters) opts="--json" ;;
         search) opts="--seconds --json --json-lines --csv --round-ms" ;;
         get) opts="--ip --mac --json" ;;
-        set) opts="--ip --mac --file --delay-ms --interval-ms --parallel --json" ;;
-        apply) opts="--ip --mac --file --delay-ms --interval-ms --parallel --check --json" ;;
+        set) opts="--ip --mac --file --with-address --force --delay-ms --interval-ms --parallel --json" ;;
+        apply) opts="--ip --mac --file --with-address --force --delay-ms --interval-ms --parallel --check --json" ;;
         *)
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W "$global_opts" -- "$cur"))

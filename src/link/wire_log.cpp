@@ -8,6 +8,7 @@
 #include "protocol/discovery.h"
 #include "protocol/frames.h"
 #include "protocol/parameter_reply.h"
+#include "protocol/printable_text.h"
 
 namespace ledcard::link {
 
@@ -60,7 +61,11 @@ QStringList HexLines(ByteView datagram) {
   return lines;
 }
 
-QString Quoted(const std::string& text) { return QLatin1Char('"') + Text(text) + QLatin1Char('"'); }
+// A card's text in quotes, its control characters escaped as the other outputs escape them:
+// the log is read in a terminal (ledcardctl -v, ledcard-sim -v) and in the network log window.
+QString Quoted(const std::string& text) {
+  return QLatin1Char('"') + Text(protocol::EscapedControls(text)) + QLatin1Char('"');
+}
 
 QString Address(const Ipv4& address) { return Text(DottedText(address)); }
 

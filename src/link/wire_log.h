@@ -13,8 +13,9 @@ namespace ledcard::link {
 // The decoding names what the datagram is: search request, read by IP, read by MAC <mac>,
 // write request (IP or MAC addressing, size, card IP, ...), discovery reply (model, mac, ip,
 // mask, version), parameter reply (ip, mac, ...), or unknown. Requests are told by their
-// exact form; other datagrams as the tool routes them (protocol::Classify). Lines end in "\n"
-// except the last.
+// exact form; other datagrams as the tool routes them (protocol::Classify). A card's texts
+// (model, domain) are quoted with their control characters as \xHH. Lines end in "\n" except
+// the last.
 QString WireLogText(const QByteArray& datagram);
 
 }  // namespace ledcard::link

@@ -18,6 +18,13 @@
 namespace ledcard::net {
 namespace {
 
+// The bound socket owns its port: no address reuse on Unix, exclusive use on Windows
+// (SO_EXCLUSIVEADDRUSE). Were it shared, a second ledcard program would bind the same port
+// and a card's reply would reach whichever of the two the system picked.
+constexpr QAbstractSocket::BindMode kOwnBinding = QAbstractSocket::DontShareAddress;
+// The receive-only socket on 255.255.255.255 shares the port with the bound socket of its own
+// process (a socket of another address) and with those of other programs that hear the
+// limited broadcast.
 constexpr QAbstractSocket::BindMode kSharedBinding =
     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
 
@@ -42,9 +49,10 @@ Error BindError(const QUdpSocket& socket, const QString& address, quint16 port) 
     case QAbstractSocket::SocketAccessError:
 #endif
     case QAbstractSocket::AddressInUseError:
-      return NetworkError(QStringLiteral("port %1 is in use (is another configuration tool or "
-                                         "ledcardctl running?)")
-                              .arg(port));
+      return Error{ErrorKind::PortInUse, std::string(),
+                   QStringLiteral("port %1 is in use (another ledcard program?)")
+                       .arg(port)
+                       .toStdString()};
     default:
       return NetworkError(QStringLiteral("cannot bind to %1:%2: %3")
                               .arg(address.isEmpty() ? QStringLiteral("all local addresses") : address)
@@ -109,7 +117,7 @@ Status UdpEndpoint::Open() {
     }
   }
   auto socket = std::make_unique<QUdpSocket>();
-  if (!socket->bind(address, localPort_, kSharedBinding)) {
+  if (!socket->bind(address, localPort_, kOwnBinding)) {
     return BindError(*socket, localAddress_, localPort_);
   }
   ApplyReceiveBuffer(*socket, kReceiveBufferBytes);

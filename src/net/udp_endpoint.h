@@ -36,9 +36,11 @@ class UdpEndpoint : public QObject, public DatagramPort {
   ~UdpEndpoint() override;
 
   // Remembers the binding (empty address: all local addresses) and opens the endpoint on it.
-  // A failure leaves the endpoint closed; the error says why ("address 10.9.9.9 is not an
-  // address of this host", "port 4400 is in use (...)"). The binding is kept: the next send
-  // opens it again.
+  // The port is the endpoint's own: another program bound to it (another ledcard program)
+  // makes the bind fail with ErrorKind::PortInUse, "port 4400 is in use (another ledcard
+  // program?)", with the port asked. Any other failure says why ("address 10.9.9.9 is not an
+  // address of this host"). A failure leaves the endpoint closed; the binding is kept: the
+  // next send opens it again.
   Status bind(const QString& localAddress, quint16 port);
   // Closes the endpoint and remembers the binding without opening it: the next bind() or
   // send opens it there.

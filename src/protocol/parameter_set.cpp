@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "protocol/card_text.h"
+#include "protocol/held_as_written.h"
 #include "protocol/parameter_reply.h"
 #include "protocol/scan_modes.h"
 
@@ -305,6 +306,8 @@ Result<ParameterSet> ReadPanel(const PanelTexts& panel) {
       }
     }
   }
+  if (auto error = CheckDnsHeldAsWritten(values)) return *error;
+  if (auto error = CheckDomainHeldAsWritten(values, panel.ServerDomainBytes)) return *error;
   return values;
 }
 
@@ -319,6 +322,7 @@ std::optional<Error> ValidateChoices(const ParameterSet& values) {
 
 std::optional<Error> ValidateForWrite(const ParameterSet& values) {
   if (auto error = ValidateChoices(values)) return error;
+  if (auto error = CheckDnsHeldAsWritten(values)) return error;
   if (values.ServerByDomain) {
     Result<std::string_view> domain = DomainBytesToWrite(values);
     if (!domain) return domain.error();

@@ -95,13 +95,17 @@ struct PanelTexts {
 //     OutOfRange;
 //  3. the domain, when the server is given by domain, trimmed, longer than 63 bytes ->
 //     DomainTooLong;
-//  4. the server given by domain and any DNS octet empty -> Incomplete.
+//  4. the server given by domain and any DNS octet empty -> Incomplete;
+//  5. what a card would not hold as written (held_as_written.h): DNS obtained automatically
+//     with the IP set by hand, a domain other than the card's (ServerDomainBytes) while the
+//     server is given by IP -> NotHeldAsWritten, or DomainTooLong for one too long to write.
 // Error::field names the ParameterSet field.
 Result<ParameterSet> ReadPanel(const PanelTexts& panel);
 
 // The checks a typed block must pass before it is written: every choice inside its list
-// (-1 is Incomplete; IpConfigMode may be -1), and when the server is given by domain, the
-// domain bytes of DomainBytesToWrite. Nothing when it may be written.
+// (-1 is Incomplete; IpConfigMode may be -1), the DNS mode a card holds as written
+// (CheckDnsHeldAsWritten), and when the server is given by domain, the domain bytes of
+// DomainBytesToWrite. Nothing when it may be written.
 std::optional<Error> ValidateForWrite(const ParameterSet& values);
 // Its first part: the choices alone.
 std::optional<Error> ValidateChoices(const ParameterSet& values);

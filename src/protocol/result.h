@@ -13,7 +13,12 @@ enum class ErrorKind {
   OutOfRange,      // a number or choice that does not fit its field
   DomainTooLong,   // the server domain has 64 characters or more
   DomainNotAscii,  // the server domain holds a character that is not ASCII
+  // A field a card would not hold as written: it would read back as something else, or the
+  // write would not carry it at all.
+  NotHeldAsWritten,
+  Unreachable,     // values that would leave the card unreachable; written only when confirmed
   Network,         // a datagram could not be sent, or the endpoint not opened
+  PortInUse,       // the endpoint's port is held by another program
   // The settings file: `path` names it.
   SettingsPathNotAFile,    // a directory or a device stands where the file belongs
   SettingsFileUnreadable,  // the file is there but cannot be read (permission, I/O error)

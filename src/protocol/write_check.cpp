@@ -119,15 +119,23 @@ void CompareConfiguration(Comparison& c, const ParameterSet& v,
 
 std::vector<FieldDifference> WriteDifferences(const ParameterSet& written, bool carriedDomain,
                                               const ParameterReply& reply) {
-  // What a card makes of the write: the request it receives, read back by its reading rules.
+  // What a card makes of the write: the request it receives, read back by its reading rules,
+  // which is what a card that stored it reports. One reading rule rewrites a value rather
+  // than reading it: a hand-set IP forces a hand-set DNS. Applied to both sides it would make
+  // an automatic DNS that no card reports compare equal to the card's hand-set one, so the
+  // DNS mode is compared as it was asked; the request is built with a mode a card holds (the
+  // rest of the request does not depend on it).
+  ParameterSet encodable = written;
+  encodable.DnsManual = true;
   std::array<std::uint8_t, kMaxWriteRequestSize> request{};
-  const Result<std::size_t> size = BuildWriteRequest(written, false, MacBytes{}, request);
+  const Result<std::size_t> size = BuildWriteRequest(encodable, false, MacBytes{}, request);
   if (!size) {
     return {FieldDifference{size.error().field, "not writable: " + size.error().message, {}, true}};
   }
   const std::optional<DecodedWrite> stored = DecodeWriteRequest(ByteView(request.data(), *size));
   if (!stored) return {FieldDifference{"ParameterSet", "not readable as a write", {}, true}};
-  const ParameterSet& v = stored->Values;
+  ParameterSet v = stored->Values;
+  v.DnsManual = written.DnsManual;
 
   Comparison c;
   CompareDisplay(c, v, reply.Display);

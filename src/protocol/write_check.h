@@ -19,7 +19,9 @@ struct FieldDifference {
 
 // Every field the write carried that the reply does not report as it reads back: the display
 // block field by field, card IP, mask, gateway, server IP, port, the configuration byte's
-// parts (IpConfigMode, DnsManual, ServerByDomain, as a card reads them), DNS, and the domain
+// parts (IpConfigMode and ServerByDomain as a card reads them, DnsManual as it was asked:
+// the reading rule that forces a hand-set DNS with a hand-set IP must not hide an automatic DNS
+// the card does not hold), DNS, and the domain
 // when the request carried it. A coded choice whose written value reads back as "keep the
 // card's value" is not compared. A written field the reply lacks is a difference (Missing), so
 // a reply carrying none of them confirms nothing. `written` is the block given to

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "protocol/frames.h"
+#include "protocol/held_as_written.h"
 #include "protocol/wire_codes.h"
 
 namespace ledcard::protocol {
@@ -49,6 +50,7 @@ std::size_t PutRequest(const ParameterSet& values, std::string_view domain, bool
 // The checks of ValidateForWrite, and the domain bytes the request carries.
 Result<std::string_view> CheckedDomain(const ParameterSet& values) {
   if (auto error = ValidateChoices(values)) return *std::move(error);
+  if (auto error = CheckDnsHeldAsWritten(values)) return *std::move(error);
   if (!values.ServerByDomain) return std::string_view();
   return DomainBytesToWrite(values);
 }

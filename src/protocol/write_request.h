@@ -16,9 +16,10 @@ inline constexpr std::size_t kMaxWriteRequestSize = 164;
 // addressing frame A1 30 06 <mac> FF comes first (96 or 164).
 std::size_t WriteRequestSize(bool serverByDomain, bool useMacAddressing);
 
-// The target-MAC frame carries selectedDeviceMac, never values.CardMac. Refuses
-// (ErrorKind::DomainNotAscii / DomainTooLong / OutOfRange / Incomplete) what cannot be written
-// as it stands.
+// The target-MAC frame carries selectedDeviceMac, never values.CardMac. Refuses what
+// ValidateForWrite refuses (ErrorKind::DomainNotAscii / DomainTooLong / OutOfRange /
+// Incomplete / NotHeldAsWritten): what cannot be written as it stands, or would not be held
+// as written.
 Result<Bytes> BuildWriteRequest(const ParameterSet& values, bool useMacAddressing,
                                 const MacBytes& selectedDeviceMac);
 // The same into the caller's buffer (kMaxWriteRequestSize bytes always suffice): the number of

@@ -279,6 +279,8 @@ void TForm1::btSendClick() {
   }
   std::optional<protocol::ParameterSet> values = ReadPanelForWrite();
   if (!values) return;
+  const protocol::ParameterReply* card = shownReply_ ? &*shownReply_ : nullptr;
+  if (!ConfirmAddressConcerns(protocol::NewAddressConcerns(*values, card))) return;
   if (const Status refused = conversation_.SubmitWrite(*values); !refused) {
     ShowRefusal(refused.error());
   }

@@ -14,6 +14,7 @@
 
 #include "i18n/language_state.h"
 #include "link/card_conversation.h"
+#include "protocol/address_concerns.h"
 #include "protocol/parameter_reply.h"
 #include "protocol/parameter_set.h"
 #include "protocol/scan_modes.h"
@@ -160,6 +161,12 @@ class TForm1 : public QMainWindow {
   std::optional<protocol::ParameterSet> ReadPanelForWrite();
   void ShowRefusal(const Error& error);
   QString RefusalText(const Error& error) const;
+  // Values that may leave the card unreachable: one question, each value with its field's
+  // caption and why, in the language in force, Yes or No with No the default. True when there
+  // is nothing to ask or the operator chose Yes. Asked before a write of one card, and of
+  // several alike.
+  bool ConfirmAddressConcerns(const std::vector<protocol::AddressConcern>& concerns);
+  QString AddressConcernText(const protocol::AddressConcern& concern) const;
   QString SettingsNotSavedText(const Error& error) const;
   void ShowDisplayParameters(const protocol::DisplayParameters& display);
   void ShowConfigurationMode(const protocol::ConfigurationMode& config);
@@ -202,6 +209,9 @@ class TForm1 : public QMainWindow {
   // The bytes the last reply gave for the domain: written back as they are while edtDomain
   // still shows their text.
   std::string reportedDomainBytes_;
+  // The last reply shown in the panel, until the panel is cleared: what the card holds, so
+  // that a write is asked only about the concerns it brings.
+  std::optional<protocol::ParameterReply> shownReply_;
   DevicePane devices_;
   MainMenus menus_;
   StatusLine* lbStatus_ = nullptr;

@@ -33,6 +33,7 @@ void TForm1::ShowParameterReply(const protocol::ParameterReply& reply) {
   panelCardIp_ = reply.CardIP ? FromUtf8(DottedText(*reply.CardIP))
                               : conversation_.state().SelectedDeviceIP;
   panelCardMac_ = reply.CardMac ? FromUtf8(MacText(*reply.CardMac)) : QString();
+  shownReply_ = reply;
   for (const std::uint8_t code : reply.FrameOrder) {
     switch (code) {
       case protocol::TagMac:

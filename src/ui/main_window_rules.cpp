@@ -49,6 +49,7 @@ void TForm1::ClearParameterPanel() {
   QWidget* client = centralWidget();
   for (QLineEdit* edit : client->findChildren<QLineEdit*>()) edit->clear();
   reportedDomainBytes_.clear();
+  shownReply_.reset();
   for (QComboBox* box : client->findChildren<QComboBox*>()) box->setCurrentIndex(-1);
 }
 

@@ -11,6 +11,8 @@
 
 #include "i18n/language_state.h"
 #include "link/fleet_values.h"
+#include "net/qt_bytes.h"
+#include "protocol/address_concerns.h"
 #include "ui/device_list_model.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -42,6 +44,24 @@ void TForm1::WriteToSelectedCards(const std::vector<int>& rows) {
   // The panel passes the checks of a single write; its card IP is not what is written.
   std::optional<protocol::ParameterSet> values = ReadPanelForWrite();
   if (!values) return;
+  // Each card keeps its own IP; the mask and the gateway written beside it may still leave
+  // one unreachable. Asked once for the run.
+  std::vector<protocol::AddressConcern> concerns;
+  for (int row : rows) {
+    protocol::ParameterSet card = *values;
+    if (const std::optional<Ipv4> ip = link::KnownIp(FromUtf8(devices_.model->ipAt(row)))) {
+      card.CardIP = *ip;
+    }
+    for (const protocol::AddressConcern& concern : protocol::AddressConcerns(card)) {
+      if (concern.field == "CardIP") continue;
+      if (std::ranges::find_if(concerns, [&](const protocol::AddressConcern& c) {
+            return c.field == concern.field && c.kind == concern.kind;
+          }) == concerns.end()) {
+        concerns.push_back(concern);
+      }
+    }
+  }
+  if (!ConfirmAddressConcerns(concerns)) return;
   const QString question =
       languages_.OwnText("item_write_many_question").arg(static_cast<int>(rows.size()));
   if (!AskQuestion(this, question, languages_.OwnText("btn_write"),

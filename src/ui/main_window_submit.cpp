@@ -95,6 +95,14 @@ QString TForm1::RefusalText(const Error& error) const {
     case ErrorKind::DomainNotAscii:
       if (caption.isEmpty()) break;
       return languages_.OwnText("item_domain_not_ascii").arg(caption);
+    case ErrorKind::NotHeldAsWritten:
+      if (error.field == "DnsManual") {
+        return languages_.OwnText("item_dns_auto_with_manual_ip").arg(caption);
+      }
+      if (error.field == "ServerDomain") {
+        return languages_.OwnText("item_domain_not_written").arg(caption);
+      }
+      break;
     default:
       break;
   }

@@ -126,7 +126,11 @@ void TForm1::ShowParameterFields(const protocol::ParameterSet& v, const QStringL
   if (has("Gateway")) ShowOctets(p.edtGate, v.Gateway);
   if (has("ServerAddress")) ShowOctets(p.edtDIP, v.ServerAddress);
   if (has("ServerPort")) p.edtDPort->setText(QString::number(v.ServerPort));
-  if (has("ServerDomain")) p.edtDomain->setText(FromUtf8(v.ServerDomain));
+  // A write carries the domain only with the server given by domain; with the server given by
+  // IP the card keeps its own, so the panel keeps the one the card reported.
+  const bool byDomain =
+      has("ServerByDomain") ? v.ServerByDomain : p.rBtnServerDomain->isChecked();
+  if (has("ServerDomain") && byDomain) p.edtDomain->setText(FromUtf8(v.ServerDomain));
   if (has("DnsServer")) ShowOctets(p.edtDNS, v.DnsServer);
   // The controls change as the operator would change them, so that their handlers run: the
   // configuration mode ticks the DNS box, which the file's DNS mode may then change, and the

@@ -31,13 +31,14 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
   return std::exchange(CurrentHandler(), std::move(handler));
 }
 
-bool AskQuestion(QWidget* parent, const QString& text, const QString& yes, const QString& no) {
+bool AskQuestion(QWidget* parent, const QString& text, const QString& yes, const QString& no,
+                 DefaultAnswer defaultAnswer) {
   if (const QuestionHandler& handler = CurrentQuestionHandler()) return handler(parent, text);
   QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
                   QMessageBox::NoButton, parent);
   QPushButton* accept = box.addButton(yes, QMessageBox::AcceptRole);
-  box.addButton(no, QMessageBox::RejectRole);
-  box.setDefaultButton(accept);
+  QPushButton* reject = box.addButton(no, QMessageBox::RejectRole);
+  box.setDefaultButton(defaultAnswer == DefaultAnswer::Yes ? accept : reject);
   box.exec();
   return box.clickedButton() == accept;
 }

@@ -14,9 +14,12 @@ void ShowMessage(QWidget* parent, const QString& text);
 // Replaces the handler (nullptr restores the message box); returns the previous one.
 MessageHandler SetMessageHandler(MessageHandler handler);
 
-// A modal question with two buttons, `yes` the default; true when the operator chose `yes`.
+// A modal question with two buttons, `yes` the default unless `defaultAnswer` says No (a
+// question whose Enter must not do what cannot be undone); true when the operator chose `yes`.
 using QuestionHandler = std::function<bool(QWidget* parent, const QString& text)>;
-bool AskQuestion(QWidget* parent, const QString& text, const QString& yes, const QString& no);
+enum class DefaultAnswer { Yes, No };
+bool AskQuestion(QWidget* parent, const QString& text, const QString& yes, const QString& no,
+                 DefaultAnswer defaultAnswer = DefaultAnswer::Yes);
 QuestionHandler SetQuestionHandler(QuestionHandler handler);
 
 }  // namespace ledcard::ui

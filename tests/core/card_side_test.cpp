@@ -301,10 +301,15 @@ INSTANTIATE_TEST_SUITE_P(BothAddressings, WriteRoundTrip,
 TEST(ApplyWrite, ManualIpForcesManualDnsAsTheCardReadsItsConfigurationByte) {
   ParameterSet written = FactoryCard();
   written.IpConfigMode = 0;
-  written.DnsManual = false;  // written as 0x0C; a card reads it as manual DNS
+  written.DnsManual = true;
   const Result<Bytes> request = BuildWriteRequest(written, false, kCardMac);
   ASSERT_TRUE(request.ok());
-  const auto decoded = DecodeWriteRequest(*request);
+  // This tool refuses to write an automatic DNS with a manual IP; another tool may send it,
+  // as the configuration byte 0x0C, and a card reads it as manual DNS.
+  Bytes bytes = *request;
+  ASSERT_EQ(bytes[70], 0x49);
+  bytes[72] = 0x0C;
+  const auto decoded = DecodeWriteRequest(bytes);
   ASSERT_TRUE(decoded.has_value());
   ParameterSet card = FactoryCard();
   card.DnsManual = false;

@@ -145,6 +145,26 @@ INSTANTIATE_TEST_SUITE_P(
                   p.ServerPort = "8o";
                 },
                 ErrorKind::NotANumber, "ServerPort"},
+        // What a card would not hold as written.
+        Refusal{"dnsAutomaticWithHandSetIp",
+                [](PanelTexts& p) {
+                  p.IpConfigMode = 0;
+                  p.DnsManual = false;
+                },
+                ErrorKind::NotHeldAsWritten, "DnsManual"},
+        Refusal{"domainTypedWhileServerByIp",
+                [](PanelTexts& p) {
+                  p.ServerByDomain = false;
+                  p.ServerDomainBytes = "led.example.com";
+                  p.ServerDomain = "other.example.com";
+                },
+                ErrorKind::NotHeldAsWritten, "ServerDomain"},
+        Refusal{"domainTooLongWhileServerByIp",
+                [](PanelTexts& p) {
+                  p.ServerByDomain = false;
+                  p.ServerDomain = std::string(100000, 'd');
+                },
+                ErrorKind::DomainTooLong, "ServerDomain"},
         Refusal{"domainLengthBeforeDns",
                 [](PanelTexts& p) {
                   p.ServerDomain = std::string(64, 'd');
@@ -168,7 +188,9 @@ TEST(ReadPanel, DnsMayBeEmptyOrNonNumericWhenTheServerIsGivenByIp) {
   PanelTexts panel = FilledPanel();
   panel.ServerByDomain = false;
   panel.DnsServer = {"", "x", "", "7"};
-  panel.ServerDomain = std::string(70, '\xE9');  // not written, so not checked
+  // Too long to be written, but left as the card reported it: not written, so not checked.
+  panel.ServerDomainBytes = std::string(64, 'd');
+  panel.ServerDomain = std::string(64, 'd');
   const Result<ParameterSet> read = ReadPanel(panel);
   ASSERT_TRUE(read) << read.error().message;
   EXPECT_EQ(read->DnsServer, (Ipv4{0, 0, 0, 7}));

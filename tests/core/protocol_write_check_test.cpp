@@ -112,15 +112,33 @@ TEST(WriteDifferences, ConfigurationComparesAsACardReadsTheByte) {
   EXPECT_TRUE(WriteDifferences(written, true, ReplyOfACardThatTookIt(written)).empty());
   EXPECT_EQ(WriteDifferences(written, true, kCardUnchanged),
             (std::vector<FieldDifference>{{"IpConfigMode", "2", "1", false}}));
+}
 
-  // A hand-set IP reads back with a hand-set DNS, whatever the block said.
-  written = CardBlock();
+TEST(WriteDifferences, AnAutomaticDnsWithAHandSetIpIsNotTakenForTheCardsHandSetOne) {
+  // Asked: the IP set by hand, the DNS obtained automatically (no write carries this any more,
+  // but the comparison must not depend on that). A card holds the configuration byte 0x0C as
+  // written, and its reply reads as a hand-set DNS: the reading rule that forces it must not
+  // be applied to what was asked as well.
+  ParameterSet written = CardBlock();
   written.IpConfigMode = 0;
   written.DnsManual = false;
-  EXPECT_TRUE(WriteDifferences(written, true, ReplyOfACardThatTookIt(written)).empty());
-  EXPECT_EQ(WriteDifferences(written, true, kCardUnchanged),
-            (std::vector<FieldDifference>{{"IpConfigMode", "0", "1", false},
-                                          {"DnsManual", "true", "false", false}}));
+  written.ServerByDomain = false;
+  const ParameterReply heldAsWritten =
+      DecodeParameterReply(Join({CompleteReply(), Hex("A1 19 01 0C FF")}));
+  ASSERT_TRUE(heldAsWritten.Config);
+  EXPECT_FALSE(heldAsWritten.Config->DnsManualAsRead);
+  EXPECT_EQ(WriteDifferences(written, false, heldAsWritten),
+            (std::vector<FieldDifference>{{"DnsManual", "false", "true", false}}));
+  // A card that stored a hand-set DNS (0x00) reports the same.
+  const ParameterReply handSet =
+      DecodeParameterReply(Join({CompleteReply(), Hex("A1 19 01 00 FF")}));
+  EXPECT_EQ(WriteDifferences(written, false, handSet),
+            (std::vector<FieldDifference>{{"DnsManual", "false", "true", false}}));
+
+  // What a card holds as written compares equal.
+  written.DnsManual = true;
+  EXPECT_TRUE(WriteDifferences(written, false, heldAsWritten).empty());
+  EXPECT_TRUE(WriteDifferences(written, false, handSet).empty());
 }
 
 TEST(WriteDifferences, DomainIsComparedOnlyWhenTheWriteCarriedIt) {

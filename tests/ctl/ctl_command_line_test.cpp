@@ -2,9 +2,13 @@
 // network errors, help.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QUdpSocket>
+#include <functional>
+#include <memory>
 
 #include "ctl/ctl_harness.h"
+#include "net/udp_endpoint.h"
 #include "support/wine.h"
 
 namespace ledcard::ctl::testing {
@@ -77,6 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
             "SetMissingFile",
             {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("--file"), Utf8("/nonexistent/card.json")},
             "--file /nonexistent/card.json cannot be read"},
+        // No card holds a domain longer than its frame, whatever it reports.
+        UsageCase{"SetDomainOf64Characters",
+                  {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("ServerByDomain=true"),
+                   QStringLiteral("ServerDomain=") + QString(64, QLatin1Char('d'))},
+                  "ServerDomain has 64 characters; at most 63 can be written"},
+        UsageCase{"SetWithAddressWithoutFile",
+                  {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("PixelWidth=1"),
+                   Utf8("--with-address")},
+                  "--with-address is about the addresses of --file"},
         UsageCase{
             "SetNegativeDelay",
             {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("PixelWidth=1"), Utf8("--delay-ms"), Utf8("-5")},
@@ -113,15 +126,9 @@ TEST_P(CtlRefusedAfterRead, NamesTheFieldAndLeavesTheCardAsItWas) {
   EXPECT_EQ(after.outJson(), before.outJson());
 }
 
-const QString kDomain64(64, QLatin1Char('d'));
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, CtlRefusedAfterRead,
     ::testing::Values(
-        RefusedCase{"DomainOf64Characters",
-                    41,
-                    {Utf8("ServerByDomain=true"), QStringLiteral("ServerDomain=") + kDomain64},
-                    "ServerDomain has 64 characters; at most 63 can be written"},
         RefusedCase{"DomainNotAscii",
                     42,
                     {Utf8("ServerByDomain=true"), Utf8("ServerDomain=led.例子.com")},
@@ -130,23 +137,108 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ChoiceLeftEmpty", 43, {Utf8("NetSpeed=null")}, "NetSpeed has nothing chosen"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
-TEST(CtlNetwork, PortHeldByAnotherProgramExitsThreeAndNamesTheWindow) {
-  const Block block(44);
-  // A port of its own, so that no other test's endpoint on port 4400 stands in the way.
-  const quint16 port = 24444;
-  QUdpSocket holder;  // binds without sharing, as a program that owns the port would
-  ASSERT_TRUE(holder.bind(QHostAddress(block.local), port, QAbstractSocket::DontShareAddress));
+// The endpoint owns its port: whatever holds it (a program that does not share it, one that
+// asks to share it, another ledcard endpoint on the same or on every address, another
+// ledcardctl), a second client exits 3 and says so, with the port it asked for.
+struct PortHolderCase {
+  const char* name;
+  int block;
+  quint16 port;
+  std::function<std::shared_ptr<void>(const Block& block, quint16 port)> hold;
+};
+
+void PrintTo(const PortHolderCase& c, std::ostream* out) { *out << c.name; }
+
+class CtlPortHeld : public ::testing::TestWithParam<PortHolderCase> {};
+
+std::shared_ptr<void> HoldWith(const QString& address, quint16 port,
+                               QAbstractSocket::BindMode mode) {
+  auto socket = std::make_shared<QUdpSocket>();
+  if (!socket->bind(QHostAddress(address), port, mode)) return nullptr;
+  return socket;
+}
+
+std::shared_ptr<void> HoldWithEndpoint(const QString& address, quint16 port) {
+  auto endpoint = std::make_shared<net::UdpEndpoint>();
+  if (!endpoint->bind(address, port)) return nullptr;
+  return endpoint;
+}
+
+TEST_P(CtlPortHeld, ASecondClientExitsThreeNamingThePort) {
+  const PortHolderCase& c = GetParam();
+  const Block block(c.block);
+  const std::shared_ptr<void> holder = c.hold(block, c.port);
+  ASSERT_NE(holder, nullptr);
 
   const CtlRun run = RunCtl(block.clientOptions() +
-                            QStringList{QStringLiteral("--local-port"), QString::number(port),
+                            QStringList{QStringLiteral("--local-port"), QString::number(c.port),
                                         QStringLiteral("search"), QStringLiteral("--seconds"),
                                         QStringLiteral("0.1")});
   EXPECT_EQ(run.exitCode, 3);
-  EXPECT_TRUE(run.err.contains(QStringLiteral("127.201.44.1:24444"))) << run.err.toStdString();
-  EXPECT_TRUE(run.err.contains(QStringLiteral("ledcard-config"))) << run.err.toStdString();
+  const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.front(), QStringLiteral("ledcardctl: network error: port %1 is in use (another "
+                                          "ledcard program?)")
+                               .arg(c.port));
   EXPECT_TRUE(run.err.contains(QStringLiteral("--local-port"))) << run.err.toStdString();
   EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();  // not even the header
 }
+
+// A ledcardctl that searches for a while, once it has sent its first request (so it is bound).
+class RunningClient {
+ public:
+  RunningClient(const Block& block, quint16 port) {
+    process_.start(QStringLiteral(LEDCARD_CTL_PATH),
+                   block.clientOptions() +
+                       QStringList{QStringLiteral("--local-port"), QString::number(port),
+                                   QStringLiteral("-v"), QStringLiteral("search"),
+                                   QStringLiteral("--seconds"), QStringLiteral("30")});
+    process_.waitForStarted();
+    while (process_.state() == QProcess::Running && !error_.contains("-> ")) {
+      process_.waitForReadyRead(1000);
+      error_ += process_.readAllStandardError();
+    }
+  }
+  ~RunningClient() {
+    process_.kill();
+    process_.waitForFinished();
+  }
+  bool searching() const { return error_.contains("-> "); }
+
+ private:
+  QProcess process_;
+  QByteArray error_;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, CtlPortHeld,
+    ::testing::Values(
+        PortHolderCase{"ASocketThatDoesNotShare", 44, 24444,
+                       [](const Block& block, quint16 port) {
+                         return HoldWith(block.local, port, QAbstractSocket::DontShareAddress);
+                       }},
+        PortHolderCase{"ASocketThatAsksToShare", 45, 24445,
+                       [](const Block& block, quint16 port) {
+                         return HoldWith(block.local, port,
+                                         QAbstractSocket::ShareAddress |
+                                             QAbstractSocket::ReuseAddressHint);
+                       }},
+        // The window's endpoint, or another client's.
+        PortHolderCase{"AnotherEndpoint", 46, 24446,
+                       [](const Block& block, quint16 port) {
+                         return HoldWithEndpoint(block.local, port);
+                       }},
+        PortHolderCase{"AnotherEndpointOnEveryAddress", 47, 24447,
+                       [](const Block&, quint16 port) { return HoldWithEndpoint({}, port); }},
+        PortHolderCase{"AnotherClient", 48, 24448,
+                       [](const Block& block, quint16 port) -> std::shared_ptr<void> {
+                         auto client = std::make_shared<RunningClient>(block, port);
+                         if (!client->searching()) return nullptr;
+                         return client;
+                       }}),
+    [](const ::testing::TestParamInfo<PortHolderCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(CtlNetwork, LocalAddressNotOnThisHostExitsThree) {
   if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;

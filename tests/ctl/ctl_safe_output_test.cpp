@@ -151,6 +151,40 @@ TEST(CtlSafeOutput, ControlCharactersOfTheDomainAreEscapedInTextAndJson) {
       << json.out.toStdString();
 }
 
+// -v prints every datagram with its decoding: a model that would retitle and clear the
+// terminal, and a domain with a bell, are escaped there as in the other outputs.
+TEST(CtlSafeOutput, ControlCharactersAreEscapedInTheWireTrace) {
+  const Block block(75);
+  const QString model = QStringLiteral("A\x1b]0;owned\x07" "B\x1b[2J");
+  const auto sim = StartSim(block, {QStringLiteral("--model"), model});
+  ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
+  const CtlRun search = RunCtl(block.clientOptions() +
+                               QStringList{QStringLiteral("-v"), QStringLiteral("search"),
+                                           QStringLiteral("--seconds"), QStringLiteral("0.2"),
+                                           QStringLiteral("--round-ms"), QStringLiteral("100")});
+  ASSERT_EQ(search.exitCode, 0) << search.err.toStdString();
+  EXPECT_TRUE(search.err.contains(QStringLiteral("model \"A\\x1b]0;owned\\x07B\\x1b[2J\"")))
+      << search.err.toStdString();
+
+  const CtlRun set = RunCtl(
+      block.clientOptions() +
+      QStringList{QStringLiteral("-v"), QStringLiteral("set"), QStringLiteral("--ip"), block.card,
+                  QStringLiteral("ServerByDomain=true"),
+                  QStringLiteral("ServerDomain=led\x07\x7f.example"),
+                  QStringLiteral("DnsServer=127.0.0.1")} +
+      FastConfirmation());
+  ASSERT_EQ(set.exitCode, 0) << set.out.toStdString() << set.err.toStdString();
+  // The write request and the confirming replies carry it.
+  EXPECT_GE(set.err.count(QStringLiteral("domain \"led\\x07\\x7f.example\"")), 2)
+      << set.err.toStdString();
+
+  for (const CtlRun* run : {&search, &set}) {
+    for (const QChar control : {QChar(0x1b), QChar(0x07), QChar(0x7f)}) {
+      EXPECT_FALSE(run->err.contains(control)) << run->err.toStdString();
+    }
+  }
+}
+
 TEST(CtlSafeOutput, FileLargerThanOneMebibyteIsRefused) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -1,6 +1,11 @@
 // `ledcardctl set` against the emulator: the write, its confirmation and the verdict.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -376,10 +381,20 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 #ifndef _WIN32
-// SIGTERM (and SIGINT) while the write waits for its confirmation: the card may hold the write
-// or not, and its line says so instead of nothing at all.
-TEST(CtlSet, ASignalAfterTheWriteWasSentReportsItUnconfirmed) {
-  const Block block(66);
+// SIGTERM, SIGINT or SIGHUP (the terminal closed) while the write waits for its confirmation:
+// the card may hold the write or not, and its line says so instead of nothing at all.
+struct SignalCase {
+  const char* name;
+  int block;
+  int signalNumber;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
+class CtlSetSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(CtlSetSignal, AfterTheWriteWasSentReportsItUnconfirmed) {
+  const Block block(GetParam().block);
   const auto sim = StartSim(block);
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   QProcess client;
@@ -397,13 +412,21 @@ TEST(CtlSet, ASignalAfterTheWriteWasSentReportsItUnconfirmed) {
       },
       10000);
   ASSERT_TRUE(sent) << log.toStdString();
-  client.terminate();
+  ASSERT_EQ(::kill(static_cast<pid_t>(client.processId()), GetParam().signalNumber), 0);
   ASSERT_TRUE(client.waitForFinished(10000));
   EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(client.exitCode(), 1);
   EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(),
             block.card + QStringLiteral(": write sent, not confirmed (interrupted)"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, CtlSetSignal,
+                         ::testing::Values(SignalCase{"Term", 66, SIGTERM},
+                                           SignalCase{"Int", 130, SIGINT},
+                                           SignalCase{"Hup", 131, SIGHUP}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(info.param.name);
+                         });
 #endif
 
 }  // namespace

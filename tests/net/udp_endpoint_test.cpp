@@ -5,6 +5,8 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #ifdef __linux__
@@ -244,15 +246,85 @@ TEST(UdpEndpoint, BindToAnAddressOfNoInterfaceFailsAndEverySendThenFails) {
   EXPECT_FALSE(card.next(50).isValid());
 }
 
-TEST(UdpEndpoint, BindToAPortTakenExclusivelyNamesThePort) {
-  QUdpSocket other;
-  ASSERT_TRUE(other.bind(QHostAddress(QStringLiteral("127.0.9.6")), kEndpointPort,
-                         QAbstractSocket::DontShareAddress));
+// Whatever holds the port, and however it asked for it, a second endpoint does not share it.
+// Each case has an address of its own: the cases run side by side.
+struct HolderCase {
+  const char* name;
+  const char* holderAddress;
+  std::function<bool(const QString& address, quint16 port)> hold;  // keeps what it binds
+  const char* endpointAddress;  // empty: all local addresses
+};
+
+void PrintTo(const HolderCase& c, std::ostream* out) { *out << c.name; }
+
+class PortHeld : public ::testing::TestWithParam<HolderCase> {};
+
+std::vector<std::unique_ptr<QObject>>& Holders() {
+  static std::vector<std::unique_ptr<QObject>> holders;
+  return holders;
+}
+
+bool HoldWithSocket(const QString& address, quint16 port, QAbstractSocket::BindMode mode) {
+  auto socket = std::make_unique<QUdpSocket>();
+  const bool bound = socket->bind(QHostAddress(address), port, mode);
+  Holders().push_back(std::move(socket));
+  return bound;
+}
+
+bool HoldWithEndpoint(const QString& address, quint16 port) {
+  auto other = std::make_unique<UdpEndpoint>();
+  const bool bound = other->bind(address, port).ok();
+  Holders().push_back(std::move(other));
+  return bound;
+}
+
+TEST_P(PortHeld, TheSecondBindFailsNamingThePort) {
+  const HolderCase& c = GetParam();
+  if (testsupport::UnderWine() && QString::fromLatin1(c.endpointAddress).isEmpty()) {
+    GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
+  }
+  ASSERT_TRUE(c.hold(QLatin1String(c.holderAddress), kEndpointPort));
   UdpEndpoint endpoint;
-  EXPECT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.6"), kEndpointPort)),
-            QStringLiteral("port 46400 is in use (is another configuration tool or ledcardctl "
-                           "running?)"));
+  const Status bound = endpoint.bind(QLatin1String(c.endpointAddress), kEndpointPort);
+  EXPECT_EQ(Outcome(bound), QStringLiteral("port 46400 is in use (another ledcard program?)"));
+  EXPECT_EQ(bound.error().kind, ErrorKind::PortInUse);
   EXPECT_FALSE(endpoint.isOpen());
+  Holders().clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, PortHeld,
+    ::testing::Values(
+        HolderCase{"SocketThatDoesNotShare", "127.0.9.11",
+                   [](const QString& address, quint16 port) {
+                     return HoldWithSocket(address, port, QAbstractSocket::DontShareAddress);
+                   },
+                   "127.0.9.11"},
+        // A program that asks to share is refused all the same: the endpoint does not.
+        HolderCase{"SocketThatAsksToShare", "127.0.9.12",
+                   [](const QString& address, quint16 port) {
+                     return HoldWithSocket(
+                         address, port,
+                         QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+                   },
+                   "127.0.9.12"},
+        // Another ledcard program's endpoint: the window's, or another client's.
+        HolderCase{"AnotherEndpoint", "127.0.9.13",
+                   HoldWithEndpoint,
+                   "127.0.9.13"},
+        HolderCase{"AnotherEndpointOnOneAddressAndThisOnAll", "127.0.9.14",
+                   HoldWithEndpoint,
+                   ""}),
+    [](const ::testing::TestParamInfo<HolderCase>& info) { return std::string(info.param.name); });
+
+TEST(UdpEndpoint, ItsPortIsFreeAgainOnceClosed) {
+  UdpEndpoint first;
+  ASSERT_EQ(Outcome(first.bind(QStringLiteral("127.0.9.15"), kEndpointPort)), QString());
+  UdpEndpoint second;
+  EXPECT_EQ(second.bind(QStringLiteral("127.0.9.15"), kEndpointPort).error().kind,
+            ErrorKind::PortInUse);
+  first.close();
+  EXPECT_EQ(Outcome(second.bind(QStringLiteral("127.0.9.15"), kEndpointPort)), QString());
 }
 
 TEST(UdpEndpoint, BindToTextThatIsNoIpv4AddressSaysSo) {

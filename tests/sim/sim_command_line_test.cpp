@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <csignal>
+#include <functional>
 #include <ostream>
 
 #include "link/parameter_json.h"
@@ -72,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
             "FleetPastItsSubnet",
             Args({"--bind", "127.0.31.1", "--first-ip", "127.255.255.250", "--cards", "10"}),
             "do not fit"},
+        RefusedCase{"ForgerNotAnAddress", Args({"--forge-from", "forger"}), "--forge-from forger"},
+        RefusedCase{"ForgerOnAllAddresses", Args({"--forge-from", "0.0.0.0"}),
+                    "--forge-from 0.0.0.0"},
+        RefusedCase{"ForgerWhereTheCardsListen",
+                    Args({"--bind", "127.0.31.1", "--forge-from", "127.0.31.1"}),
+                    "the address the cards listen on"},
         RefusedCase{"StrayArgument", Args({"cards"}), "unexpected argument cards"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
@@ -154,6 +162,93 @@ TEST(SimCommandLine, UnreadableStateFileIsNotTakenForAMissingOne) {
   ASSERT_TRUE(code.has_value());
   EXPECT_EQ(*code, 2);
   EXPECT_TRUE(sim.ErrorOutput().contains(QStringLiteral("cannot read")));
+}
+
+// What is no state file is refused unread: a device that never ends (/dev/zero), a pipe, a
+// folder, a file too large to be one.
+struct StatePathCase {
+  const char* name;
+  quint16 portOffset;
+  // Makes the path in `dir` (or names one); empty when this system has no such thing.
+  std::function<QString(const QTemporaryDir& dir)> make;
+  const char* reason;
+};
+
+void PrintTo(const StatePathCase& c, std::ostream* out) { *out << c.name; }
+
+class SimStatePath : public ::testing::TestWithParam<StatePathCase> {};
+
+TEST_P(SimStatePath, IsRefusedNamingThePath) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = GetParam().make(dir);
+  if (path.isEmpty()) GTEST_SKIP() << "no such file on this system";
+  SimProcess sim;
+  const auto code = sim.RunToExit({QStringLiteral("--bind"), QString::fromLatin1(kCardBlock),
+                                   QStringLiteral("--port"),
+                                   QString::number(kFirstPort + GetParam().portOffset),
+                                   QStringLiteral("--state"), path});
+  ASSERT_TRUE(code.has_value()) << "it must end, not read without end";
+  EXPECT_EQ(*code, 2);
+  EXPECT_TRUE(sim.ErrorOutput().contains(
+      QStringLiteral("the state file %1 %2").arg(path, QLatin1String(GetParam().reason))))
+      << sim.ErrorOutput().toStdString();
+}
+
+QString SparseFile(const QTemporaryDir& dir, qint64 size) {
+  const QString path = dir.filePath(QStringLiteral("state.json"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || !file.resize(size)) return {};
+  return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SimStatePath,
+    ::testing::Values(
+        StatePathCase{"Folder", 43, [](const QTemporaryDir& dir) { return dir.path(); },
+                      "is not a regular file"},
+        StatePathCase{"EndlessDevice", 44,
+                      [](const QTemporaryDir&) {
+                        return QFile::exists(QStringLiteral("/dev/zero"))
+                                   ? QStringLiteral("/dev/zero")
+                                   : QString();
+                      },
+                      "is not a regular file"},
+#ifndef _WIN32
+        StatePathCase{"Pipe", 45,
+                      [](const QTemporaryDir& dir) {
+                        const QString path = dir.filePath(QStringLiteral("state.fifo"));
+                        return ::mkfifo(path.toLocal8Bit().constData(), 0600) == 0 ? path
+                                                                                   : QString();
+                      },
+                      "is not a regular file"},
+#endif
+        StatePathCase{"OneByteOver64MiB", 46,
+                      [](const QTemporaryDir& dir) {
+                        return SparseFile(dir, 64LL * 1024 * 1024 + 1);
+                      },
+                      "is larger than 64 MiB"},
+        // Exactly 64 MiB is read, and is then no JSON.
+        StatePathCase{"Exactly64MiB", 47,
+                      [](const QTemporaryDir& dir) { return SparseFile(dir, 64LL * 1024 * 1024); },
+                      "is not JSON"}),
+    [](const ::testing::TestParamInfo<StatePathCase>& info) { return std::string(info.param.name); });
+
+TEST(SimCommandLine, SighupEndsItAsSigtermDoesAndSavesTheState) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoSignalsOnWindows;
+#else
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("state.json"));
+  SimProcess sim;
+  ASSERT_TRUE(sim.Start({QStringLiteral("--bind"), QString::fromLatin1(kCardBlock),
+                         QStringLiteral("--port"), QString::number(kFirstPort + 48),
+                         QStringLiteral("--state"), path}))
+      << sim.Output().toStdString();
+  ASSERT_EQ(sim.Stop(SIGHUP), 0) << sim.Output().toStdString();
+  EXPECT_TRUE(sim.Output().contains(QStringLiteral("summary: "))) << sim.Output().toStdString();
+  EXPECT_TRUE(QFile::exists(path)) << "SIGHUP saves the state";
+#endif
 }
 
 TEST(SimCommandLine, StateFileDecidesTheCardsAndIsSavedOnSigint) {

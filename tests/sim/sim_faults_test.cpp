@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <utility>
+#include <algorithm>
+#include <QUdpSocket>
+#include <QNetworkDatagram>
 #include <ostream>
 
 #include "protocol/discovery.h"
@@ -200,6 +204,96 @@ INSTANTIATE_TEST_SUITE_P(
                    4,
                    180}),
     [](const ::testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
+
+// The tool's socket, with the address each datagram came from.
+class SendersSeen {
+ public:
+  explicit SendersSeen(const QString& address, quint16 port) {
+    bound_ = socket_.bind(QHostAddress(address), port);
+  }
+  bool bound() const { return bound_; }
+  void Send(const Bytes& datagram, quint16 port) {
+    socket_.writeDatagram(reinterpret_cast<const char*>(datagram.data()),
+                          static_cast<qint64>(datagram.size()),
+                          QHostAddress(QString::fromLatin1(kCardBlock)), port);
+  }
+  // Until `count` datagrams came (at most kWaitMs), then a little longer for one too many:
+  // each with its sender's address.
+  std::vector<std::pair<QString, Bytes>> Take(std::size_t count) {
+    QElapsedTimer clock;
+    clock.start();
+    while (arrived_.size() < count && clock.elapsed() < kWaitMs) Read(50);
+    Read(100);
+    return std::exchange(arrived_, {});
+  }
+
+ private:
+  void Read(int waitMs) {
+    socket_.waitForReadyRead(waitMs);
+    while (socket_.hasPendingDatagrams()) {
+      const QNetworkDatagram datagram = socket_.receiveDatagram();
+      const QByteArray data = datagram.data();
+      arrived_.emplace_back(datagram.senderAddress().toString(),
+                            Bytes(data.begin(), data.end()));
+    }
+  }
+  QUdpSocket socket_;
+  bool bound_ = false;
+  std::vector<std::pair<QString, Bytes>> arrived_;
+};
+
+// A forger on the link answers the tool that wrote, in the card's name, with the values
+// written, while the card keeps its own: only the sender's address tells them apart.
+TEST(SimFaults, ForgeFromAnswersTheWriterInTheCardsNameFromElsewhere) {
+  const quint16 port = kFirstPort + 49;
+  const QString forger = QStringLiteral("127.0.31.66");
+  SimProcess sim;
+  ASSERT_TRUE(sim.Start(CardArguments(
+      port, {QStringLiteral("--ignore-writes"), QStringLiteral("--forge-from"), forger})))
+      << sim.Output().toStdString();
+  EXPECT_TRUE(sim.Output().contains(QStringLiteral("forging replies from 127.0.31.66:%1").arg(port)))
+      << sim.Output().toStdString();
+  SendersSeen writer(QStringLiteral("127.0.31.201"), port + 1001);
+  ASSERT_TRUE(writer.bound());
+
+  writer.Send(protocol::ReadRequestByIp(), port);
+  std::vector<std::pair<QString, Bytes>> replies = writer.Take(1);
+  ASSERT_EQ(replies.size(), 1u) << "no forgery before a write";
+  const ParameterSet card = Shown(replies[0].second);
+  ParameterSet written = card;
+  written.PixelWidth = 99;
+  written.Gateway = {127, 0, 31, 254};
+  writer.Send(WriteOf(written), port);
+
+  // Right after the write, the forger alone.
+  replies = writer.Take(1);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].first, forger);
+  const ParameterSet forged = Shown(replies[0].second);
+  EXPECT_EQ(forged.CardMac, card.CardMac);
+  EXPECT_EQ(forged.CardIP, card.CardIP);
+  EXPECT_EQ(forged.PixelWidth, 99);
+  EXPECT_EQ(forged.Gateway, (Ipv4{127, 0, 31, 254}));
+
+  // A read by the writer: the card with its own values, and the forger with the written ones.
+  writer.Send(protocol::ReadRequestByIp(), port);
+  replies = writer.Take(2);
+  ASSERT_EQ(replies.size(), 2u);
+  std::ranges::sort(replies);
+  EXPECT_EQ(replies[0].first, QString::fromLatin1(kCardBlock));
+  EXPECT_EQ(Shown(replies[0].second).PixelWidth, card.PixelWidth);
+  EXPECT_EQ(replies[1].first, forger);
+  EXPECT_EQ(Shown(replies[1].second), forged);
+
+  // Any other reader sees the card alone.
+  CardClient other(port);
+  EXPECT_EQ(ReadOnce(other).PixelWidth, card.PixelWidth);
+  EXPECT_TRUE(other.TakeArrived().empty());
+
+  ASSERT_EQ(sim.Stop(), 0);
+  EXPECT_TRUE(sim.Output().contains(QStringLiteral("ignored-writes=1")));
+  EXPECT_TRUE(sim.Output().contains(QStringLiteral("forged=2"))) << sim.Output().toStdString();
+}
 
 }  // namespace
 }  // namespace ledcard::simtest

@@ -104,5 +104,61 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+// A card's texts reach a terminal (-v) and the network log: their control characters are
+// escaped there as in every other output.
+struct HostileCase {
+  const char* name;
+  Bytes datagram;
+  const char* shown;  // how the hostile text stands in the decoding
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+class WireLogHostileText : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(WireLogHostileText, IsEscaped) {
+  const QString text = WireLogText(Q(GetParam().datagram));
+  for (const char control : {'\x1b', '\x07', '\x7f'}) {
+    EXPECT_FALSE(text.contains(QLatin1Char(control))) << text.toStdString();
+  }
+  EXPECT_FALSE(text.contains(QChar(0x9B))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().shown))) << text.toStdString();
+}
+
+// The title sequence and the screen clear of a terminal, a DEL.
+constexpr char kHostile[] = "A\x1b]0;owned\x07" "B\x1b[2J\x7f";
+constexpr char kHostileShown[] = "\"A\\x1b]0;owned\\x07B\\x1b[2J\\x7f\"";
+
+Bytes HostileWrite() {
+  protocol::ParameterSet values = WrittenBlock();
+  values.ServerDomain = kHostile;
+  const Result<Bytes> request = protocol::BuildWriteRequest(values, false, kMac);
+  return request.ok() ? *request : Bytes{};
+}
+
+Bytes HostileDomainReply() {
+  Bytes domain = fixtures::Join({fixtures::Hex("A1 16 40"), fixtures::Ascii(kHostile)});
+  domain.resize(3 + 64, 0x00);
+  domain.push_back(0xFF);
+  return fixtures::Join({fixtures::CompleteReply(), domain});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WireLogHostileText,
+    ::testing::Values(
+        HostileCase{"DiscoveryModel",
+                    protocol::EncodeDiscoveryReply(kHostile, kMac, {127, 0, 0, 1},
+                                                   {255, 0, 0, 0}, 54),
+                    kHostileShown},
+        HostileCase{"ParameterReplyDomain", HostileDomainReply(), kHostileShown},
+        HostileCase{"WriteRequestDomain", HostileWrite(), kHostileShown},
+        // Bytes 0x80 to 0x9F of a model are characters of the cards' code page (0x80 the euro
+        // sign, 0x85 0x9B one character), never C1 controls, and are shown as they read.
+        HostileCase{"ModelWithBytesOfTheC1Range",
+                    fixtures::Join({fixtures::Hex("A1 02 04 41 80 85 9B FF"),
+                                    fixtures::Hex("A1 04 06 02 4C 43 00 00 01 FF")}),
+                    "\"A\u20ac\u53b8\""}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace ledcard::link

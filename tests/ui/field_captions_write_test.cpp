@@ -27,6 +27,9 @@ protocol::ParameterSet WritableBlock() {
                      &values.IpConfigMode}) {
     *index = 0;
   }
+  // DHCP, so that the DNS mode may be either: with the IP set by hand a card holds only a
+  // hand-set DNS, and a write of the other is refused.
+  values.IpConfigMode = 1;
   values.PixelWidth = 64;
   values.PixelHeight = 32;
   values.CardIP = {10, 77, 0, 2};

@@ -84,6 +84,20 @@ TEST_F(NetworkLog, ShowsOneSearchAndOneReadAsTheClientDecodesThem) {
   EXPECT_TRUE(log_->lines().isEmpty());
 }
 
+TEST_F(NetworkLog, ACardsControlCharactersAreEscaped) {
+  ASSERT_NE(log_, nullptr);
+  harness_.cards.cards()[0].Model = "A\x1b]0;owned\x07" "B\x1b[2J";
+  harness_.cards.cards()[0].Values.ServerDomain = "led\x1b[31m.example";
+  SearchAndRead();
+  const QString all = log_->lines().join(QLatin1Char('\n'));
+  EXPECT_FALSE(all.contains(QChar(0x1b))) << all.toStdString();
+  EXPECT_FALSE(all.contains(QChar(0x07))) << all.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("model \"A\\x1b]0;owned\\x07B\\x1b[2J\"")))
+      << all.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("domain \"led\\x1b[31m.example\"")))
+      << all.toStdString();
+}
+
 TEST_F(NetworkLog, HearsNothingWhileClosedAndKeepsItsLinesForTheNextOpening) {
   ASSERT_NE(log_, nullptr);
   SearchAndRead();

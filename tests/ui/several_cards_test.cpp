@@ -24,23 +24,7 @@ constexpr MacBytes kMacs[] = {{0x02, 0x4C, 0x43, 0x00, 0x00, 0x01},
                               {0x02, 0x4C, 0x43, 0x00, 0x00, 0x03}};
 constexpr int kVersions[] = {53, 54, 53};
 
-// Answers the question as a test says, and keeps what was asked.
-class Questions {
- public:
-  explicit Questions(bool answer) {
-    previous_ = SetQuestionHandler([this, answer](QWidget*, const QString& text) {
-      asked.push_back(text);
-      return answer;
-    });
-  }
-  ~Questions() { SetQuestionHandler(previous_); }
-  Questions(const Questions&) = delete;
-  Questions& operator=(const Questions&) = delete;
-  std::vector<QString> asked;
-
- private:
-  QuestionHandler previous_;
-};
+using Questions = QuestionCatcher;
 
 class SeveralCards : public ::testing::Test {
  protected:
@@ -243,6 +227,20 @@ TEST_F(SeveralCards, ThePanelHoldsTheSettingsBeingWrittenThroughTheRunAndAfter) 
   EXPECT_TRUE(form_->menus().menu_sub_search_device->isEnabled());
   EXPECT_EQ(form_->height(), height);
   for (int card = 0; card < 3; ++card) EXPECT_EQ(CardHeld(card).PixelWidth, 96) << card;
+}
+
+TEST_F(SeveralCards, AGatewayNoCardCanReachIsAskedAboutOnceForTheRun) {
+  ASSERT_NO_FATAL_FAILURE(SearchAndOpenTheFirst());
+  const char* gateway[] = {"10", "99", "0", "1"};
+  for (int i = 0; i < 4; ++i) form_->panel().edtGate[i]->setText(QString::fromLatin1(gateway[i]));
+  Questions questions(false);
+  SelectAll();
+  ClickSubmit(*form_);
+  ASSERT_EQ(questions.asked.size(), 1u) << "one question for the three cards";
+  EXPECT_TRUE(questions.asked[0].contains(QStringLiteral("10.99.0.1")))
+      << questions.asked[0].toStdString();
+  EXPECT_FALSE(Run().running());
+  EXPECT_EQ(harness_.WritesSent(), 0);
 }
 
 TEST_F(SeveralCards, ANoToTheQuestionWritesNothing) {

@@ -1,6 +1,8 @@
 // Reading the panel for a write: what stops it, with which message, and what the network
 // side is handed when nothing does.
+#include <QCheckBox>
 #include <QPushButton>
+#include <functional>
 #include <QTest>
 
 #include "ui/radio_group.h"
@@ -103,17 +105,82 @@ TEST(Submit, AHiddenConfigurationGroupThatReadNothingGivesNoMode) {
   EXPECT_EQ(harness.LastWritten()->IpConfigMode, -1);
 }
 
-TEST(Submit, TheDomainAndDnsMayStayEmptyWhenTheServerIsGivenByIp) {
+TEST(Submit, TheDnsMayStayEmptyWhenTheServerIsGivenByIp) {
   FormHarness harness;
   MessageCatcher messages;
   TForm1& form = FilledWindow(harness);
-  form.panel().edtDomain->clear();
   for (QLineEdit* edit : form.panel().edtDNS) edit->clear();
   ClickSubmit(form);
   EXPECT_TRUE(messages.messages.empty());
   ASSERT_EQ(harness.WritesSent(), 1);
   EXPECT_EQ(harness.LastWritten()->DnsServer, (Ipv4{0, 0, 0, 0}));
 }
+
+TEST(Submit, AnEmptyDomainIsNoChangeToACardThatReportedNone) {
+  FormHarness harness;
+  MessageCatcher messages;
+  TForm1& form = harness.Start();
+  const QByteArray reply = CompleteReply("00");
+  const QByteArray domainFrame = DomainFrame("led.example.com");
+  QByteArray withoutDomain = reply;
+  withoutDomain.remove(reply.indexOf(domainFrame), domainFrame.size());
+  Deliver(form, AsParameterDatagram(withoutDomain));
+  ASSERT_TRUE(form.panel().edtDomain->text().isEmpty());
+  ClickSubmit(form);
+  EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().toStdString();
+  EXPECT_EQ(harness.WritesSent(), 1);
+}
+
+// What the card would not hold as written: refused in the language in force, the field named
+// by its caption, nothing sent.
+struct NotHeldCase {
+  const char* name;
+  const char* locale;
+  std::function<void(TForm1&)> change;
+  const char* message;
+};
+
+void PrintTo(const NotHeldCase& c, std::ostream* out) { *out << c.name; }
+
+class SubmitNotHeld : public ::testing::TestWithParam<NotHeldCase> {};
+
+TEST_P(SubmitNotHeld, IsRefusedNamingTheField) {
+  FormHarness harness;
+  harness.locale = GetParam().locale;
+  MessageCatcher messages;
+  TForm1& form = FilledWindow(harness);  // the IP set by hand, the server given by IP
+  GetParam().change(form);
+  ClickSubmit(form);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0], Utf8(GetParam().message));
+  EXPECT_EQ(harness.WritesSent(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Combinations, SubmitNotHeld,
+    ::testing::Values(
+        NotHeldCase{"DnsAutomaticWithTheIpSetByHand", "ENU",
+                    [](TForm1& form) { form.panel().cbDNSAddr->setChecked(false); },
+                    "DNS Mode: the DNS cannot be obtained automatically while the card's IP is "
+                    "set by hand; set the DNS by hand, or choose DHCP configuration"},
+        NotHeldCase{"DnsAutomaticWithTheIpSetByHandInChinese", "CHS",
+                    [](TForm1& form) { form.panel().cbDNSAddr->setChecked(false); },
+                    "DNS方式：手工配置IP地址时，DNS不能自动获取；请手工配置DNS，或选择DHCP配置"},
+        NotHeldCase{"DomainTypedWhileTheServerIsGivenByIp", "ENU",
+                    [](TForm1& form) {
+                      form.panel().edtDomain->setText(QStringLiteral("other.example.com"));
+                    },
+                    "Domain is written only when the server is given by domain; choose the "
+                    "domain, or leave the domain the card reported"},
+        NotHeldCase{"DomainEmptiedWhileTheServerIsGivenByIp", "CHT",
+                    [](TForm1& form) { form.panel().edtDomain->clear(); },
+                    "只有選擇服務器域名時才會寫入服務器域名；請選擇服務器域名，或保留設備報告的域名"},
+        NotHeldCase{"DomainTooLongWhileTheServerIsGivenByIp", "ENU",
+                    [](TForm1& form) {
+                      form.panel().edtDomain->setText(QString(100000, QLatin1Char('d')));
+                    },
+                    "服务器的域名长度不能超过64！"}),
+    [](const ::testing::TestParamInfo<NotHeldCase>& info) { return std::string(info.param.name); });
 
 TEST(Submit, AServerGivenByDomainNeedsEveryDnsOctet) {
   FormHarness harness;

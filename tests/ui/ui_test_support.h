@@ -116,6 +116,25 @@ inline void StopSearch(TForm3* window) {
 }
 inline void ClickRefresh(TForm1& form) { form.devices().btRefresh->click(); }
 
+// Answers every question with `answer` and keeps their texts.
+class QuestionCatcher {
+ public:
+  explicit QuestionCatcher(bool answer) {
+    previous_ = SetQuestionHandler([this, answer](QWidget*, const QString& text) {
+      asked.push_back(text);
+      return answer;
+    });
+  }
+  ~QuestionCatcher() { SetQuestionHandler(previous_); }
+  QuestionCatcher(const QuestionCatcher&) = delete;
+  QuestionCatcher& operator=(const QuestionCatcher&) = delete;
+
+  std::vector<QString> asked;
+
+ private:
+  QuestionHandler previous_;
+};
+
 // A main window whose settings file lives in a temporary folder.
 class FormHarness {
  public:

@@ -11,6 +11,7 @@
 
 #include "i18n/core/language_tables.h"
 #include "i18n/language_state.h"
+#include "net/udp_endpoint.h"
 #include "ui/device_list_model.h"
 #include "window_flow_support.h"
 #include "support/wine.h"
@@ -274,6 +275,34 @@ TEST(WindowOnLoopback, ASendThatFailsIsToldAndStopsWhatItStarted) {
   EXPECT_FALSE(tool.conversation->tDelay()->isActive());
   EXPECT_TRUE(tool.form->devices().btSend->isEnabled());
   EXPECT_EQ(tool.conversation->confirmation().state(), protocol::WriteConfirmation::State::Idle);
+}
+
+// The endpoint owns port 4400: while another ledcard program holds it on the window's address,
+// the window's binding fails and every request is told as not sent; once the port is free,
+// the next request opens the endpoint.
+TEST(WindowOnLoopback, AnotherLedcardProgramOnThePortMakesEverySendFail) {
+  auto other = std::make_unique<net::UdpEndpoint>();
+  ASSERT_TRUE(other->bind(Block(41, 1), 4400).ok());
+  ToolWindows tool(kEnglishSettings, FixedNetwork(Block(41, 1)));
+  ASSERT_TRUE(tool.ShowAndBind());
+  EXPECT_FALSE(tool.endpoint->isOpen());
+  const QString failed = tool.Text("item_search_device_failed");
+
+  TForm3* window = tool.SearchByAddress(Fields(Block(41, 2)));
+  ASSERT_NE(window, nullptr);
+  tool.conversation->tSendSpan()->start();
+  tool.conversation->tSendSpanTimer();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(tool.messages.messages, std::vector<QString>{failed});
+  EXPECT_FALSE(tool.endpoint->isOpen());
+
+  other.reset();
+  tool.messages.messages.clear();
+  tool.form->devices().model->appendRow({"1", "LED", "02:4C:43:00:00:01", Block(41, 2).toStdString()});
+  tool.form->devices().lvModList->selectRow(0);
+  DoubleClickList(*tool.form);
+  EXPECT_TRUE(tool.messages.messages.empty());
+  EXPECT_TRUE(tool.endpoint->isOpen());
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ ShutdownSignals::ShutdownSignals(QObject* parent) : QObject(parent) {}
 ShutdownSignals::~ShutdownSignals() {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+#ifdef Q_OS_UNIX
+  std::signal(SIGHUP, SIG_DFL);
+#endif
   watcher_.reset();
 #ifdef Q_OS_UNIX
   for (int& end : g_pipe) {
@@ -56,7 +59,7 @@ ShutdownSignals::~ShutdownSignals() {
 std::optional<QString> ShutdownSignals::Install() {
 #ifdef Q_OS_UNIX
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
-    return QStringLiteral("cannot catch SIGINT and SIGTERM: ") + LastError();
+    return QStringLiteral("cannot catch SIGINT, SIGTERM and SIGHUP: ") + LastError();
   }
   auto notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
   connect(notifier.get(), &QSocketNotifier::activated, this, &ShutdownSignals::Poll);
@@ -65,8 +68,11 @@ std::optional<QString> ShutdownSignals::Install() {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  if (::sigaction(SIGINT, &action, nullptr) != 0 || ::sigaction(SIGTERM, &action, nullptr) != 0) {
-    return QStringLiteral("cannot catch SIGINT and SIGTERM: ") + LastError();
+  // A closed terminal (SIGHUP) ends the program as an operator's Ctrl+C does, in order.
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    if (::sigaction(signalNumber, &action, nullptr) != 0) {
+      return QStringLiteral("cannot catch SIGINT, SIGTERM and SIGHUP: ") + LastError();
+    }
   }
 #else
   auto timer = std::make_unique<QTimer>();

@@ -1,6 +1,7 @@
 #include "card_fleet.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -126,12 +127,29 @@ FleetOrError MakeFleet(const FleetLayout& layout) {
 }
 
 FleetOrError LoadFleet(const QString& path) {
+  // A device or a pipe would be read without end (/dev/zero), and a fleet of 100,000 cards
+  // takes a few tens of megabytes: anything else is no state file.
+  const QFileInfo info(path);
+  if (!info.isFile()) {
+    return {{}, QStringLiteral("the state file %1 is not a regular file; give the path of a "
+                               "JSON file (it is created when missing)")
+                    .arg(path)};
+  }
+  const FleetOrError tooLarge{
+      {},
+      QStringLiteral("the state file %1 is larger than 64 MiB; a state file of the largest "
+                     "fleet is far smaller")
+          .arg(path)};
+  if (info.size() > kMaxStateFileBytes) return tooLarge;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     return {{}, QStringLiteral("cannot read the state file %1: %2").arg(path, file.errorString())};
   }
+  // The file may have grown since it was looked at.
+  const QByteArray content = file.read(kMaxStateFileBytes + 1);
+  if (content.size() > kMaxStateFileBytes) return tooLarge;
   QJsonParseError parseError;
-  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+  const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
   if (parseError.error != QJsonParseError::NoError) {
     return {{},
             QStringLiteral("the state file %1 is not JSON: %2 at byte %3")

@@ -40,7 +40,9 @@ struct FleetOrError {
 FleetOrError MakeFleet(const FleetLayout& layout);
 
 // The state file: {"cards": [{"Model": text, "Parameters": {ParameterSet fields}}, ...]}.
-// Loading names the card and the field that is wrong.
+// Loading names the card and the field that is wrong; a path that is not a regular file, or a
+// file larger than kMaxStateFileBytes, is refused unread.
+inline constexpr qint64 kMaxStateFileBytes = 64LL * 1024 * 1024;
 FleetOrError LoadFleet(const QString& path);
 // Written atomically; an error text when it cannot be.
 std::optional<QString> SaveFleet(const QString& path, const std::vector<EmulatedCard>& cards);

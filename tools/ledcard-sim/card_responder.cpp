@@ -43,8 +43,20 @@ void CardResponder::AnswerRead(std::size_t index, Handled& handled) {
       {index, protocol::EncodeParameterReply(stale ? card.Before : card.Values)});
 }
 
+void CardResponder::Forge(const protocol::DecodedWrite& write,
+                          const std::vector<std::size_t>& reached, Handled& handled) {
+  for (const std::size_t index : reached) {
+    protocol::ParameterSet claimed = cards_[index].Values;
+    protocol::ApplyWrite(claimed, write);  // the MAC stays the card's
+    Bytes reply = protocol::EncodeParameterReply(claimed);
+    handled.forged.push_back({index, reply});
+    forgedReplies_[index] = std::move(reply);
+  }
+}
+
 void CardResponder::StoreWrite(const protocol::DecodedWrite& write,
                                const std::vector<std::size_t>& reached, Handled& handled) {
+  if (rules_.forge) Forge(write, reached, handled);
   if (rules_.ignoreWrites) {
     handled.outcome = Verdict::WriteIgnored;
     ++counters_.writesIgnored;
@@ -106,7 +118,12 @@ Handled CardResponder::Handle(ByteView datagram, const Ipv4& destination) {
   }
   ++counters_.reads;
   handled.outcome = Verdict::Answered;
-  for (const std::size_t index : reached) AnswerRead(index, handled);
+  for (const std::size_t index : reached) {
+    AnswerRead(index, handled);
+    if (const auto forged = forgedReplies_.find(index); forged != forgedReplies_.end()) {
+      handled.forged.push_back({index, forged->second});
+    }
+  }
   return handled;
 }
 

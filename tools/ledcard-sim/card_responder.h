@@ -2,6 +2,7 @@
 // What the cards do with one received datagram: which cards it reaches, what they store and
 // what they answer. No sockets: the server hands in the bytes and the packet's destination.
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "card_fleet.h"
@@ -13,6 +14,11 @@ namespace ledcard::sim {
 struct ResponderRules {
   int staleReads = 0;         // reads after a write answered with the values before it
   bool ignoreWrites = false;  // writes reach their card and are not stored
+  // After a write, a forged parameter reply for each card it reached: the card's own MAC and
+  // IP frames, and every frame holding the values written, as a card that stored the write
+  // would answer (whether it stored it or not). Sent right after the write and again beside
+  // each later read of that card (Handled::forged); the server sends them from elsewhere.
+  bool forge = false;
 };
 
 struct CardReply {
@@ -33,6 +39,7 @@ struct Handled {
   Verdict outcome = Verdict::Malformed;
   std::vector<CardReply> replies;
   std::vector<std::size_t> written;  // cards that stored the write; their IP may be new
+  std::vector<CardReply> forged;     // with ResponderRules::forge: the forger's replies
 };
 
 struct ResponderCounters {
@@ -65,9 +72,14 @@ class CardResponder {
   void StoreWrite(const protocol::DecodedWrite& write, const std::vector<std::size_t>& reached,
                   Handled& handled);
 
+  void Forge(const protocol::DecodedWrite& write, const std::vector<std::size_t>& reached,
+             Handled& handled);
+
   std::vector<EmulatedCard>& cards_;
   ResponderRules rules_;
   ResponderCounters counters_;
+  // With forge: what the forger answers for a card once a write reached it.
+  std::unordered_map<std::size_t, Bytes> forgedReplies_;
 };
 
 }  // namespace ledcard::sim

@@ -36,9 +36,13 @@ Examples:
       three cards at 127.0.31.1 to .3 that lose a fifth of their replies
   ledcard-sim --bind 10.231.2.12 --first-mac 02:4C:43:00:02:01 --reply broadcast
       a card on another subnet that answers by broadcast (inside a network namespace)
+  ledcard-sim --bind 127.0.0.1 --ignore-writes --forge-from 127.0.0.66
+      a card that keeps its values, and a host that answers in its name after a write:
+      only a tool that checks who answers sees that the write was not taken
 
-Exit status: 0 after SIGINT or SIGTERM (the state is saved first), 2 for a bad
-command line, a port in use or an unreadable state file.
+Exit status: 0 after SIGINT, SIGTERM or SIGHUP (the state is saved first), 2 for
+a bad command line, a port in use or a state file that cannot be read (or is no
+regular file, or is larger than 64 MiB).
 )";
 
 std::optional<long long> Integer(const QString& text, long long low, long long high) {
@@ -146,11 +150,21 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
       QStringLiteral("N"), QStringLiteral("0"));
   const QCommandLineOption ignoreWrites(QStringLiteral("ignore-writes"),
                                         QStringLiteral("Take writes without storing them."));
+  const QCommandLineOption forgeFrom(
+      QStringLiteral("forge-from"),
+      QStringLiteral("Play a forger at this local address as well: after each write a card "
+                     "receives, send the writer that card's parameter reply, with the card's "
+                     "own MAC and the values written, from ADDR (port --port when it is free), "
+                     "and again beside each later read of the card by the writer. With "
+                     "--ignore-writes a tool that does not check who answers takes the write for "
+                     "confirmed."),
+      QStringLiteral("ADDR"));
   const QCommandLineOption state(
       QStringLiteral("state"),
       QStringLiteral("JSON file of the cards: loaded at start when it exists (it then decides "
                      "the cards, over --cards, --first-ip, --firmware and --model), saved shortly "
-                     "after each stored write and on SIGINT and SIGTERM."),
+                     "after each stored write and on SIGINT, SIGTERM and SIGHUP; a regular file "
+                     "of at most 64 MiB."),
       QStringLiteral("FILE"));
   const QCommandLineOption seed(QStringLiteral("seed"),
                                 QStringLiteral("Seed of the faults' random choices (default 1)."),
@@ -159,7 +173,8 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
       {QStringLiteral("v"), QStringLiteral("verbose")},
       QStringLiteral("Log every datagram in and out, in hex by frame, with its decoding."));
   parser.addOptions({help, version, port, bind, cards, firstIp, firstMac, firmware, model, reply,
-                     pace, drop, delay, garbage, stale, ignoreWrites, state, seed, verbose});
+                     pace, drop, delay, garbage, stale, ignoreWrites, forgeFrom, state, seed,
+                     verbose});
 
   ParsedOptions parsed;
   if (!parser.parse(TakeOldFirmwareOption(arguments, parsed.warnings))) {
@@ -290,6 +305,24 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
     parsed.error = RangeError(QStringLiteral("seed"), parser.value(seed),
                               QStringLiteral("a number 0 to 4294967295"));
     return parsed;
+  }
+  if (parser.isSet(forgeFrom)) {
+    const QString text = parser.value(forgeFrom);
+    QHostAddress address;
+    if (!address.setAddress(text) || address.protocol() != QAbstractSocket::IPv4Protocol ||
+        address == QHostAddress(QHostAddress::AnyIPv4) ||
+        address == QHostAddress(QHostAddress::Broadcast)) {
+      parsed.error = RangeError(QStringLiteral("forge-from"), text,
+                                QStringLiteral("one IPv4 address of this host such as 127.0.0.66"));
+      return parsed;
+    }
+    if (address == o.bind) {
+      parsed.error = QStringLiteral("--forge-from %1 is the address the cards listen on; the "
+                                    "forger needs another (such as 127.0.0.66)")
+                         .arg(text);
+      return parsed;
+    }
+    o.forgeFrom = address;
   }
   o.garbage = parser.isSet(garbage);
   o.ignoreWrites = parser.isSet(ignoreWrites);

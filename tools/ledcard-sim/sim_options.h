@@ -27,6 +27,9 @@ struct SimOptions {
   bool garbage = false;
   int stale = 0;
   bool ignoreWrites = false;
+  // A forger on the link: after a write, replies in the written card's name from this address
+  // (CardResponder's ResponderRules::forge).
+  std::optional<QHostAddress> forgeFrom;
   QString statePath;
   quint32 seed = 1;
   bool verbose = false;

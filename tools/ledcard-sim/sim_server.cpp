@@ -49,7 +49,8 @@ SimServer::SimServer(const SimOptions& options, std::vector<EmulatedCard> cards,
     : QObject(parent),
       options_(options),
       cards_(std::move(cards)),
-      responder_(cards_, ResponderRules{options.stale, options.ignoreWrites}),
+      responder_(cards_, ResponderRules{options.stale, options.ignoreWrites,
+                                        options.forgeFrom.has_value()}),
       faults_(options.drop, options.garbage, options.seed) {
   sendTimer_.setSingleShot(true);
   sendTimer_.setTimerType(Qt::PreciseTimer);
@@ -98,11 +99,48 @@ std::optional<QString> SimServer::Listen(const QHostAddress& address, bool broad
   return std::nullopt;
 }
 
+std::optional<QString> SimServer::OpenForger(const QHostAddress& address) {
+  auto socket = std::make_unique<QUdpSocket>();
+  // A forger answers from the cards' port when it can; a fleet bound to all addresses holds
+  // that port everywhere, and another port serves a tool that does not look at it either.
+  if (!socket->bind(address, options_.port, QUdpSocket::DontShareAddress) &&
+      !socket->bind(address, 0, QUdpSocket::DontShareAddress)) {
+    return QStringLiteral("cannot forge from %1: %2; the address must belong to an interface "
+                          "of this host (all of 127.0.0.0/8 does)")
+        .arg(address.toString(), socket->errorString());
+  }
+  forger_ = std::move(socket);
+  return std::nullopt;
+}
+
+void SimServer::QueueForged(const Handled& handled, const QHostAddress& sender,
+                            quint16 senderPort, qint64 dueNs) {
+  const bool write = handled.kind == protocol::CardRequestKind::Write;
+  for (const CardReply& reply : handled.forged) {
+    if (write) {
+      writerOf_[reply.card] = {sender, senderPort};
+    } else if (const auto writer = writerOf_.find(reply.card);
+               writer == writerOf_.end() || writer->second != std::pair(sender, senderPort)) {
+      continue;  // only the tool that wrote is fooled; another reader sees the card alone
+    }
+    Outgoing outgoing;
+    outgoing.datagram = ToQByteArray(reply.datagram);
+    outgoing.to = sender;
+    outgoing.port = senderPort;
+    outgoing.via = forger_.get();
+    // Beside the card's own answer (the queue keeps its order).
+    outgoing.dueNs = dueNs;
+    outgoing.card = reply.card;
+    outgoing.forged = true;
+    queue_.push_back(std::move(outgoing));
+  }
+}
+
 std::size_t SimServer::SocketsNeeded() const {
-  if (!PerAddress()) return 1;
+  if (!PerAddress()) return 1 + (options_.forgeFrom ? 1 : 0);
   std::unordered_set<quint32> addresses{options_.bind.toIPv4Address()};
   for (const EmulatedCard& card : cards_) addresses.insert(ToNumber(card.Values.CardIP));
-  return addresses.size() + (options_.bind.isLoopback() ? 0 : 1);
+  return addresses.size() + (options_.bind.isLoopback() ? 0 : 1) + (options_.forgeFrom ? 1 : 0);
 }
 
 std::optional<QString> SimServer::Start() {
@@ -111,6 +149,9 @@ std::optional<QString> SimServer::Start() {
   if (auto refusal = SocketsPastTheLimit(SocketsNeeded(), CurrentOpenFileLimit())) {
     return QStringLiteral("cannot listen on %1: %2")
         .arg(Endpoint(options_.bind, options_.port), *refusal);
+  }
+  if (options_.forgeFrom) {
+    if (auto error = OpenForger(*options_.forgeFrom)) return error;
   }
   if (auto error = Listen(options_.bind, false)) return error;
   if (!PerAddress()) return std::nullopt;
@@ -138,7 +179,10 @@ QString SimServer::ListeningText() const {
       .arg(PerAddress() ? QStringLiteral(", %1 socket%2")
                               .arg(sockets_.size())
                               .arg(sockets_.size() == 1 ? QString() : QStringLiteral("s"))
-                        : QString());
+                        : QString()) +
+         (forger_ ? QStringLiteral(", forging replies from %1")
+                        .arg(Endpoint(forger_->localAddress(), forger_->localPort()))
+                  : QString());
 }
 
 QString SimServer::SummaryText() const {
@@ -155,7 +199,8 @@ QString SimServer::SummaryText() const {
       .arg(c.malformed)
       .arg(sendCounters_.repliesSent)
       .arg(sendCounters_.repliesDropped)
-      .arg(sendCounters_.sendFailures);
+      .arg(sendCounters_.sendFailures) +
+         (forger_ ? QStringLiteral(" forged=%1").arg(sendCounters_.forgedSent) : QString());
 }
 
 void SimServer::Log(const QString& text) const {
@@ -245,6 +290,7 @@ void SimServer::HandleDatagram(QUdpSocket* socket, const QNetworkDatagram& datag
     outgoing.card = reply.card;
     queue_.push_back(std::move(outgoing));
   }
+  if (forger_) QueueForged(handled, sender, senderPort, dueNs);
   ScheduleSend();
 }
 
@@ -311,11 +357,13 @@ void SimServer::SendDue() {
       return;
     }
     if (written == next.datagram.size()) {
-      ++sendCounters_.repliesSent;
+      ++(next.forged ? sendCounters_.forgedSent : sendCounters_.repliesSent);
       if (options_.verbose) {
-        Log(Indented(QStringLiteral("out %1 -> %2: card %3, ")
-                         .arg(Endpoint(next.via->localAddress(), options_.port),
-                              Endpoint(next.to, next.port))
+        Log(Indented(QStringLiteral("out %1 -> %2: %3card %4, ")
+                         .arg(Endpoint(next.via->localAddress(),
+                                       next.forged ? next.via->localPort() : options_.port),
+                              Endpoint(next.to, next.port),
+                              next.forged ? QStringLiteral("forged for ") : QString())
                          .arg(next.card + 1),
                      next.datagram));
       }

@@ -25,6 +25,7 @@ struct SendCounters {
   long long repliesSent = 0;
   long long repliesDropped = 0;  // by --drop
   long long sendFailures = 0;
+  long long forgedSent = 0;      // by --forge-from
 };
 
 class SimServer : public QObject {
@@ -61,10 +62,14 @@ class SimServer : public QObject {
     QHostAddress from;
     qint64 dueNs = 0;
     std::size_t card = 0;
+    bool forged = false;  // sent by the forger, in the card's name
   };
 
   std::optional<QString> Listen(const QHostAddress& address, bool broadcastReceiver);
   qint64 Transmit(Outgoing& outgoing);
+  std::optional<QString> OpenForger(const QHostAddress& address);
+  void QueueForged(const Handled& handled, const QHostAddress& sender, quint16 senderPort,
+                   qint64 dueNs);
   void Drain(QUdpSocket* socket);
   void HandleDatagram(QUdpSocket* socket, const QNetworkDatagram& datagram);
   void ListenAtNewAddresses(const std::vector<std::size_t>& written);
@@ -81,6 +86,10 @@ class SimServer : public QObject {
   std::vector<std::unique_ptr<QUdpSocket>> sockets_;
   std::unordered_map<quint32, QUdpSocket*> socketByAddress_;
   std::deque<Outgoing> queue_;
+  // --forge-from: the forger's socket, and the host and port that wrote each card, the only
+  // one the forger answers.
+  std::unique_ptr<QUdpSocket> forger_;
+  std::unordered_map<std::size_t, std::pair<QHostAddress, quint16>> writerOf_;
   QTimer sendTimer_;
   QElapsedTimer clock_;
   qint64 nextPacedSendNs_ = 0;

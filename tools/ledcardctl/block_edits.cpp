@@ -8,6 +8,9 @@
 #include <cstring>
 
 #include "link/parameter_json.h"
+#include "protocol/address_concerns.h"
+#include "protocol/held_as_written.h"
+#include "text_output.h"
 
 namespace ledcard::ctl {
 
@@ -38,6 +41,11 @@ std::optional<Error> ApplyEdits(const BlockEdits& edits, protocol::ParameterSet&
 // A card's block as JSON is about a kilobyte; a larger file is not one (and /dev/zero would
 // never end).
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
+struct FileContent {
+  QJsonObject fields;
+  std::optional<MacBytes> cardMac;
+};
 
 // "-" stands for standard input, as it does for most programs that read a file.
 bool IsStandardInput(const QString& path) { return path == QLatin1String("-"); }
@@ -82,13 +90,13 @@ Parsed<QByteArray> ReadFileBytes(const QString& given, const QString& path) {
   return {content, {}};
 }
 
-Parsed<QJsonObject> ReadFileFields(const QString& given) {
+Parsed<FileContent> ReadFileFields(const QString& given) {
   const QString path = FileName(given);
   const Parsed<QByteArray> read = ReadFileBytes(given, path);
-  if (!read) return Parsed<QJsonObject>::Fail(read.error);
+  if (!read) return Parsed<FileContent>::Fail(read.error);
   const QByteArray& content = *read.value;
   if (content.size() > kMaxFileBytes) {
-    return Parsed<QJsonObject>::Fail(
+    return Parsed<FileContent>::Fail(
         QStringLiteral("--file %1 is larger than 1 MiB; it must hold one JSON object of fields, "
                        "as \"ledcardctl get --json\" prints it")
             .arg(path));
@@ -96,39 +104,135 @@ Parsed<QJsonObject> ReadFileFields(const QString& given) {
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
   if (parseError.error != QJsonParseError::NoError) {
-    return Parsed<QJsonObject>::Fail(QStringLiteral("--file %1 is not valid JSON: %2 at byte %3")
+    return Parsed<FileContent>::Fail(QStringLiteral("--file %1 is not valid JSON: %2 at byte %3")
                                          .arg(path, parseError.errorString())
                                          .arg(parseError.offset));
   }
   if (!document.isObject()) {
-    return Parsed<QJsonObject>::Fail(
+    return Parsed<FileContent>::Fail(
         QStringLiteral(
             "--file %1 must hold one JSON object of fields, as \"ledcardctl get --json\" prints it")
             .arg(path));
   }
-  QJsonObject fields = document.object();
+  FileContent file;
+  file.fields = document.object();
+  // The card the file is of: a backup names it. A MAC that does not parse names none.
+  MacBytes mac{};
+  if (ParseMacText(file.fields.value(QStringLiteral("CardMac")).toString().toStdString(), mac)) {
+    file.cardMac = mac;
+  }
+  QJsonObject& fields = file.fields;
   for (const QString& field : ReadOnlyFields()) fields.remove(field);
   for (const QString& key : fields.keys()) {
     if (fields.value(key).isNull()) fields.remove(key);
   }
-  return {fields, {}};
+  return {file, {}};
+}
+
+// The fields that say where a card is on the network: a file of another card does not move
+// this one onto that card's address.
+const QStringList& AddressFields() {
+  static const QStringList fields{QStringLiteral("CardIP"), QStringLiteral("SubnetMask"),
+                                  QStringLiteral("Gateway")};
+  return fields;
+}
+
+Ipv4 protocol::ParameterSet::*AddressMember(const QString& field) {
+  if (field == QLatin1String("CardIP")) return &protocol::ParameterSet::CardIP;
+  if (field == QLatin1String("SubnetMask")) return &protocol::ParameterSet::SubnetMask;
+  return &protocol::ParameterSet::Gateway;
+}
+
+const std::optional<Ipv4>& ReportedAddress(const protocol::ParameterReply& reply,
+                                           const QString& field) {
+  if (field == QLatin1String("CardIP")) return reply.CardIP;
+  if (field == QLatin1String("SubnetMask")) return reply.SubnetMask;
+  return reply.Gateway;
+}
+
+QString JoinedNames(const QStringList& names) {
+  if (names.size() < 2) return names.join(QString());
+  return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+         names.back();
+}
+
+// Puts the card's own addresses back over those of a file of another card; the fields kept,
+// and the note that says so.
+QStringList KeepCardsAddress(const protocol::ParameterReply& reply, const BlockEdits& edits,
+                             const std::optional<MacBytes>& cardMac,
+                             protocol::ParameterSet& values, QStringList& notes) {
+  const bool sameCard = edits.fileCardMac && cardMac && *edits.fileCardMac == *cardMac;
+  if (sameCard || edits.withAddress) return {};
+  const QSet<QString> pairs = edits.fieldsOfPairs();
+  QStringList kept;
+  QStringList changed;
+  for (const QString& field : AddressFields()) {
+    if (!edits.fileFields.contains(field) || pairs.contains(field)) continue;
+    kept.append(field);
+    Ipv4& value = values.*AddressMember(field);
+    const std::optional<Ipv4>& reported = ReportedAddress(reply, field);
+    if (reported && *reported == value) continue;
+    changed.append(field);
+    if (reported) value = *reported;
+  }
+  if (changed.isEmpty()) return kept;
+  const QString whose =
+      edits.fileCardMac
+          ? QStringLiteral("the file is of the card %1, not of this one")
+                .arg(QString::fromStdString(MacText(*edits.fileCardMac)))
+          : QStringLiteral("the file names no card (it has no CardMac)");
+  notes.append(QStringLiteral("%1 kept as the card reports %2: %3; give --with-address to "
+                              "write the file's")
+                   .arg(JoinedNames(kept), kept.size() == 1 ? QStringLiteral("it")
+                                                             : QStringLiteral("them"),
+                        whose));
+  return kept;
+}
+
+// A file's domain that the write would not carry is left as the card's; a pair's is refused,
+// and so is one too long for its frame.
+std::optional<Error> KeepOrRefuseDomain(const protocol::ParameterReply& reply,
+                                        const BlockEdits& edits, protocol::ParameterSet& values,
+                                        QStringList& notes) {
+  const std::string_view reported =
+      reply.ServerDomain ? reply.ServerDomain->view() : std::string_view();
+  if (values.ServerByDomain || !protocol::DomainChanged(values, reported)) return std::nullopt;
+  const Result<std::string_view> bytes = protocol::DomainBytesToWrite(values);
+  const bool tooLong = !bytes && bytes.error().kind == ErrorKind::DomainTooLong;
+  if (tooLong || edits.fieldsOfPairs().contains(QStringLiteral("ServerDomain"))) {
+    return protocol::CheckDomainHeldAsWritten(values, reported);
+  }
+  values.ServerDomain = reply.ServerDomain ? reply.ServerDomain->text() : std::string();
+  values.ServerDomainBytes = protocol::DomainBytesToKeep(reported);
+  notes.append(QStringLiteral(
+      "ServerDomain kept as the card reports it: a write carries the domain only with the "
+      "server given by domain (ServerByDomain=true)"));
+  return std::nullopt;
 }
 
 }  // namespace
 
 QSet<QString> BlockEdits::fieldsGiven() const {
-  QSet<QString> names;
+  QSet<QString> names = fieldsOfPairs();
   for (auto it = fileFields.begin(); it != fileFields.end(); ++it) names.insert(it.key());
+  return names;
+}
+
+QSet<QString> BlockEdits::fieldsOfPairs() const {
+  QSet<QString> names;
   for (const QString& pair : pairs) names.insert(FieldOf(pair));
   return names;
 }
 
 Parsed<BlockEdits> LoadEdits(const SetOptions& options) {
   BlockEdits edits;
+  edits.withAddress = options.withAddress;
+  edits.force = options.force;
   if (!options.file.isEmpty()) {
-    const Parsed<QJsonObject> fields = ReadFileFields(options.file);
-    if (!fields) return Parsed<BlockEdits>::Fail(fields.error);
-    edits.fileFields = *fields.value;
+    const Parsed<FileContent> content = ReadFileFields(options.file);
+    if (!content) return Parsed<BlockEdits>::Fail(content.error);
+    edits.fileFields = content.value->fields;
+    edits.fileCardMac = content.value->cardMac;
   }
   for (const QString& pair : options.pairs) {
     if (ReadOnlyFields().contains(FieldOf(pair))) {
@@ -140,22 +244,45 @@ Parsed<BlockEdits> LoadEdits(const SetOptions& options) {
   }
   edits.pairs = options.pairs;
   protocol::ParameterSet scratch;
-  if (auto error = ApplyEdits(edits, scratch)) {
-    const QString where = edits.fileFields.contains(QString::fromStdString(error->field))
-                              ? QStringLiteral("--file %1: ").arg(FileName(options.file))
-                              : QString();
+  std::optional<Error> error = ApplyEdits(edits, scratch);
+  // What no card would hold, whatever it reports: refused before any card is asked. (A file's
+  // domain may be the card's own, which is never written back: it is judged against the
+  // card's reply.)
+  const QSet<QString> given = edits.fieldsGiven();
+  if (!error && edits.fieldsOfPairs().contains(QStringLiteral("ServerDomain"))) {
+    if (Result<std::string_view> domain = protocol::DomainBytesToWrite(scratch);
+        !domain && domain.error().kind == ErrorKind::DomainTooLong) {
+      error = domain.error();
+    }
+  }
+  if (!error && given.contains(QStringLiteral("DnsManual")) &&
+      given.contains(QStringLiteral("IpConfigMode"))) {
+    error = protocol::CheckDnsHeldAsWritten(scratch);
+  }
+  if (error) {
+    const QString field = QString::fromStdString(error->field);
+    const bool fromFile = edits.fileFields.contains(field) && !edits.fieldsOfPairs().contains(field);
+    const QString where = fromFile ? QStringLiteral("--file %1: ").arg(FileName(options.file)) : QString();
     return Parsed<BlockEdits>::Fail(where + QString::fromStdString(error->message));
   }
   return {edits, {}};
 }
 
-Result<protocol::ParameterSet> PrepareWrite(const protocol::ParameterReply& reply,
-                                            const BlockEdits& edits, const CardSelector& card) {
-  protocol::ParameterSet values;
+Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const BlockEdits& edits,
+                                   const CardSelector& card, Notes notes) {
+  PreparedWrite prepared;
+  protocol::ParameterSet& values = prepared.values;
   protocol::ApplyReply(values, reply);
   if (auto error = ApplyEdits(edits, values)) return *error;
 
+  std::optional<MacBytes> cardMac = reply.CardMac;
+  if (!cardMac && card.by == CardSelector::By::Mac) cardMac = card.mac;
+
+  // Fields the write keeps as the card reported them are known only when it reported them.
   QSet<QString> known = edits.fieldsGiven();
+  for (const QString& field : KeepCardsAddress(reply, edits, cardMac, values, prepared.notes)) {
+    known.remove(field);
+  }
   const QJsonObject carried = link::ReplyToJson(reply);
   for (auto it = carried.begin(); it != carried.end(); ++it) known.insert(it.key());
 
@@ -172,18 +299,31 @@ Result<protocol::ParameterSet> PrepareWrite(const protocol::ParameterReply& repl
                        .arg(field));
   }
 
-  MacBytes cardMac = card.mac;
-  if (reply.CardMac) {
-    cardMac = *reply.CardMac;
-  } else if (card.by == CardSelector::By::Ip) {
+  if (!cardMac) {
     return Refusal(ErrorKind::Incomplete, QStringLiteral("CardMac"),
                    QStringLiteral("CardMac is unknown: the card's reply carried no MAC, and the "
                                   "write must name the card by it"));
   }
-  values.CardMac = cardMac;
+  values.CardMac = *cardMac;
 
+  if (auto error = KeepOrRefuseDomain(reply, edits, values, prepared.notes)) return *error;
   if (auto error = protocol::ValidateForWrite(values)) return *error;
-  return values;
+  if (!edits.force) {
+    const std::vector<protocol::AddressConcern> concerns =
+        protocol::NewAddressConcerns(values, &reply);
+    if (!concerns.empty()) {
+      return Error{ErrorKind::Unreachable, concerns.front().field,
+                   protocol::AddressConcernsText(concerns) +
+                       "; after this write the card may not be reachable: give --force to "
+                       "write it all the same"};
+    }
+  }
+  if (notes == Notes::Print) {
+    for (const QString& note : prepared.notes) {
+      PrintErrorLine(QStringLiteral("ledcardctl: %1: %2").arg(card.text, note));
+    }
+  }
+  return prepared;
 }
 
 }  // namespace ledcard::ctl

@@ -37,6 +37,15 @@ std::unique_ptr<CardClient> OpenClient(const GlobalOptions& global, const QStrin
   auto client = std::make_unique<CardClient>(SettingsFor(global, localAddress));
   const Status opened = client->Open();
   if (opened) return client;
+  if (opened.error().kind == ErrorKind::PortInUse) {
+    ReportNetworkError(
+        QString::fromStdString(opened.error().message) +
+        QStringLiteral("\n%1:%2 is held by another program, such as the configuration window "
+                       "(ledcard-config) or another ledcardctl: close it, or give --local-port N")
+            .arg(localAddress)
+            .arg(global.localPort));
+    return nullptr;
+  }
   QString message = QStringLiteral("cannot bind %1:%2: %3")
                         .arg(localAddress)
                         .arg(global.localPort)
@@ -45,14 +54,6 @@ std::unique_ptr<CardClient> OpenClient(const GlobalOptions& global, const QStrin
     message += QStringLiteral(
                    "\n%1 is not an address of this host; \"ledcardctl adapters\" "
                    "lists them")
-                   .arg(localAddress);
-  } else {
-    // The address is ours, so the port is what stands in the way.
-    message += QStringLiteral(
-                   "\nanother program holds UDP port %1 on %2, possibly the configuration window "
-                   "(ledcard-config), which binds port 4400 while it runs: close it, or give "
-                   "--local-port N")
-                   .arg(global.localPort)
                    .arg(localAddress);
   }
   ReportNetworkError(message);

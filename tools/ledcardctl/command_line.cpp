@@ -109,6 +109,15 @@ QList<QCommandLineOption> CommandOptionList(Command command) {
                                 "(CardMac, FirmwareVersion, InternalCode) are ignored, null "
                                 "leaves the card's value."),
                  QStringLiteral("FILE")),
+          Flag({QStringLiteral("with-address")},
+               QStringLiteral("Write the file's CardIP, SubnetMask and Gateway even when the "
+                              "file is of another card (its CardMac is not the card's); "
+                              "without it they are kept, and a line on standard error says "
+                              "so.")),
+          Flag({QStringLiteral("force")},
+               QStringLiteral("Write values that may leave the card unreachable all the same: "
+                              "a card IP that is no host address of its subnet, a mask that is "
+                              "no subnet mask, a gateway outside the card's subnet.")),
           Valued(QStringLiteral("delay-ms"),
                  QStringLiteral("The wait after the write instead of %1 ms (%2 ms with a "
                                 "domain).")
@@ -324,6 +333,8 @@ std::optional<QString> ReadGetOptions(const QCommandLineParser& parser, GetOptio
 std::optional<QString> ReadSetOptions(const QCommandLineParser& parser, const QStringList& pairs,
                                       SetOptions& options) {
   options.json = parser.isSet(QStringLiteral("json"));
+  options.withAddress = parser.isSet(QStringLiteral("with-address"));
+  options.force = parser.isSet(QStringLiteral("force"));
   const auto cards = CardsInOrder(parser);
   if (!cards) return cards.error;
   options.cards = *cards.value;
@@ -364,6 +375,9 @@ std::optional<QString> ReadSetOptions(const QCommandLineParser& parser, const QS
   if (options.cards.isEmpty()) {
     return QStringLiteral("%1 needs at least one card: --ip ADDR or --mac MAC")
         .arg(options.apply ? QStringLiteral("apply") : QStringLiteral("set"));
+  }
+  if (options.withAddress && options.file.isEmpty()) {
+    return QStringLiteral("--with-address is about the addresses of --file; give --file FILE.json");
   }
   if (options.file.isEmpty() && options.pairs.isEmpty()) {
     return QStringLiteral(

@@ -80,6 +80,10 @@ struct SetOptions {
   bool apply = false;
   bool check = false;
   bool json = false;  // one JSON array of the cards' outcomes instead of status lines
+  // The file's CardIP, SubnetMask and Gateway are written even when it is of another card.
+  bool withAddress = false;
+  // Values that may leave a card unreachable are written all the same.
+  bool force = false;
 };
 
 struct CommandLine {

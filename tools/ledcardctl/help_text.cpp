@@ -14,8 +14,9 @@ Exit status:
      not be written
   2  a usage error, or a value refused (the message names the field and why)
   3  a network error: the local address is not on this host, the local port is
-     in use (the configuration window ledcard-config holds port 4400 while it
-     runs), a send failed, or the host has no network adapter
+     in use by another ledcard program (the configuration window ledcard-config
+     or another ledcardctl owns it while it runs), a send failed, or the host
+     has no network adapter
 )";
 
 const char kProgram[] = R"(Finds LED display controller cards on the local network, reads a card's
@@ -130,6 +131,15 @@ Field=value        one field, by the names of "ledcardctl get --help": numbers
                    false, for example PixelWidth=320 CardIP=192.168.1.101
                    ServerByDomain=true ServerDomain=led.example.com
 
+Refused, with nothing written: what a card would not hold as written
+(DnsManual=false with IpConfigMode 0; a ServerDomain pair while the server is
+given by IP, which is never taken for ServerByDomain=true; a domain of more
+than 63 bytes), and without --force a card IP that is no host address of its
+subnet, a mask that is no subnet mask or a gateway outside the subnet. A file
+of another card (its CardMac is not the card's) leaves the card's CardIP,
+SubnetMask and Gateway as they are unless --with-address is given; a line on
+standard error says so. See ledcardctl(1), WHAT IS NOT WRITTEN.
+
 One status line per card on standard output:
   CARD: confirmed
   CARD: confirmed at NEW-IP          (the write changed the card's IP)
@@ -140,8 +150,9 @@ One status line per card on standard output:
   CARD: refused: WHY                 (naming the field; nothing was written)
   CARD: network error: WHY
   CARD: not begun: ...               (a send failed; no card was begun after it)
-  CARD: write sent, not confirmed (interrupted)   (SIGINT or SIGTERM during the
-                                     confirmation: the card may hold the write)
+  CARD: write sent, not confirmed (interrupted)   (SIGINT, SIGTERM or SIGHUP
+                                     during the confirmation: the card may hold
+                                     the write)
 where CARD is the --ip address as given or the --mac MAC. With --json, one array
 instead, an object per card (ledcardctl(1) names its keys).
 

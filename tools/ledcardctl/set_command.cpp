@@ -88,17 +88,18 @@ void SetCommand::Start() {
   changes_.assign(cards.size(), {});
   auto values = [this](int index, const link::FleetCard&,
                        const protocol::ParameterReply& reply) -> Result<link::FleetWrite::CardWrite> {
-    Result<protocol::ParameterSet> prepared = PrepareWrite(reply, edits_, options_.cards[index]);
+    Result<PreparedWrite> prepared = PrepareWrite(reply, edits_, options_.cards[index]);
     if (!prepared) return prepared.error();
+    const protocol::ParameterSet& values = prepared->values;
     if (options_.apply) {
       // Compared as the confirmation compares: what the card would report once it stored them.
       changes_[static_cast<std::size_t>(index)] =
-          protocol::WriteDifferences(*prepared, prepared->ServerByDomain, reply);
+          protocol::WriteDifferences(values, values.ServerByDomain, reply);
       if (changes_[static_cast<std::size_t>(index)].empty() || options_.check) {
         return link::FleetWrite::CardWrite();
       }
     }
-    return link::FleetWrite::CardWrite(std::move(prepared).value());
+    return link::FleetWrite::CardWrite(values);
   };
   conversation.WriteCards(std::move(cards), values,
                           options_.parallel.value_or(link::FleetWrite::kDefaultMaxInFlight));

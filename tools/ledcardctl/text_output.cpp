@@ -18,6 +18,8 @@
 #include <unistd.h>
 #endif
 
+#include "protocol/printable_text.h"
+
 namespace ledcard::ctl {
 
 namespace {
@@ -126,19 +128,8 @@ std::optional<QString> FinishStandardOutput() {
 
 namespace {
 
-// Bytes that may start a control character: C0 and DEL are one byte, the C1 controls U+0080 to
-// U+009F are C2 80 to C2 9F. A cell without any of them (nearly every cell) is copied whole.
-constexpr std::array<bool, 256> ControlStarts() {
-  std::array<bool, 256> starts{};
-  for (unsigned byte = 0; byte < 0x20; ++byte) starts[byte] = true;
-  starts[0x7F] = true;
-  starts[0xC2] = true;
-  return starts;
-}
-constexpr std::array<bool, 256> kControlStarts = ControlStarts();
-
 constexpr std::array<bool, 256> CsvAttention() {
-  std::array<bool, 256> attention = ControlStarts();
+  std::array<bool, 256> attention = protocol::ControlStartBytes();
   attention[static_cast<unsigned char>(',')] = true;
   attention[static_cast<unsigned char>('"')] = true;
   return attention;
@@ -166,22 +157,7 @@ bool StartsLikeFormula(std::string_view cell) {
 }  // namespace
 
 void AppendPrintable(std::string& out, std::string_view utf8) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::size_t plain = 0;  // the start of the run of bytes still to be copied as they are
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    if (!kControlStarts[byte]) continue;
-    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
-                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
-    if (byte == 0xC2 && !c1) continue;
-    out.append(utf8.substr(plain, i - plain));
-    const unsigned control = c1 ? static_cast<unsigned char>(utf8[++i]) : byte;
-    const char escaped[] = {'\\', 'x', kHex[control >> 4], kHex[control & 0xF]};
-    out.append(escaped, sizeof escaped);
-    plain = i + 1;
-  }
-  out.append(utf8.substr(plain));
+  protocol::AppendEscapedControls(out, utf8);
 }
 
 void AppendCsvField(std::string& out, std::string_view utf8) {

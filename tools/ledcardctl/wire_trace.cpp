@@ -20,6 +20,9 @@ void TraceReceived(ByteView datagram) {
   PrintErrorLine(QStringLiteral("<- ") + link::WireLogText(ToQByteArray(datagram)));
 }
 
-void TraceIgnored(const QString& why) { PrintErrorLine(QStringLiteral("   ignored: ") + why); }
+// The reason may quote what a datagram carried.
+void TraceIgnored(const QString& why) {
+  PrintErrorLine(QStringLiteral("   ignored: ") + Printable(why));
+}
 
 }  // namespace ledcard::ctl

@@ -97,6 +97,44 @@ constexpr std::array kOwnRows{
                "%1 must be a number from %2 to %3"},
     OwnTextRow{"item_not_a_number", "%1 不是十进制数字", "%1 不是十進制數字", "%1 is not a decimal number"},
     OwnTextRow{"item_domain_not_ascii", "%1 只能包含ASCII字符", "%1 只能包含ASCII字符", "%1 may hold only ASCII characters"},
+    // What a card would not hold as written (%1 the field's caption).
+    OwnTextRow{"item_dns_auto_with_manual_ip",
+               "%1：手工配置IP地址时，DNS不能自动获取；请手工配置DNS，或选择DHCP配置",
+               "%1：手工配置IP地址時，DNS不能自動獲取；請手工配置DNS，或選擇DHCP配置",
+               "%1: the DNS cannot be obtained automatically while the card's IP is set by hand; "
+               "set the DNS by hand, or choose DHCP configuration"},
+    OwnTextRow{"item_domain_not_written",
+               "只有选择服务器域名时才会写入%1；请选择服务器域名，或保留设备报告的域名",
+               "只有選擇服務器域名時才會寫入%1；請選擇服務器域名，或保留設備報告的域名",
+               "%1 is written only when the server is given by domain; choose the domain, or "
+               "leave the domain the card reported"},
+
+    // Values that may leave the card unreachable: the question before the write, one line per
+    // value (item_field_detail: the field's caption and one of the reasons below, %1 the
+    // address, %2 the card's subnet).
+    OwnTextRow{"item_unreachable_question", "写入这些值后，可能无法再访问控制卡：\n\n%1\n\n仍然写入吗？",
+               "寫入這些值後，可能無法再訪問控制卡：\n\n%1\n\n仍然寫入嗎？",
+               "With these values the card may no longer be reachable:\n\n%1\n\nWrite them all the same?"},
+    OwnTextRow{"btn_yes", "是", "是", "Yes"},
+    OwnTextRow{"btn_no", "否", "否", "No"},
+    OwnTextRow{"item_concern_this_network", "%1 不是主机地址", "%1 不是主機地址", "%1 is no host address"},
+    OwnTextRow{"item_concern_limited_broadcast", "%1 是广播地址", "%1 是廣播地址", "%1 is the broadcast address"},
+    OwnTextRow{"item_concern_multicast", "%1 是组播地址", "%1 是組播地址", "%1 is a multicast address"},
+    OwnTextRow{"item_concern_reserved", "%1 是保留地址", "%1 是保留地址", "%1 is a reserved address"},
+    OwnTextRow{"item_concern_loopback", "%1 是环回地址，其他主机无法访问", "%1 是環回地址，其他主機無法訪問",
+               "%1 is a loopback address, which no other host reaches"},
+    OwnTextRow{"item_concern_subnet_network", "%1 是子网 %2 的网络地址", "%1 是子網 %2 的網絡地址",
+               "%1 is the network address of the subnet %2"},
+    OwnTextRow{"item_concern_subnet_broadcast", "%1 是子网 %2 的广播地址", "%1 是子網 %2 的廣播地址",
+               "%1 is the broadcast address of the subnet %2"},
+    OwnTextRow{"item_concern_mask_zero", "%1 不是有效的子网掩码", "%1 不是有效的子網掩碼", "%1 is no subnet mask"},
+    OwnTextRow{"item_concern_mask_not_contiguous", "%1 不是连续的子网掩码（例如 255.255.255.0）",
+               "%1 不是連續的子網掩碼（例如 255.255.255.0）",
+               "%1 is not a contiguous subnet mask (such as 255.255.255.0)"},
+    OwnTextRow{"item_concern_mask_single_host", "%1 使子网中没有其他主机", "%1 使子網中沒有其他主機",
+               "%1 leaves no other host on the subnet"},
+    OwnTextRow{"item_concern_gateway_outside", "%1 不在控制卡的子网 %2 内", "%1 不在控制卡的子網 %2 內",
+               "%1 is outside the card's subnet %2"},
 
     // What a verdict says of a field, and why a write could not be confirmed.
     OwnTextRow{"item_written_reported", "写入 %1，报告 %2", "寫入 %1，報告 %2", "written %1, reported %2"},
