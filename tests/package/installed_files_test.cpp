@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "link/parameter_json.h"
 #include "package/program_run.h"
@@ -66,8 +67,14 @@ TEST(ManualPages, DocumentEveryOptionOfTheHelp) {
     EXPECT_TRUE(emulatorPage.contains(QLatin1Char('*') + option + QLatin1Char('*')))
         << option.toStdString() << " is missing in ledcard-sim(1)";
   }
-  EXPECT_TRUE(SourceFile(QStringLiteral("man/ledcard-config.1.scd")).contains(
-      QStringLiteral("*--version*")));
+  const QString window = Help(QStringLiteral(LEDCARD_CONFIG_PATH), {QStringLiteral("--help")});
+  const QSet<QString> windowOptions = LongOptions(window);
+  EXPECT_EQ(windowOptions, (QSet<QString>{QStringLiteral("--help"), QStringLiteral("--version")}));
+  const QString windowPage = SourceFile(QStringLiteral("man/ledcard-config.1.scd"));
+  for (const QString& option : windowOptions) {
+    EXPECT_TRUE(windowPage.contains(QLatin1Char('*') + option + QLatin1Char('*')))
+        << option.toStdString() << " is missing in ledcard-config(1)";
+  }
 }
 
 TEST(ManualPages, AreBuiltCompressedAndRenderWithoutWarnings) {
@@ -171,6 +178,10 @@ TEST(Completion, BashCompletesCommandsOptionsAndFields) {
   EXPECT_EQ(BashCompletes(QStringLiteral("ledcardctl get --f")), QStringList());
 }
 
+QString AppIdFile(const char* suffix) {
+  return QStringLiteral("resources/" LEDCARD_APP_ID) + QLatin1String(suffix);
+}
+
 TEST(DesktopIntegration, DesktopFileAndMetainfoValidate) {
   const QString desktop = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
   const QString appstream = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
@@ -178,19 +189,54 @@ TEST(DesktopIntegration, DesktopFileAndMetainfoValidate) {
     GTEST_SKIP() << "desktop-file-validate or appstreamcli is missing (scripts/deps.sh test "
                     "installs desktop-file-utils and appstream)";
   }
-  const ProgramRun desktopRun =
-      RunProgram(desktop, {QStringLiteral(LEDCARD_SOURCE_DIR "/resources/ledcard-config.desktop")});
+  const ProgramRun desktopRun = RunProgram(
+      desktop, {QStringLiteral(LEDCARD_SOURCE_DIR "/") + AppIdFile(".desktop")});
   EXPECT_EQ(desktopRun.exitCode, 0) << desktopRun.out.toStdString() << desktopRun.err.toStdString();
   EXPECT_TRUE(desktopRun.out.isEmpty()) << desktopRun.out.toStdString();  // not even a hint
-  const ProgramRun metainfoRun = RunProgram(
-      appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
-                  QStringLiteral(LEDCARD_SOURCE_DIR "/resources/ledcard-config.metainfo.xml")});
-  EXPECT_EQ(metainfoRun.exitCode, 0) << metainfoRun.out.toStdString() << metainfoRun.err.toStdString();
-  // The metadata names the desktop file the window sets as its own.
-  EXPECT_TRUE(SourceFile(QStringLiteral("resources/ledcard-config.metainfo.xml"))
-                  .contains(QStringLiteral("<launchable type=\"desktop-id\">ledcard-config.desktop")));
+
+  // The files as the package installs them, checked together: the metadata's id is the
+  // desktop file's name, and not even a pedantic note is left.
+  QTemporaryDir prefix;
+  ASSERT_TRUE(prefix.isValid());
+  const ProgramRun install = RunProgram(
+      QStringLiteral(LEDCARD_CMAKE_COMMAND),
+      {QStringLiteral("--install"), QStringLiteral(LEDCARD_BUILD_DIR), QStringLiteral("--prefix"),
+       prefix.path()});
+  ASSERT_EQ(install.exitCode, 0) << install.out.toStdString() << install.err.toStdString();
+  const ProgramRun tree = RunProgram(
+      appstream, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"),
+                  QStringLiteral("--pedantic"), prefix.path()});
+  EXPECT_EQ(tree.exitCode, 0) << tree.out.toStdString() << tree.err.toStdString();
+  EXPECT_FALSE(tree.out.contains(QRegularExpression(QStringLiteral("^\\s*[EWIP]: "),
+                                                    QRegularExpression::MultilineOption)))
+      << tree.out.toStdString();
+  for (const QString& installed :
+       {QStringLiteral("/share/applications/" LEDCARD_APP_ID ".desktop"),
+        QStringLiteral("/share/metainfo/" LEDCARD_APP_ID ".metainfo.xml")}) {
+    EXPECT_TRUE(QFile::exists(prefix.path() + installed)) << installed.toStdString();
+  }
+}
+
+TEST(DesktopIntegration, MetainfoNamesTheWindowsIdItsLicenceHomepageAndScreenshots) {
+  const QString metainfo = SourceFile(AppIdFile(".metainfo.xml"));
+  EXPECT_TRUE(metainfo.contains(QStringLiteral("<id>" LEDCARD_APP_ID "</id>")));
+  EXPECT_TRUE(metainfo.contains(
+      QStringLiteral("<launchable type=\"desktop-id\">" LEDCARD_APP_ID ".desktop</launchable>")));
+  EXPECT_TRUE(metainfo.contains(QStringLiteral("<project_license>MIT</project_license>")));
+  EXPECT_TRUE(metainfo.contains(QStringLiteral("<url type=\"homepage\">https://")));
+  // Every screenshot is one of the repository's own pictures.
+  static const QRegularExpression image(
+      QStringLiteral("<image>https://[^<]*/main/(docs/screenshots/[^<]+\\.png)</image>"));
+  int screenshots = 0;
+  for (const auto& match : image.globalMatch(metainfo)) {
+    ++screenshots;
+    EXPECT_TRUE(QFile::exists(QStringLiteral(LEDCARD_SOURCE_DIR "/") + match.captured(1)))
+        << match.captured(1).toStdString();
+  }
+  EXPECT_GE(screenshots, 1);
+  // The window tells the desktop the same id (LEDCARD_APP_ID is compiled into it).
   EXPECT_TRUE(SourceFile(QStringLiteral("src/app/main.cpp"))
-                  .contains(QStringLiteral("setDesktopFileName(QStringLiteral(\"ledcard-config\"))")));
+                  .contains(QStringLiteral("setDesktopFileName(QStringLiteral(LEDCARD_APP_ID))")));
 }
 
 }  // namespace
