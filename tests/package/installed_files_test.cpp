@@ -239,5 +239,40 @@ TEST(DesktopIntegration, MetainfoNamesTheWindowsIdItsLicenceHomepageAndScreensho
                   .contains(QStringLiteral("setDesktopFileName(QStringLiteral(LEDCARD_APP_ID))")));
 }
 
+// The body of a DEP-5 licence paragraph as plain text: the leading space of each line gone, a
+// line of one "." an empty line.
+QString Dep5LicenceText(const QString& copyright, const QString& name) {
+  const QString heading = QStringLiteral("\nLicense: ") + name + QLatin1Char('\n');
+  qsizetype at = -1;
+  // The stand-alone paragraph: the heading line followed by the text.
+  for (qsizetype from = 0; (from = copyright.indexOf(heading, from)) >= 0; from += heading.size()) {
+    if (copyright.mid(from + heading.size(), 1) == QStringLiteral(" ")) at = from + heading.size();
+  }
+  if (at < 0) return {};
+  QStringList lines;
+  for (const QString& line : copyright.mid(at).split(QLatin1Char('\n'))) {
+    if (!line.startsWith(QLatin1Char(' '))) break;
+    lines.append(line == QStringLiteral(" .") ? QString() : line.mid(1));
+  }
+  return lines.join(QLatin1Char(' '));
+}
+
+TEST(Licence, TheCopyrightFileGrantsTheLicenceOfTheRepository) {
+  const QString copyright = SourceFile(QStringLiteral("resources/debian/copyright"));
+  EXPECT_TRUE(copyright.startsWith(QStringLiteral(
+      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+  EXPECT_TRUE(copyright.contains(QStringLiteral(
+      "Files: *\nCopyright: 2027 the ledcard developers\nLicense: MIT\n")));
+  // The same words as LICENSE, whatever the line breaks.
+  const QString licence = SourceFile(QStringLiteral("LICENSE"));
+  const QString grant = licence.mid(licence.indexOf(QStringLiteral("Permission is hereby")));
+  auto words = [](const QString& text) {
+    return text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  };
+  ASSERT_FALSE(grant.isEmpty());
+  EXPECT_EQ(words(Dep5LicenceText(copyright, QStringLiteral("MIT"))), words(grant));
+  EXPECT_TRUE(licence.contains(QStringLiteral("Copyright (c) 2027 the ledcard developers")));
+}
+
 }  // namespace
 }  // namespace ledcard::packagetest
