@@ -11,9 +11,11 @@
 # What the card holds is read from another local address, which the forger does not answer.
 #
 # Runs on loopback inside a network namespace of its own (unshare -n), so nothing leaves the
-# machine and nothing clashes with other programs' ports.
+# machine and nothing clashes with other programs' ports. The faults run side by side, each
+# with a card and a client of its own; the table is printed in its fixed order.
 #
 # Usage: bench/confirmation_faults.sh [BUILD_DIR] [WRITES_PER_FAULT]   (build/test, 100)
+#        scripts/bench.sh confirmation_faults [WRITES_PER_FAULT] builds build/bench and runs it
 set -euo pipefail
 build=${1:-build/test}
 writes=${2:-100}
@@ -26,25 +28,23 @@ if [ "${LEDCARD_BENCH_INSIDE:-}" != 1 ]; then
 fi
 ip link set lo up
 
-tool=127.0.71.1
-card=127.0.71.2
-truth=127.0.71.3   # reads what the card holds; the forger answers only the writer
 forger=127.0.71.66
 port=18871
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+# errexit holds in the trap too: a kill with nothing left to kill must not end it early.
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # The card's width as it holds it: the last of `reads` answered reads (a card answering late
 # gives its old values to the first ones), each tried again while it is lost.
 held_width() {
-  local reads=$1 width=unknown
+  local reads=$1 width=unknown tool=$2 card=$3
   for _ in $(seq "$reads"); do
     width=unknown
     for _ in $(seq 20); do
       if "$ctl" --local "$truth" --target "$card" --port "$port" --timeout-ms 100 \
-           get --ip "$card" --json 2>/dev/null >"$work/get.json"; then
+           get --ip "$card" --json 2>/dev/null >"$work/get-$card.json"; then
         width=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["PixelWidth"])' \
-                  "$work/get.json")
+                  "$work/get-$card.json")
         break
       fi
     done
@@ -52,9 +52,12 @@ held_width() {
   echo "$width"
 }
 
-# run_fault NAME READS-TO-TRUTH [EMULATOR OPTIONS...]
+# run_fault NUMBER NAME READS-TO-TRUTH [EMULATOR OPTIONS...]: the fault's line, in its file
 run_fault() {
-  local name=$1 truth_reads=$2; shift 2
+  local number=$1 name=$2 truth_reads=$3; shift 3
+  local tool=127.0.71.$((2 * number + 1)) card=127.0.71.$((2 * number + 2))
+  # What the card holds is read from an address of its own, which a forger does not answer.
+  local truth=127.0.71.$((100 + number))
   "$sim" --bind "$card" --port "$port" --seed 7 "$@" >"$work/sim-$name.log" 2>&1 &
   local sim_pid=$!
   for _ in $(seq 100); do grep -q "listening on" "$work/sim-$name.log" && break; sleep 0.05; done
@@ -65,7 +68,7 @@ run_fault() {
     line=$("$ctl" --local "$tool" --target "$card" --port "$port" --timeout-ms 100 \
              set --ip "$card" --delay-ms 20 --interval-ms 40 "PixelWidth=$width" 2>/dev/null | head -n1 || true)
     local held
-    held=$(held_width "$truth_reads")
+    held=$(held_width "$truth_reads" "$tool" "$card")
     if [ "$held" = unknown ]; then unknown=$((unknown + 1)); continue; fi
     case "$line" in
       *": confirmed"*)
@@ -78,12 +81,16 @@ run_fault() {
   done
   kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null || true
   printf '%-16s writes=%d confirmed=%d not-confirmed=%d false-confirms=%d false-failures=%d unverifiable=%d\n' \
-    "$name" "$writes" "$confirmed" "$refused" "$false_confirms" "$false_failures" "$unknown"
+    "$name" "$writes" "$confirmed" "$refused" "$false_confirms" "$false_failures" "$unknown" \
+    >"$work/result-$number"
 }
 
-run_fault none 1
-run_fault ignore-writes 1 --ignore-writes
-run_fault drop-0.5 1 --drop 0.5
-run_fault stale-2 3 --stale 2
-run_fault garbage 1 --garbage
-run_fault forged-reply 1 --ignore-writes --forge-from "$forger"
+run_fault 1 none 1 &
+run_fault 2 ignore-writes 1 --ignore-writes &
+run_fault 3 drop-0.5 1 --drop 0.5 &
+run_fault 4 stale-2 3 --stale 2 &
+run_fault 5 garbage 1 --garbage &
+run_fault 6 forged-reply 1 --ignore-writes --forge-from "$forger" &
+wait
+cat "$work"/result-1 "$work"/result-2 "$work"/result-3 "$work"/result-4 "$work"/result-5 \
+    "$work"/result-6

@@ -10,10 +10,14 @@ add_custom_command(
 add_custom_target(ledcard_changelog ALL DEPENDS ${LEDCARD_CHANGELOG_GZ})
 install(FILES resources/debian/copyright ${LEDCARD_CHANGELOG_GZ}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ledcard)
+# Lintian's notes that are false for this package, each with the reason.
+install(FILES resources/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME ledcard)
 
 set(CPACK_PACKAGE_NAME ledcard)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "ledcard")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/ledcard/ledcard")  # the package's Homepage
 set(CPACK_PACKAGE_CONTACT "ledcard maintainers <ledcard@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configure LED display controller cards on the local network")
 # Debian's extended description: lines under 80 characters.
@@ -37,7 +41,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The Chinese texts need a CJK font; the window works without it, so it is recommended only.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wqy-microhei)
+# The Chinese texts need a CJK font, and a Wayland desktop needs Qt's Wayland platform (without
+# it the window runs through XWayland); the window works without either, so they are recommended.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs when they are missing, or prints the exact
 # install line when it cannot (not root and no sudo).
-# Usage: scripts/deps.sh [build|test|run|package|screenshots|windows]
+# Usage: scripts/deps.sh [build|test|run|package|bench|screenshots|windows]
 set -euo pipefail
 what=${1:-build}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev libfontconfig-dev
           fonts-wqy-microhei fonts-liberation scdoc)
 case "$what" in
   test) packages+=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev iproute2 man-db zsh
-                   bash-completion desktop-file-utils appstream lintian dpkg-dev fakeroot file) ;;
+                   bash-completion desktop-file-utils appstream lintian dpkg-dev fakeroot file xvfb
+                   libxcb1-dev) ;;
   package) packages+=(lintian dpkg-dev fakeroot file man-db) ;;
   run)  ;;
+  bench) packages+=(libbenchmark-dev iproute2 python3 xvfb xauth libxcb1-dev dbus) ;;
   screenshots) packages+=(xvfb xauth x11-apps imagemagick xdotool) ;;
   windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 dpkg-dev python3 googletest zip unzip
                       iproute2 xvfb xauth x11-utils xdotool imagemagick) ;;

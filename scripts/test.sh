@@ -17,23 +17,32 @@ unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 
 if [ "$jobs" -gt 2 ]; then
   echo "== build and test (release)"
+  # Built as the package is (Debian's hardening flags), so that the package is made of these
+  # programs rather than compiled again.
   cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DLEDCARD_BENCH=ON "${unity[@]}" >/dev/null
+    -DLEDCARD_DEBIAN_BUILDFLAGS=ON -DLEDCARD_BENCH=ON "${unity[@]}" >/dev/null
   cmake --build build/test -j "$jobs"
   ctest --test-dir build/test -j "$jobs" --output-on-failure
   sanitized_bench=OFF
   package_from=(build/test)
+  package_build=build/test
+  docs_bench_in_asan=0
 else
   # On two cores every program would be compiled twice: the suite runs once, under the
   # sanitizers, and that build makes the benchmarks too.
   echo "(two cores: everything is built once and the suite runs under the sanitizers)"
   sanitized_bench=ON
-  # The package is made of release programs: scripts/package.sh builds the three of them alone.
+  # The package is made of release programs: scripts/package.sh builds the three of them alone,
+  # in unity batches.
   package_from=()
+  package_build=build/package
+  docs_bench_in_asan=1
 fi
 
 echo "== Debian package: build from the release build, lintian, install test"
 scripts/package.sh "${package_from[@]}"
+echo "== the package built again from a clone of the commit: the same bytes"
+scripts/reproducible.sh "$package_build"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 # Unoptimised: the suite's code is compiled once and run for seconds, so compiling it at -O1
@@ -41,9 +50,11 @@ echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
   -DLEDCARD_SANITIZE=ON -DLEDCARD_BENCH=$sanitized_bench "${unity[@]}" >/dev/null
 cmake --build build/asan -j "$jobs"
+# The documents' benchmark blocks have run in the release suite already (when there is one).
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+LEDCARD_DOCS_BENCH=$docs_bench_in_asan \
   ctest --test-dir build/asan -j "$jobs" --output-on-failure
 
 echo "== fuzz each decoder for ${fuzz_seconds} s"

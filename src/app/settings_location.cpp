@@ -6,6 +6,10 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "app/core/settings_file.h"
 
 namespace ledcard::app {
@@ -25,18 +29,50 @@ bool FolderTakesNewFiles(const QString& folder) {
   return probe.open();
 }
 
+// Asked of the system without making a file: the save replaces the file through a new one
+// beside it, so its folder must take new files too. access() answers for this user, and says no
+// on a read-only mount whoever asks.
+bool UserCanReplace(const QString& file) {
+#ifdef _WIN32
+  return QFileInfo(file).isWritable() && FolderTakesNewFiles(QFileInfo(file).absolutePath());
+#else
+  const QByteArray path = QFile::encodeName(file);
+  const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+  return ::access(path.constData(), R_OK | W_OK) == 0 &&
+         ::access(folder.constData(), W_OK | X_OK) == 0;
+#endif
+}
+
 }  // namespace
 
-QString SettingsFilePath(const QString& executableFolder, const QString& userConfigFolder) {
+SettingsRule SettingsRuleOfThisPlatform() {
+#ifdef _WIN32
+  return SettingsRule::kBesideTheProgramFirst;
+#else
+  return SettingsRule::kUserFolderFirst;
+#endif
+}
+
+QString SettingsFilePath(SettingsRule rule, const QString& executableFolder,
+                         const QString& userConfigFolder) {
   const QString besideProgram = QDir(executableFolder).filePath(FileName());
-  if (QFileInfo::exists(besideProgram)) return besideProgram;
-  if (FolderTakesNewFiles(executableFolder)) return besideProgram;
-  if (userConfigFolder.isEmpty()) return besideProgram;
-  return QDir(userConfigFolder).filePath(FileName());
+  const QString inUserFolder =
+      userConfigFolder.isEmpty() ? QString() : QDir(userConfigFolder).filePath(FileName());
+  switch (rule) {
+    case SettingsRule::kBesideTheProgramFirst:
+      if (QFileInfo::exists(besideProgram)) return besideProgram;
+      if (FolderTakesNewFiles(executableFolder)) return besideProgram;
+      return inUserFolder.isEmpty() ? besideProgram : inUserFolder;
+    case SettingsRule::kUserFolderFirst:
+      if (QFileInfo(besideProgram).isFile() && UserCanReplace(besideProgram)) return besideProgram;
+      // Qt names a user folder on these systems even without $HOME (under the root folder).
+      return inUserFolder;
+  }
+  return inUserFolder;
 }
 
 QString SettingsFilePathForThisProgram() {
-  return SettingsFilePath(QCoreApplication::applicationDirPath(),
+  return SettingsFilePath(SettingsRuleOfThisPlatform(), QCoreApplication::applicationDirPath(),
                           QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 

@@ -42,13 +42,16 @@ check "ledcardctl --version" same "$(/usr/bin/ledcardctl --version)" "ledcardctl
 check "ledcard-sim --version" same "$(/usr/bin/ledcard-sim --version)" "ledcard-sim $version"
 check "ledcard-config --version (no display)" \
   same "$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/ledcard-config --version)" "ledcard-config $version"
+check "ledcard-config --help (no display)" \
+  sh -c 'env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/ledcard-config --help | grep -q "^Usage: ledcard-config"'
+check "the licence in the copyright file" grep -q '^License: MIT$' /usr/share/doc/ledcard/copyright
 check "man -w ledcardctl" same "$(man -w ledcardctl)" /usr/share/man/man1/ledcardctl.1.gz
 check "man -w ledcard-sim" same "$(man -w ledcard-sim)" /usr/share/man/man1/ledcard-sim.1.gz
 check "man -w ledcard-config" same "$(man -w ledcard-config)" /usr/share/man/man1/ledcard-config.1.gz
 check "bash completion" test -f /usr/share/bash-completion/completions/ledcardctl
 check "zsh completion" test -f /usr/share/zsh/vendor-completions/_ledcardctl
-check "desktop file" test -f /usr/share/applications/ledcard-config.desktop
-check "AppStream metadata" test -f /usr/share/metainfo/ledcard-config.metainfo.xml
+check "desktop file" test -f /usr/share/applications/io.github.ledcard.config.desktop
+check "AppStream metadata" test -f /usr/share/metainfo/io.github.ledcard.config.metainfo.xml
 check "icon" test -f /usr/share/icons/hicolor/scalable/apps/ledcard-config.svg
 
 remove

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "link/parameter_json.h"
 #include "package/program_run.h"
@@ -66,8 +67,14 @@ TEST(ManualPages, DocumentEveryOptionOfTheHelp) {
     EXPECT_TRUE(emulatorPage.contains(QLatin1Char('*') + option + QLatin1Char('*')))
         << option.toStdString() << " is missing in ledcard-sim(1)";
   }
-  EXPECT_TRUE(SourceFile(QStringLiteral("man/ledcard-config.1.scd")).contains(
-      QStringLiteral("*--version*")));
+  const QString window = Help(QStringLiteral(LEDCARD_CONFIG_PATH), {QStringLiteral("--help")});
+  const QSet<QString> windowOptions = LongOptions(window);
+  EXPECT_EQ(windowOptions, (QSet<QString>{QStringLiteral("--help"), QStringLiteral("--version")}));
+  const QString windowPage = SourceFile(QStringLiteral("man/ledcard-config.1.scd"));
+  for (const QString& option : windowOptions) {
+    EXPECT_TRUE(windowPage.contains(QLatin1Char('*') + option + QLatin1Char('*')))
+        << option.toStdString() << " is missing in ledcard-config(1)";
+  }
 }
 
 TEST(ManualPages, AreBuiltCompressedAndRenderWithoutWarnings) {
@@ -171,6 +178,10 @@ TEST(Completion, BashCompletesCommandsOptionsAndFields) {
   EXPECT_EQ(BashCompletes(QStringLiteral("ledcardctl get --f")), QStringList());
 }
 
+QString AppIdFile(const char* suffix) {
+  return QStringLiteral("resources/" LEDCARD_APP_ID) + QLatin1String(suffix);
+}
+
 TEST(DesktopIntegration, DesktopFileAndMetainfoValidate) {
   const QString desktop = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
   const QString appstream = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
@@ -178,19 +189,89 @@ TEST(DesktopIntegration, DesktopFileAndMetainfoValidate) {
     GTEST_SKIP() << "desktop-file-validate or appstreamcli is missing (scripts/deps.sh test "
                     "installs desktop-file-utils and appstream)";
   }
-  const ProgramRun desktopRun =
-      RunProgram(desktop, {QStringLiteral(LEDCARD_SOURCE_DIR "/resources/ledcard-config.desktop")});
+  const ProgramRun desktopRun = RunProgram(
+      desktop, {QStringLiteral(LEDCARD_SOURCE_DIR "/") + AppIdFile(".desktop")});
   EXPECT_EQ(desktopRun.exitCode, 0) << desktopRun.out.toStdString() << desktopRun.err.toStdString();
   EXPECT_TRUE(desktopRun.out.isEmpty()) << desktopRun.out.toStdString();  // not even a hint
-  const ProgramRun metainfoRun = RunProgram(
-      appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
-                  QStringLiteral(LEDCARD_SOURCE_DIR "/resources/ledcard-config.metainfo.xml")});
-  EXPECT_EQ(metainfoRun.exitCode, 0) << metainfoRun.out.toStdString() << metainfoRun.err.toStdString();
-  // The metadata names the desktop file the window sets as its own.
-  EXPECT_TRUE(SourceFile(QStringLiteral("resources/ledcard-config.metainfo.xml"))
-                  .contains(QStringLiteral("<launchable type=\"desktop-id\">ledcard-config.desktop")));
+
+  // The files as the package installs them, checked together: the metadata's id is the
+  // desktop file's name, and not even a pedantic note is left.
+  QTemporaryDir prefix;
+  ASSERT_TRUE(prefix.isValid());
+  const ProgramRun install = RunProgram(
+      QStringLiteral(LEDCARD_CMAKE_COMMAND),
+      {QStringLiteral("--install"), QStringLiteral(LEDCARD_BUILD_DIR), QStringLiteral("--prefix"),
+       prefix.path()});
+  ASSERT_EQ(install.exitCode, 0) << install.out.toStdString() << install.err.toStdString();
+  const ProgramRun tree = RunProgram(
+      appstream, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"),
+                  QStringLiteral("--pedantic"), prefix.path()});
+  EXPECT_EQ(tree.exitCode, 0) << tree.out.toStdString() << tree.err.toStdString();
+  EXPECT_FALSE(tree.out.contains(QRegularExpression(QStringLiteral("^\\s*[EWIP]: "),
+                                                    QRegularExpression::MultilineOption)))
+      << tree.out.toStdString();
+  for (const QString& installed :
+       {QStringLiteral("/share/applications/" LEDCARD_APP_ID ".desktop"),
+        QStringLiteral("/share/metainfo/" LEDCARD_APP_ID ".metainfo.xml")}) {
+    EXPECT_TRUE(QFile::exists(prefix.path() + installed)) << installed.toStdString();
+  }
+}
+
+TEST(DesktopIntegration, MetainfoNamesTheWindowsIdItsLicenceHomepageAndScreenshots) {
+  const QString metainfo = SourceFile(AppIdFile(".metainfo.xml"));
+  EXPECT_TRUE(metainfo.contains(QStringLiteral("<id>" LEDCARD_APP_ID "</id>")));
+  EXPECT_TRUE(metainfo.contains(
+      QStringLiteral("<launchable type=\"desktop-id\">" LEDCARD_APP_ID ".desktop</launchable>")));
+  EXPECT_TRUE(metainfo.contains(QStringLiteral("<project_license>MIT</project_license>")));
+  EXPECT_TRUE(metainfo.contains(QStringLiteral("<url type=\"homepage\">https://")));
+  // Every screenshot is one of the repository's own pictures.
+  static const QRegularExpression image(
+      QStringLiteral("<image>https://[^<]*/main/(docs/screenshots/[^<]+\\.png)</image>"));
+  int screenshots = 0;
+  for (const auto& match : image.globalMatch(metainfo)) {
+    ++screenshots;
+    EXPECT_TRUE(QFile::exists(QStringLiteral(LEDCARD_SOURCE_DIR "/") + match.captured(1)))
+        << match.captured(1).toStdString();
+  }
+  EXPECT_GE(screenshots, 1);
+  // The window tells the desktop the same id (LEDCARD_APP_ID is compiled into it).
   EXPECT_TRUE(SourceFile(QStringLiteral("src/app/main.cpp"))
-                  .contains(QStringLiteral("setDesktopFileName(QStringLiteral(\"ledcard-config\"))")));
+                  .contains(QStringLiteral("setDesktopFileName(QStringLiteral(LEDCARD_APP_ID))")));
+}
+
+// The body of a DEP-5 licence paragraph as plain text: the leading space of each line gone, a
+// line of one "." an empty line.
+QString Dep5LicenceText(const QString& copyright, const QString& name) {
+  const QString heading = QStringLiteral("\nLicense: ") + name + QLatin1Char('\n');
+  qsizetype at = -1;
+  // The stand-alone paragraph: the heading line followed by the text.
+  for (qsizetype from = 0; (from = copyright.indexOf(heading, from)) >= 0; from += heading.size()) {
+    if (copyright.mid(from + heading.size(), 1) == QStringLiteral(" ")) at = from + heading.size();
+  }
+  if (at < 0) return {};
+  QStringList lines;
+  for (const QString& line : copyright.mid(at).split(QLatin1Char('\n'))) {
+    if (!line.startsWith(QLatin1Char(' '))) break;
+    lines.append(line == QStringLiteral(" .") ? QString() : line.mid(1));
+  }
+  return lines.join(QLatin1Char(' '));
+}
+
+TEST(Licence, TheCopyrightFileGrantsTheLicenceOfTheRepository) {
+  const QString copyright = SourceFile(QStringLiteral("resources/debian/copyright"));
+  EXPECT_TRUE(copyright.startsWith(QStringLiteral(
+      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+  EXPECT_TRUE(copyright.contains(QStringLiteral(
+      "Files: *\nCopyright: 2027 the ledcard developers\nLicense: MIT\n")));
+  // The same words as LICENSE, whatever the line breaks.
+  const QString licence = SourceFile(QStringLiteral("LICENSE"));
+  const QString grant = licence.mid(licence.indexOf(QStringLiteral("Permission is hereby")));
+  auto words = [](const QString& text) {
+    return text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  };
+  ASSERT_FALSE(grant.isEmpty());
+  EXPECT_EQ(words(Dep5LicenceText(copyright, QStringLiteral("MIT"))), words(grant));
+  EXPECT_TRUE(licence.contains(QStringLiteral("Copyright (c) 2027 the ledcard developers")));
 }
 
 }  // namespace

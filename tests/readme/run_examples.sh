@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
-# Runs every example of the README as written, in the order written, in a scratch folder whose
-# build/release/bin is the folder of the programs under test, inside a network namespace of its
-# own (its loopback, and a veth pair so that `ledcardctl adapters` has one to list), so
-# that the examples' fixed loopback addresses and ports meet no other test and no packet
-# leaves the machine. Needs root for the namespace; exits 77 (skipped) without it.
+# Runs every shell block of README.md and docs/*.md as written, in the order written, each
+# document in a scratch folder of its own whose build/release/bin is the folder of the programs
+# under test (scripts/, bench/ and build/bench lead to the tree), inside a network namespace of its own (its
+# loopback, and a veth pair so that `ledcardctl adapters` has one to list), so that the
+# examples' fixed loopback addresses and ports meet no other test and no packet leaves the
+# machine. Needs root for the namespace; exits 77 (skipped) without it.
 #
-# The blocks fenced ```sh are the examples (the developers' commands of the benchmarks are
-# fenced ```bash and left out), except the set-up commands at the top and those of the section
-# "Install", which build and install the programs this test is given. A block whose
-# one command starts the emulator is what the README runs "in one terminal": it is started in
-# the background, waited for until it listens, and stopped at the next heading (it must then
-# print its summary). What another block leaves running in the background (an emulator started
-# with &) is stopped at the next heading of a section ("## "). A block that starts with #!/bin/sh is a script and runs with sh; every
-# other block runs with bash -e and must succeed.
+# The blocks are those fenced ```sh or ```bash. A block marked on the line before its fence
+#   <!-- not run by tests/readme: REASON -->
+# is skipped, and the test says which and why (the set-up commands, an install into this
+# machine, the Windows build...). The benchmarks' blocks (scripts/bench.sh) run too, unless
+# LEDCARD_DOCS_BENCH=0, which skips them saying so. A block whose one command starts the
+# emulator is what a document runs "in one terminal": it is started in the background, waited
+# for until it listens, and stopped at the next heading (it must then print its summary). What
+# another block leaves running in the background (an emulator started with &) is stopped at
+# the next heading of a section ("## ") and at the end of its document. A block that starts
+# with #!/bin/sh is a script and runs with sh; every other block runs with bash -e and must
+# succeed.
 #
-# Usage: run_examples.sh README.md BIN_DIR
+# Usage: run_examples.sh SOURCE_DIR BIN_DIR
 set -euo pipefail
-readme=$(realpath "$1")
+source_dir=$(realpath "$1")
 bin=$(realpath "$2")
 
 if [ -z "${LEDCARD_README_NAMESPACE:-}" ]; then
@@ -43,20 +47,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/build/release"
-ln -s "$bin" "$work/build/release/bin"
-cd "$work"
-
-# The blocks, one file each, with the heading they stand under: blocks/N.sh and blocks/N.section.
-mkdir blocks
-awk -v dir=blocks '
-  /^#+ / && !inblock { section = $0; next }
-  /^```sh$/ && !inblock { inblock = 1; n++; file = dir "/" n ".sh"; print section > (dir "/" n ".section"); next }
-  /^```$/ && inblock { inblock = 0; close(file); next }
-  inblock { print > file }
-' "$readme"
 
 failures=0
+ran=0
+skipped=0
 stop_blocks() {
   for group in "${groups[@]}"; do
     kill -TERM -- "-$group" 2>/dev/null || true
@@ -85,51 +79,99 @@ is_server_block() {  # one command, the emulator in the foreground
     grep -q '^build/release/bin/ledcard-sim .*[^&]\s*\(#.*\)\?$' "$1" && ! grep -q '&\s*\(#.*\)\?$' "$1"
 }
 
-section=
-ran=0
-for block in $(ls blocks/*.sh | sort -t/ -k2 -n); do
-  heading=$(cat "${block%.sh}.section")
-  if [ "$heading" != "$section" ]; then
-    stop_blocks
-    case "$heading" in "## "*) stop_section ;; esac
-    section=$heading
-  fi
-  case "$heading" in
-    "" | "# ledcard" | "## Install") continue ;;
-  esac
-  echo "== $heading: $(head -c 200 "$block" | grep -v '^#' | head -n 1)"
-  ran=$((ran + 1))
-  if is_server_block "$block"; then
-    log=emulator-$ran.log
-    setsid bash -e "$block" > "$log" 2>&1 &
+# run_document DOCUMENT: its blocks, in a scratch folder of its own.
+run_document() {
+  local document=$1 name
+  name=$(realpath --relative-to="$source_dir" "$document")
+  local scratch=$work/${name//\//_}
+  mkdir -p "$scratch/build/release" "$scratch/blocks"
+  ln -s "$bin" "$scratch/build/release/bin"
+  ln -s "$source_dir/build/bench" "$scratch/build/bench"   # what scripts/bench.sh builds
+  ln -s "$source_dir/scripts" "$scratch/scripts"
+  ln -s "$source_dir/bench" "$scratch/bench"
+  cd "$scratch"
+
+  # The blocks, one file each: blocks/N.sh, with its heading (N.section), its line in the
+  # document (N.line) and, when it is marked, why it is not run (N.skip).
+  awk -v dir=blocks '
+    /^#+ / && !inblock && !infence { section = $0 }
+    /^<!-- not run by tests\/readme: .* -->$/ && !inblock && !infence {
+      reason = $0; sub(/^<!-- not run by tests\/readme: /, "", reason); sub(/ -->$/, "", reason)
+      marked = NR; next
+    }
+    /^```(sh|bash)$/ && !inblock && !infence {
+      inblock = 1; n++; file = dir "/" n ".sh"
+      print section > (dir "/" n ".section"); print NR > (dir "/" n ".line")
+      if (marked == NR - 1) print reason > (dir "/" n ".skip")
+      printf "" > file; next
+    }
+    /^```/ && !inblock { infence = !infence; next }
+    /^```$/ && inblock { inblock = 0; close(file); next }
+    inblock { print > file }
+    !/^$/ { if (marked != NR) marked = 0 }
+  ' "$document"
+
+  local section= block heading line
+  for block in $(ls blocks/*.sh 2>/dev/null | sort -t/ -k2 -n); do
+    heading=$(cat "${block%.sh}.section")
+    line=$(cat "${block%.sh}.line")
+    if [ "$heading" != "$section" ]; then
+      stop_blocks
+      case "$heading" in "## "*) stop_section ;; esac
+      section=$heading
+    fi
+    if [ -f "${block%.sh}.skip" ]; then
+      echo "-- skipped $name:$line ($heading): $(cat "${block%.sh}.skip")"
+      skipped=$((skipped + 1))
+      continue
+    fi
+    if [ "${LEDCARD_DOCS_BENCH:-1}" = 0 ] && grep -q 'scripts/bench\.sh' "$block"; then
+      echo "-- skipped $name:$line ($heading): a benchmark, and LEDCARD_DOCS_BENCH=0"
+      skipped=$((skipped + 1))
+      continue
+    fi
+    echo "== $name:$line ($heading): $(grep -v '^\s*#' "$block" | head -n 1 | head -c 160)"
+    ran=$((ran + 1))
+    if is_server_block "$block"; then
+      local log=emulator-$ran.log group
+      setsid bash -e "$block" > "$log" 2>&1 &
+      group=$!
+      groups+=("$group")
+      emulator_log[$group]=$log
+      for _ in $(seq 1 200); do
+        grep -q 'listening on' "$log" && break
+        sleep 0.1
+      done
+      if grep -q 'listening on' "$log"; then
+        sed 's/^/    /' "$log"
+      else
+        echo "FAILED: the emulator did not start:"; sed 's/^/    /' "$log"
+        failures=$((failures + 1))
+      fi
+      continue
+    fi
+    local shell=(bash -e) group status
+    head -n 1 "$block" | grep -q '^#!/bin/sh' && shell=(sh)
+    setsid -w "${shell[@]}" "$block" > "block-$ran.log" 2>&1 &
     group=$!
-    groups+=("$group")
-    emulator_log[$group]=$log
-    for _ in $(seq 1 200); do
-      grep -q 'listening on' "$log" && break
-      sleep 0.1
-    done
-    if grep -q 'listening on' "$log"; then
-      sed 's/^/    /' "$log"
+    section_groups+=("$group")
+    status=0
+    wait "$group" || status=$?
+    if [ "$status" -eq 0 ]; then
+      sed 's/^/    /' "block-$ran.log" | head -n 12
     else
-      echo "FAILED: the emulator did not start:"; sed 's/^/    /' "$log"
+      echo "FAILED (exit $status):"; sed 's/^/    /' "block-$ran.log"
       failures=$((failures + 1))
     fi
-    continue
-  fi
-  shell=(bash -e)
-  head -n 1 "$block" | grep -q '^#!/bin/sh' && shell=(sh)
-  setsid -w "${shell[@]}" "$block" > "block-$ran.log" 2>&1 &
-  group=$!
-  section_groups+=("$group")
-  if wait "$group"; then
-    sed 's/^/    /' "block-$ran.log" | head -n 12
-  else
-    echo "FAILED (exit $?):"; sed 's/^/    /' "block-$ran.log"
-    failures=$((failures + 1))
-  fi
-done
-stop_section
+  done
+  stop_section
+}
 
-echo "$ran examples run, $failures failed"
+documents=("$source_dir/README.md")
+for document in "$source_dir"/docs/*.md; do documents+=("$document"); done
+for document in "${documents[@]}"; do
+  run_document "$document"
+done
+
+echo "$ran blocks run, $skipped skipped, $failures failed"
 [ "$ran" -gt 0 ] && [ "$failures" -eq 0 ]

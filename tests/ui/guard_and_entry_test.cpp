@@ -170,17 +170,22 @@ TEST(ProgramEntry, AFirstStartShowsTheWindowRunsTheLoopAndSavesAtTheEnd) {
 }
 
 #ifdef __linux__
-TEST(SettingsLocation, BesideTheProgramWhenItIsThereOrCanBeWrittenElseInTheUserFolder) {
+// The entries of a folder, hidden ones included: what a rule may have left there.
+QStringList EntriesOf(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+TEST(SettingsLocation, OnWindowsBesideTheProgramWhenItIsThereOrCanBeWrittenElseInTheUserFolder) {
   QTemporaryDir program;
   QTemporaryDir user;
   const QString beside = QDir(program.path()).filePath(QStringLiteral("SysCfg.ini"));
   const QString inUserFolder = QDir(user.path()).filePath(QStringLiteral("SysCfg.ini"));
-  EXPECT_EQ(SettingsFilePath(program.path(), user.path()), beside);
+  const SettingsRule rule = SettingsRule::kBesideTheProgramFirst;
+  EXPECT_EQ(SettingsFilePath(rule, program.path(), user.path()), beside);
 
   // A folder nobody may write into, root included.
-  EXPECT_EQ(SettingsFilePath(QStringLiteral("/proc"), user.path()),
-            QDir(user.path()).filePath(QStringLiteral("SysCfg.ini")));
-  EXPECT_EQ(SettingsFilePath(program.path() + QStringLiteral("/missing"), user.path()),
+  EXPECT_EQ(SettingsFilePath(rule, QStringLiteral("/proc"), user.path()), inUserFolder);
+  EXPECT_EQ(SettingsFilePath(rule, program.path() + QStringLiteral("/missing"), user.path()),
             inUserFolder);
 
   // A file already there is used even when the folder is read-only.
@@ -188,9 +193,71 @@ TEST(SettingsLocation, BesideTheProgramWhenItIsThereOrCanBeWrittenElseInTheUserF
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
   ASSERT_TRUE(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner));
-  EXPECT_EQ(SettingsFilePath(program.path(), user.path()), beside);
+  EXPECT_EQ(SettingsFilePath(rule, program.path(), user.path()), beside);
   QFile::setPermissions(program.path(),
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(SettingsLocation, OnLinuxTheUserFolderUnlessAWritableCopyStandsBesideTheProgram) {
+  struct Case {
+    const char* name;
+    const char* besideProgram;  // what stands beside the program: "", "file" or "folder"
+    bool expectBeside;
+  } const cases[] = {
+      {"a writable folder without a settings file", "", false},
+      {"a settings file beside the program", "file", true},
+      {"a folder named like the settings file", "folder", false},
+  };
+  EXPECT_EQ(SettingsRuleOfThisPlatform(), SettingsRule::kUserFolderFirst);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir program;
+    QTemporaryDir user;
+    const QString beside = QDir(program.path()).filePath(QStringLiteral("SysCfg.ini"));
+    if (QByteArray(c.besideProgram) == "file") {
+      QFile file(beside);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    } else if (QByteArray(c.besideProgram) == "folder") {
+      ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("SysCfg.ini")));
+    }
+    const QStringList before = EntriesOf(program.path());
+    EXPECT_EQ(SettingsFilePath(SettingsRule::kUserFolderFirst, program.path(), user.path()),
+              c.expectBeside ? beside : QDir(user.path()).filePath(QStringLiteral("SysCfg.ini")));
+    EXPECT_EQ(EntriesOf(program.path()), before) << "the rule made a file beside the program";
+  }
+  // The program installed in a system folder: nothing beside it, nothing made there.
+  EXPECT_EQ(SettingsFilePath(SettingsRule::kUserFolderFirst, QStringLiteral("/proc"),
+                             QStringLiteral("/home/u/.config/ledcard")),
+            QStringLiteral("/home/u/.config/ledcard/SysCfg.ini"));
+}
+
+TEST(SettingsLocation, OnLinuxACopyBesideTheProgramThatTheUserCannotReplaceIsPassedOver) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "root may write every file and folder whatever their modes";
+  }
+  struct Case {
+    const char* name;
+    QFile::Permissions file;
+    QFile::Permissions folder;
+  } const cases[] = {
+      {"a read-only file", QFile::ReadOwner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner},
+      {"a writable file in a read-only folder (the save replaces the file)",
+       QFile::ReadOwner | QFile::WriteOwner, QFile::ReadOwner | QFile::ExeOwner},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir program;
+    QTemporaryDir user;
+    const QString beside = QDir(program.path()).filePath(QStringLiteral("SysCfg.ini"));
+    QFile file(beside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(beside, c.file));
+    ASSERT_TRUE(QFile::setPermissions(program.path(), c.folder));
+    EXPECT_EQ(SettingsFilePath(SettingsRule::kUserFolderFirst, program.path(), user.path()),
+              QDir(user.path()).filePath(QStringLiteral("SysCfg.ini")));
+    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
 }
 #endif
 
