@@ -5,9 +5,9 @@
 #
 # Usage: scripts/bench.sh NAME [ARGUMENTS...]
 #        scripts/bench.sh --build-only NAME      (builds it and stops, e.g. to run it as another user)
-#   NAME  bench_codec, fleet_receive, fleet_ctl_search, fleet_window_search, startup_window, or
+#   NAME  bench_codec, fleet_receive, fleet_ctl_search, fleet_window_search, startup_window,
 #         confirmation_faults (bench/confirmation_faults.sh with build/bench's programs; its
-#         argument is the number of writes per fault)
+#         argument is the number of writes per fault), or fleet_write (bench/fleet_write.sh)
 set -euo pipefail
 # The tree this script belongs to, wherever it is called from (a link to the folder included).
 root=$(dirname "$(dirname "$(readlink -f "$0")")")
@@ -21,6 +21,7 @@ jobs=${JOBS:-$(nproc)}
 
 case "$name" in
   confirmation_faults) targets=(ledcard-sim ledcardctl) ;;
+  fleet_write) targets=(fleet_write) ;;
   bench_codec | fleet_receive | fleet_ctl_search | fleet_window_search | startup_window)
     targets=("$name") ;;
   *) echo "scripts/bench.sh: no bench named '$name'" >&2; exit 2 ;;
@@ -41,5 +42,8 @@ flock -u 9
 
 if [ "$name" = confirmation_faults ]; then
   exec bench/confirmation_faults.sh "$build" "$@"
+fi
+if [ "$name" = fleet_write ]; then
+  exec bench/fleet_write.sh "$build" "$@"
 fi
 exec "$build/bench/$name" "$@"
