@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/parent_console.h"
 #include "app/program_entry.h"
 #include "app/program_environment.h"
 #include "app/program_windows.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   // The one option: answered before any window or display connection exists, so that it
   // works on a machine without a screen (a package check, a script).
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    ledcard::app::WriteToTheCallersConsole();
     const bool written = std::printf("ledcard-config %s\n", LEDCARD_VERSION) > 0;
     return written && std::fflush(stdout) == 0 ? 0 : 1;
   }
