@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 
 #include "app/core/settings_file.h"
+#include "app/installed_copy.h"
 
 namespace ledcard::app {
 
@@ -28,6 +29,9 @@ bool FolderTakesNewFiles(const QString& folder) {
 }  // namespace
 
 QString SettingsFilePath(const QString& executableFolder, const QString& userConfigFolder) {
+  if (!userConfigFolder.isEmpty() && IsInstalledCopy(executableFolder)) {
+    return QDir(userConfigFolder).filePath(FileName());
+  }
   const QString besideProgram = QDir(executableFolder).filePath(FileName());
   if (QFileInfo::exists(besideProgram)) return besideProgram;
   if (FolderTakesNewFiles(executableFolder)) return besideProgram;

@@ -1,7 +1,8 @@
 #pragma once
 // Where SysCfg.ini lives: beside the executable when that folder already holds it or can be
 // written; otherwise (a program installed in a system folder) in the user's configuration
-// folder, so that saving at exit works without rights to the program's folder.
+// folder, so that saving at exit works without rights to the program's folder. A copy the
+// Windows installer put in place always keeps it in the user's folder (installed_copy.h).
 #include <QString>
 
 namespace ledcard::app {
