@@ -19,9 +19,9 @@ fail() { echo "installer: $*"; exit 1; }
 prefix_processes() {
   local process
   for process in /proc/[0-9]*; do
-    grep -qzx "WINEPREFIX=$WINEPREFIX" "$process/environ" 2>/dev/null &&
-      tr '\0' ' ' <"$process/cmdline" 2>/dev/null && echo
-  done
+    grep -qzx "WINEPREFIX=$WINEPREFIX" "$process/environ" && tr '\0' ' ' <"$process/cmdline" &&
+      echo
+  done 2>/dev/null  # a process that ends meanwhile
   return 0
 }
 
@@ -41,6 +41,7 @@ msiexec_quietly() {  # /i|/x file
 
 ip link set lo up
 wineserver -p
+trap 'wineserver -k 2>/dev/null' EXIT
 wineboot --init </dev/null >/dev/null 2>&1
 
 msiexec_quietly /i "$older"
@@ -74,21 +75,26 @@ echo "Start-menu entry: ${shortcut#"$drive/"}"
 # Started through its shortcut, as Explorer starts it.
 [ ! -e "$user_settings" ] || fail "SysCfg.ini is in the user's folder before the first start"
 wine start "$(winepath -w "$shortcut")" </dev/null >/dev/null 2>&1 &
-main=
+# A host without adapters (this namespace has only loopback) is told so by a message once the
+# window has first painted; until it is closed the window takes no keys. Its OK button sits at
+# its lower right.
+main= told=
 for _ in $(seq 120); do
   for id in $(xdotool search --onlyvisible --class '^ledcard-config\.exe$' 2>/dev/null); do
     name=$(xdotool getwindowname "$id" 2>/dev/null || true)
-    if [ "$name" = ledcard ]; then  # the message of a host without adapters: OK
+    if [ "$name" = ledcard ] && [ -z "$told" ]; then
       eval "$(xdotool getwindowgeometry --shell "$id")"
       xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 20)) click 1
+      told=yes
     elif [ "$name" = "$chinese_title" ]; then
       main=$id
     fi
   done
-  [ -n "$main" ] && break
+  [ -n "$main" ] && [ -n "$told" ] && break
   sleep 0.5
 done
 [ -n "$main" ] || fail "the Start-menu entry brought up no window titled \"$chinese_title\""
+[ -n "$told" ] || fail "no message about the missing adapters came up"
 sleep 2  # the first paint
 import -window "$main" "$picture"
 processes=$(prefix_processes)
@@ -97,7 +103,12 @@ echo "$processes" | grep -q 'ledcard-config\.exe' || fail "no ledcard-config.exe
   fail "a console came with the window: $(echo "$processes" | grep -i conhost)"
 echo "the Start-menu entry started the window \"$chinese_title\", and no console with it"
 xdotool windowfocus "$main" key alt+F4
-for _ in $(seq 60); do prefix_processes | grep -q 'ledcard-config\.exe' || break; sleep 0.5; done
+closed=
+for _ in $(seq 60); do
+  prefix_processes | grep -q 'ledcard-config\.exe' || { closed=yes; break; }
+  sleep 0.5
+done
+[ -n "$closed" ] || fail "the window did not close on Alt+F4"
 [ -f "$user_settings" ] ||
   fail "no SysCfg.ini in C:\\users\\$USER\\AppData\\Local\\ledcard after the window closed"
 [ ! -e "$installed/SysCfg.ini" ] || fail "SysCfg.ini was written into Program Files"
@@ -110,4 +121,3 @@ msiexec_quietly /x "$msi"
 [ -z "$(uninstall_entries)" ] || fail "the uninstall entry is left after the uninstall"
 echo "the uninstall removed C:\\Program Files\\ledcard, the Start-menu entry and the uninstall" \
      "entry"
-wineserver -k

@@ -98,10 +98,10 @@ settle() {
 
   project_version=$(sed -n 's/^project(ledcard VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
   package_name=ledcard-$project_version-win64
-  # Two builds of one commit give the same files: every time written into them is the
-  # commit's.
-  SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}
-  export SOURCE_DATE_EPOCH
+  # The time the packages' files carry: the commit's, so that two builds of one commit give
+  # the same zip. The build itself writes no time into the programs, whichever is set.
+  source_date=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}
+  unset SOURCE_DATE_EPOCH
   mingw_runtime_dirs=("$(dirname "$($triplet-g++-posix -print-libgcc-file-name)")"
                       /usr/$triplet/lib)
   dll_dirs=("$qt_prefix/bin" "$icu_prefix/bin" "$icu_prefix/lib" "${mingw_runtime_dirs[@]}")
@@ -313,7 +313,7 @@ stage_files() {  # bin-folder folder
   [ -z "${LEDCARD_SIGN_PKCS12:-}" ] || sign "$folder"/*.exe
   # The same modes and times whoever builds, whenever.
   find "$folder" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
-  find "$folder" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+  find "$folder" -exec touch -h -d "@$source_date" {} +
 }
 
 # The notices name the Debian versions of what they describe; a newer package needs its
@@ -337,7 +337,7 @@ sign() {  # file...
   [ -z "${LEDCARD_SIGN_PASSWORD_FILE:-}" ] || password=(-readpass "$LEDCARD_SIGN_PASSWORD_FILE")
   for file in "$@"; do
     osslsigncode sign -pkcs12 "$LEDCARD_SIGN_PKCS12" "${password[@]}" -h sha256 \
-      -n "ledcard $project_version" -time "$SOURCE_DATE_EPOCH" -in "$file" -out "$file.signed" \
+      -n "ledcard $project_version" -time "$source_date" -in "$file" -out "$file.signed" \
       >/dev/null
     mv "$file.signed" "$file"
   done
@@ -360,7 +360,7 @@ make_msi() {  # stage-folder msi [version]
   # wixl takes the files' sources relative to the folder it runs in.
   cp resources/windows/ledcard.wxs "$build/resources/ledcard.ico" "$work/"
   crlf resources/windows/installed.txt >"$work/installed.txt"
-  touch -d "@$SOURCE_DATE_EPOCH" "$work/installed.txt"
+  touch -d "@$source_date" "$work/installed.txt"
   local from_work
   from_work=$(realpath --relative-to="$work" "$stage")
   (cd "$work" && find "$from_work" -type f | LC_ALL=C sort |
@@ -489,9 +489,13 @@ check_reproducible() {
     cmp "$build/bin/$program.exe" "$again/bin/$program.exe" ||
       { echo "$program.exe differs between the two builds" >&2; differ=1; }
   done
-  stage_files "$again/bin" "$again/dist/$package_name"
-  make_zip "$again/dist/$package_name" "$again/$package_name.zip"
-  cmp "dist/$package_name.zip" "$again/$package_name.zip" ||
+  local build_number
+  for build_number in 1 2; do
+    stage_files "$([ $build_number = 1 ] && echo "$build" || echo "$again")/bin" \
+      "$again/dist-$build_number/$package_name"
+    make_zip "$again/dist-$build_number/$package_name" "$again/$package_name-$build_number.zip"
+  done
+  cmp "$again/$package_name-1.zip" "$again/$package_name-2.zip" ||
     { echo "the zip differs between the two builds" >&2; differ=1; }
   [ $differ -eq 0 ] && say "the second build gave the same three programs and the same zip"
   return $differ
