@@ -15,6 +15,7 @@ case "$what" in
   bench) packages+=(libbenchmark-dev iproute2 python3 xvfb xauth libxcb1-dev dbus) ;;
   screenshots) packages+=(xvfb xauth x11-apps imagemagick xdotool) ;;
   windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 dpkg-dev python3 googletest zip unzip
+                      librsvg2-bin icoutils wixl locales osslsigncode openssl
                       iproute2 xvfb xauth x11-utils xdotool imagemagick) ;;
 esac
 missing=()

@@ -83,7 +83,7 @@ for entry in "${pids[@]}"; do
 done
 [ $status -eq 0 ] && echo "all fuzzers passed"
 
-echo "== the Windows build, its suite under Wine, the zip"
+echo "== the Windows build, its suite under Wine, the zip and the installer"
 if [ "${LEDCARD_SKIP_WINDOWS:-0}" = 1 ]; then
   echo "LEDCARD_SKIP_WINDOWS=1: the Windows build and its tests under Wine are skipped"
 else

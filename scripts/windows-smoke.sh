@@ -1,13 +1,15 @@
 #!/bin/sh
-# The unpacked zip in a fresh Wine prefix, inside the caller's network namespace and display:
-# the window must come up with nothing else installed. Closes the message a host without
-# adapters gets, takes a picture of the window, closes it the way the operator does, and
-# checks that SysCfg.ini was written beside the .exe; then starts it again on a screen of
-# 120 dpi, where every window is 1.25 times its designed size; then once more for a user of
-# a Simplified Chinese Windows, who gets the window in Simplified Chinese.
-# Usage (from scripts/windows.sh): windows-smoke.sh FOLDER PICTURE CHINESE-PICTURE
+# The zip in a fresh Wine prefix, inside the caller's network namespace and display, unpacked
+# where an operator might: into a folder with spaces and Chinese characters in its name. The
+# window must come up with nothing else installed. Closes the message a host without adapters
+# gets, takes a picture of the window, closes it the way the operator does, and checks that
+# SysCfg.ini was written beside the .exe and is read there; then starts it again on a screen of
+# 120 dpi, where every window is 1.25 times its designed size; then once more for a user of a
+# Simplified Chinese Windows, who gets the window in Simplified Chinese.
+# CHINESE_LOCPATH: a folder holding the glibc locale zh_CN.UTF-8.
+# Usage (from scripts/windows.sh): windows-smoke.sh ZIP PICTURE CHINESE-PICTURE
 set -eu
-folder=$1 picture=$2 chinese_picture=$3
+zip=$1 picture=$2 chinese_picture=$3
 title="Display control card parameter configuration V3.70"
 chinese_title="显示屏控制卡参数配置 V3.70"
 
@@ -45,14 +47,21 @@ close_window() {
 ip link set lo up
 wineserver -p
 wineboot --init </dev/null >/dev/null 2>&1
-rm -f "$folder/SysCfg.ini"
+unpacked="$WINEPREFIX/drive_c/users/Public/LED 工具 测试"
+mkdir -p "$unpacked"
+unzip -q "$zip" -d "$unpacked"
+folder=$(echo "$unpacked"/ledcard-*-win64)
 
 start_window "$LC_ALL" "$title"
 sleep 2  # the first paint
 import -window "$main" "$picture"
 close_window
-[ -f "$folder/SysCfg.ini" ] || { echo "no SysCfg.ini beside the .exe after the window closed"; exit 1; }
-echo "the window came up as \"$title\" and wrote $(wc -l <"$folder/SysCfg.ini") lines of SysCfg.ini at exit"
+[ -f "$folder/SysCfg.ini" ] ||
+  { echo "no SysCfg.ini beside the .exe after the window closed"; exit 1; }
+echo "the window came up as \"$title\" in C:\\users\\Public\\$(basename "$unpacked") and wrote" \
+     "$(wc -l <"$folder/SysCfg.ini") lines of SysCfg.ini beside the .exe at exit"
+# Read there at the next start: English, as the operator left it, whatever the locale.
+sed -i 's/^LgType=.*/LgType=2/' "$folder/SysCfg.ini"
 
 # The screen must be taller than the scaled window, or the window is fitted to it.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
@@ -67,16 +76,22 @@ wineserver -k
 [ "${WIDTH}x${HEIGHT}" = 991x828 ] || { echo "at 120 dpi the window is ${WIDTH}x${HEIGHT}, not 991x828"; exit 1; }
 echo "at 120 dpi the window is ${WIDTH}x${HEIGHT}: 1.25 times its designed 793x662"
 
-# Wine takes the user's locale from the Unix one when its prefix starts: a prefix of its own.
-# No settings file, so the locale decides the language.
-export WINEPREFIX="$WINEPREFIX-zh"
-rm -rf "$WINEPREFIX" "$folder/SysCfg.ini"; mkdir -p "$WINEPREFIX"
+# Wine takes the user's locale from the Unix one when its prefix starts: a prefix of its own,
+# with the locale glibc lacks from the caller (without it Wine starts nothing from this
+# folder). The settings file beside the .exe says English, and is read there; without it the
+# locale decides the language.
+export WINEPREFIX="$WINEPREFIX-zh" LOCPATH="$CHINESE_LOCPATH"
+rm -rf "$WINEPREFIX"; mkdir -p "$WINEPREFIX"
 LC_ALL=zh_CN.UTF-8 wineserver -p
 LC_ALL=zh_CN.UTF-8 wineboot --init </dev/null >/dev/null 2>&1
+start_window zh_CN.UTF-8 "$title"
+close_window
+echo "with a Simplified Chinese locale the window read LgType=2 from its SysCfg.ini: \"$title\""
+rm "$folder/SysCfg.ini"
 start_window zh_CN.UTF-8 "$chinese_title"
 sleep 2  # the first paint
 import -window "$main" "$chinese_picture"
 close_window
 wineserver -k
 rm -rf "$WINEPREFIX" "$folder/SysCfg.ini"
-echo "with a Simplified Chinese locale the window came up as \"$chinese_title\""
+echo "with a Simplified Chinese locale and no settings the window came up as \"$chinese_title\""

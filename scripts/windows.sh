@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # The Windows build: cross-compiles the three programs with mingw-w64, runs the suite that builds
 # for Windows under Wine inside a network namespace of its own (loopback only), and assembles
-# dist/ledcard-<version>-win64.zip.
+# dist/ledcard-<version>-win64.zip (portable) and dist/ledcard-<version>-win64.msi (the
+# installer), each tried under Wine as an operator gets it. docs/windows-build.md tells the
+# whole story.
 #
 # Qt, ICU and GoogleTest are cross-built once from Debian's own sources and kept under
 # ~/.cache/ledcard-win64/ (LEDCARD_WIN64_CACHE), keyed by the Debian versions and the flags.
 #
-# Usage: scripts/windows.sh [all|deps|build|test|zip]   (default: all)
+# Usage: scripts/windows.sh [all|deps|build|test|package|reproducible]   (default: all)
+#   package: the zip and the installer from the last build, and their runs under Wine
+#   reproducible: builds the programs a second time, in build/win64-again, and compares
 # JOBS: parallelism of the project's build (default: cores, at most 4);
 # DEPS_JOBS: of the one-time Qt and ICU builds (default: cores, at most 8).
 # LEDCARD_WINDOWS_TESTS: a ctest -R pattern; `test` then runs only the tests it matches.
+# LEDCARD_SIGN_PKCS12 (a .p12/.pfx file) and LEDCARD_SIGN_PASSWORD_FILE (its password, if it
+# has one): sign the .exe files and the installer; unsigned without them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -85,8 +91,17 @@ settle() {
                           "$(cat scripts/icu-data-items.txt)")
   gtest_prefix=$cache/gtest-$(keyed "$gtest_version" "$mingw_version" "$(cat "$toolchain")")
   export LEDCARD_WIN64_PREFIX="$qt_prefix;$icu_prefix;$gtest_prefix"
+  # Where `apt-get source` unpacks them.
+  local qt_upstream=${qt_version#*:}; qt_upstream=${qt_upstream%%+*}; qt_upstream=${qt_upstream%%-*}
+  qt_source=$cache/src/qt6-base-$qt_upstream+dfsg
+  icu_source=$cache/src/icu-${icu_version%%-*}
 
   project_version=$(sed -n 's/^project(ledcard VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  package_name=ledcard-$project_version-win64
+  # The time the packages' files carry: the commit's, so that two builds of one commit give
+  # the same zip. The build itself writes no time into the programs, whichever is set.
+  source_date=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}
+  unset SOURCE_DATE_EPOCH
   mingw_runtime_dirs=("$(dirname "$($triplet-g++-posix -print-libgcc-file-name)")"
                       /usr/$triplet/lib)
   dll_dirs=("$qt_prefix/bin" "$icu_prefix/bin" "$icu_prefix/lib" "${mingw_runtime_dirs[@]}")
@@ -98,20 +113,33 @@ logged() {  # log command...
   "$@" >"$log" 2>&1 || { tail -n 60 "$log"; echo "(the whole log: $log)"; return 1; }
 }
 
+# The unpacked source of a package: unpacked again from the files downloaded before, or
+# downloaded.
 fetch_source() {  # package version folder
   local package=$1 version=$2 into=$3
   [ -d "$into" ] && return
+  local dsc=$cache/src/${package}_${version#*:}.dsc
+  if [ -f "$dsc" ]; then
+    (cd "$cache/src" && dpkg-source --no-check -x "$dsc" "$into" >/dev/null 2>&1)
+    return
+  fi
   enable_source_packages
   mkdir -p "$cache/src"
   (cd "$cache/src" && apt-get source -qq "$package=$version" >/dev/null)
+}
+
+# Once a library is built its unpacked source (hundreds of MB) goes; the downloaded files stay
+# for a rebuild.
+drop_unpacked_source() {  # prefix folder
+  [ -f "$1/.done" ] && [ -d "$2" ] && rm -rf "$2"
+  return 0
 }
 
 build_qt() {
   local prefix=$qt_prefix work=$qt_prefix.work
   [ -f "$prefix/.done" ] && return
   say "cross-building Qt $qt_version (once, -j$deps_jobs)"
-  local upstream=${qt_version#*:}; upstream=${upstream%%+*}; upstream=${upstream%%-*}
-  local src=$cache/src/qt6-base-$upstream+dfsg
+  local src=$qt_source
   fetch_source qt6-base "$qt_version" "$src"
   rm -rf "$work" "$prefix"; mkdir -p "$work"
   logged "$cache/qt-configure.log" cmake -S "$src" -B "$work" -G Ninja -Wno-dev \
@@ -130,7 +158,7 @@ build_icu() {
   [ -f "$prefix/.done" ] && return
   say "cross-building ICU $icu_version (once, -j$deps_jobs)"
   local upstream=${icu_version%%-*}
-  local src=$cache/src/icu-$upstream
+  local src=$icu_source
   fetch_source icu "$icu_version" "$src"
   local native=$work/native cross=$work/cross items=$work/items
   rm -rf "$work" "$prefix"; mkdir -p "$native" "$cross" "$items"
@@ -168,17 +196,24 @@ deps() {
   build_qt
   build_icu
   build_gtest
+  drop_unpacked_source "$qt_prefix" "$qt_source"
+  drop_unpacked_source "$icu_prefix" "$icu_source"
   say "Qt, ICU and GoogleTest for Windows ready in $cache ($(elapsed))"
 }
 
 # ---------------------------------------------------------------------------------------------
 # The project for Windows.
-build_project() {
-  say "cross-building the project (-j$jobs)"
-  cmake -S . -B "$build" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+configure_project() {  # build-folder cmake-option...
+  local folder=$1; shift
+  cmake -S . -B "$folder" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DLEDCARD_WIN64_PREFIX="$LEDCARD_WIN64_PREFIX" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DLEDCARD_BENCH=OFF -DLEDCARD_TESTS=ON \
-    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 "$@" >/dev/null
+}
+
+build_project() {
+  say "cross-building the project (-j$jobs)"
+  configure_project "$build"
   cmake --build "$build" -j "$jobs"
 }
 
@@ -228,13 +263,15 @@ imported_dlls() {
   done
 }
 
-make_zip() {
-  say "assembling the zip"
-  local name=ledcard-$project_version-win64 stage=$build/dist
-  local folder=$stage/$name
-  rm -rf "$stage"; mkdir -p "$folder" dist
-  cp "$build/bin/ledcard-config.exe" "$build/bin/ledcard-sim.exe" "$build/bin/ledcardctl.exe" \
-     "$folder/"
+# A text file as Windows editors expect it: CRLF line ends.
+crlf() { sed 's/\r*$/\r/' "$@"; }
+
+# The files an operator gets, the same in the zip and in the installer: the three programs,
+# every DLL they import, the plugins, the Windows README, the licences. `folder` must not exist.
+stage_files() {  # bin-folder folder
+  local bin=$1 folder=$2
+  mkdir -p "$folder"
+  cp "$bin/ledcard-config.exe" "$bin/ledcard-sim.exe" "$bin/ledcardctl.exe" "$folder/"
   local plugin
   for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll tls/qschannelbackend.dll \
                 tls/qcertonlybackend.dll; do
@@ -252,25 +289,216 @@ make_zip() {
       pending+=("$folder/$(basename "$dll")")
     done
   done
-  $triplet-strip --strip-unneeded "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll
-  cp README.md "$folder/README.md"
-  rm -f "dist/$name.zip"
-  (cd "$stage" && zip -q -9 -r "$repo/dist/$name.zip" "$name")
-  say "dist/$name.zip: $(du -k "dist/$name.zip" | cut -f1) KiB, $(ls "$folder" | wc -l) entries at the top"
+  # strip writes a time into each header it rewrites; none is written.
+  SOURCE_DATE_EPOCH=0 $triplet-strip --strip-unneeded \
+    "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll
+
+  # The operator's README, and the licence when the source has one.
+  sed "s/@VERSION@/$project_version/g" resources/windows/README.txt |
+    if [ -f LICENSE ]; then cat; else sed '/^LICENSE.txt holds /d'; fi | crlf >"$folder/README.txt"
+  if [ -f LICENSE ]; then
+    crlf LICENSE >"$folder/LICENSE.txt"
+  else
+    echo "warning: no LICENSE at the top of the source: the packages go without LICENSE.txt" >&2
+  fi
+  check_notices
+  crlf resources/windows/THIRD-PARTY-NOTICES.txt >"$folder/THIRD-PARTY-NOTICES.txt"
+  mkdir "$folder/licenses"
+  crlf /usr/share/common-licenses/LGPL-3 >"$folder/licenses/LGPL-3.0.txt"
+  crlf /usr/share/common-licenses/GPL-3 >"$folder/licenses/GPL-3.0.txt"
+  crlf /usr/share/common-licenses/MPL-2.0 >"$folder/licenses/MPL-2.0.txt"
+  crlf /usr/share/common-licenses/CC0-1.0 >"$folder/licenses/CC0-1.0.txt"
+  crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright >"$folder/licenses/mingw-w64.txt"
+
+  [ -z "${LEDCARD_SIGN_PKCS12:-}" ] || sign "$folder"/*.exe
+  # The same modes and times whoever builds, whenever.
+  find "$folder" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
+  find "$folder" -exec touch -h -d "@$source_date" {} +
 }
 
-# The zip as an operator gets it: unpacked into a fresh Wine prefix, with no DLL path of the
-# build's, in a loopback-only namespace and a display of its own.
-smoke_test_zip() {
-  say "the zip in a fresh Wine prefix"
-  local name=ledcard-$project_version-win64 unpacked=$build/unpacked
-  rm -rf "$unpacked" "$build/wine-fresh"; mkdir -p "$unpacked" "$build/wine-fresh"
-  unzip -q "dist/$name.zip" -d "$unpacked"
+# The notices name the Debian versions of what they describe; a newer package needs its
+# notice looked at again.
+check_notices() {
+  local notices=resources/windows/THIRD-PARTY-NOTICES.txt source version
+  for source in qt6-base-dev libicu-dev g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev; do
+    version="$(dpkg-query -W -f='${source:Package} ${source:Version}' "$source")"
+    grep -qF "(Debian source package $version)" "$notices" || {
+      echo "$notices does not name $version, which the packages now ship: check its notice" \
+           "and the licence texts beside it, then name that version" >&2
+      return 1
+    }
+  done
+}
+
+# Signs files in place with the certificate of LEDCARD_SIGN_PKCS12, dated by the commit, so that
+# two builds of one commit sign alike.
+sign() {  # file...
+  local file password=()
+  [ -z "${LEDCARD_SIGN_PASSWORD_FILE:-}" ] || password=(-readpass "$LEDCARD_SIGN_PASSWORD_FILE")
+  for file in "$@"; do
+    osslsigncode sign -pkcs12 "$LEDCARD_SIGN_PKCS12" "${password[@]}" -h sha256 \
+      -n "ledcard $project_version" -time "$source_date" -in "$file" -out "$file.signed" \
+      >/dev/null
+    mv "$file.signed" "$file"
+  done
+}
+
+# Entries in one order, with the commit's time and no owner or extra times, written in UTC.
+make_zip() {  # stage-folder zip
+  local stage=$1 zip=$2
+  rm -f "$zip"
+  (cd "$(dirname "$stage")" && find "$(basename "$stage")" | LC_ALL=C sort |
+     TZ=UTC zip -q -9 -X -@ "$zip")
+}
+
+# The installer: the staged files, the note that tells the program it is installed, and the
+# Start-menu shortcut (resources/windows/ledcard.wxs). One product code per version, derived
+# from it, so that the same version always has the same one.
+make_msi() {  # stage-folder msi [version]
+  local stage=$1 msi=$2 version=${3:-$project_version} work=$build/msi
+  rm -rf "$work"; mkdir -p "$work"
+  # wixl takes the files' sources relative to the folder it runs in.
+  cp resources/windows/ledcard.wxs "$build/resources/ledcard.ico" "$work/"
+  crlf resources/windows/installed.txt >"$work/installed.txt"
+  touch -d "@$source_date" "$work/installed.txt"
+  local from_work
+  from_work=$(realpath --relative-to="$work" "$stage")
+  (cd "$work" && find "$from_work" -type f | LC_ALL=C sort |
+     wixl-heat -p "$from_work/" --directory-ref INSTALLDIR --component-group ShippedFiles \
+       --var var.Stage --win64 >files.wxs)
+  local upgrade_code product_code
+  upgrade_code=$(sed -n 's/.*UpgradeCode="\([^"]*\)".*/\1/p' resources/windows/ledcard.wxs)
+  product_code=$(python3 -c 'import sys, uuid
+print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), "ledcard " + sys.argv[2])).upper())' \
+                   "$upgrade_code" "$version")
+  rm -f "$msi"
+  (cd "$work" && wixl -a x64 -D Version="$version" -D ProductCode="$product_code" \
+     -D Stage="$from_work" -D Win64=yes -D Note=installed.txt -D Icon=ledcard.ico \
+     -o ledcard.msi ledcard.wxs files.wxs)
+  mv "$work/ledcard.msi" "$msi"
+  [ -z "${LEDCARD_SIGN_PKCS12:-}" ] || sign "$msi"
+}
+
+# The zip and the installer, from the programs of the last build.
+package() {
+  say "assembling the zip and the installer"
+  local stage=$build/dist/$package_name
+  rm -rf "$build/dist"; mkdir -p dist
+  stage_files "$build/bin" "$stage"
+  make_zip "$stage" "$repo/dist/$package_name.zip"
+  make_msi "$stage" "$repo/dist/$package_name.msi"
+  say "dist/$package_name.zip: $(du -k "dist/$package_name.zip" | cut -f1) KiB," \
+      "dist/$package_name.msi: $(du -k "dist/$package_name.msi" | cut -f1) KiB," \
+      "$(ls "$stage" | wc -l) entries at the top"
+}
+
+# Signing as a release would do it, with a certificate made for the check and thrown away:
+# the signatures of an .exe and of the installer verify against it, and the signed program
+# still runs. Copies are signed; the packages stay as they are.
+check_signing() {
+  say "signing with a throwaway certificate"
+  local work=$build/signing
+  rm -rf "$work"; mkdir -p "$work"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=ledcard signing check" \
+    -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
+  openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -passout pass: \
+    -out "$work/cert.p12"
+  cp "$build/dist/$package_name/ledcardctl.exe" "dist/$package_name.msi" "$work/"
+  if osslsigncode verify -CAfile "$work/cert.pem" -in "$work/ledcardctl.exe" >/dev/null 2>&1; then
+    echo "an unsigned ledcardctl.exe verified" >&2; return 1
+  fi
+  LEDCARD_SIGN_PKCS12=$work/cert.p12 sign "$work/ledcardctl.exe" "$work/$package_name.msi"
+  local file
+  for file in "$work/ledcardctl.exe" "$work/$package_name.msi"; do
+    osslsigncode verify -CAfile "$work/cert.pem" -in "$file" >"$file.verify" 2>&1 ||
+      { cat "$file.verify"; echo "the signature of ${file##*/} does not verify" >&2; return 1; }
+  done
+  # Next to the DLLs, which the signed program loads as the unsigned one did.
+  cp "$work/ledcardctl.exe" "$build/dist/$package_name/ledcardctl-signed.exe"
+  local answer
+  answer=$(WINEPREFIX=$build/wine WINEDEBUG=-all WINEPATH='' unshare_network \
+             wine "$build/dist/$package_name/ledcardctl-signed.exe" --version </dev/null 2>&1 |
+             tr -d '\r')
+  rm "$build/dist/$package_name/ledcardctl-signed.exe"
+  [ "$answer" = "ledcardctl $project_version" ] ||
+    { echo "the signed ledcardctl.exe answered \"$answer\"" >&2; return 1; }
+  echo "the signed ledcardctl.exe and installer verify; the signed program runs"
+}
+
+unshare_network() {
   local run=(unshare -n)
   [ "$(id -u)" -eq 0 ] || run=(unshare -r -n)
-  WINEPREFIX=$build/wine-fresh WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH= \
-    "${run[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
-    scripts/windows-smoke.sh "$unpacked/$name" "$build/main-en-wine.png" "$build/main-zh-hans-wine.png"
+  "${run[@]}" "$@"
+}
+
+# A Simplified Chinese locale of the build's own: Wine starts no program from a folder named in
+# Chinese under a Chinese locale that glibc does not have, and Debian generates none.
+chinese_locale() {
+  local locales=$build/locale
+  if [ ! -d "$locales/zh_CN.UTF-8" ]; then
+    mkdir -p "$locales"
+    localedef -i zh_CN -f UTF-8 "$locales/zh_CN.UTF-8" >&2 || true
+    [ -f "$locales/zh_CN.UTF-8/LC_CTYPE" ] ||
+      { echo "localedef made no zh_CN.UTF-8" >&2; return 1; }
+  fi
+  echo "$locales"
+}
+
+# The zip as an operator gets it: unpacked into a folder named in Chinese in a fresh Wine
+# prefix, with no DLL path of the build's, in a loopback-only namespace and a display of its
+# own.
+smoke_test_zip() {
+  say "the zip in a fresh Wine prefix"
+  local locales
+  locales=$(chinese_locale)
+  rm -rf "$build/wine-fresh"; mkdir -p "$build/wine-fresh"
+  WINEPREFIX=$build/wine-fresh WINEDEBUG=-all \
+    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEPATH='' CHINESE_LOCPATH=$locales \
+    unshare_network xvfb-run -a -s "-screen 0 1280x1024x24" \
+    scripts/windows-smoke.sh "dist/$package_name.zip" "$build/main-en-wine.png" \
+      "$build/main-zh-hans-wine.png"
+}
+
+# The installer as an operator named 张三 on a Simplified Chinese Windows runs it, over an
+# older version, in a fresh Wine prefix.
+test_installer() {
+  say "the installer in a fresh Wine prefix"
+  local older=$build/ledcard-0.1-win64.msi locales
+  locales=$(chinese_locale)
+  make_msi "$build/dist/$package_name" "$older" 0.1
+  rm -rf "$build/wine-install"; mkdir -p "$build/wine-install"
+  WINEPREFIX=$build/wine-install WINEDEBUG=-all \
+    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEPATH='' \
+    unshare_network env LOCPATH="$locales" LC_ALL=zh_CN.UTF-8 USER=张三 LOGNAME=张三 \
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    scripts/windows-install-test.sh "dist/$package_name.msi" "$older" "$project_version" \
+      "$build/installed-zh-hans-wine.png"
+}
+
+# Two builds of one commit give the same programs and the same zip: the programs are built a
+# second time in a folder of their own (without the tests) and packed again, and every file
+# is compared with the first build's.
+check_reproducible() {
+  say "building the programs a second time, in build/win64-again"
+  local again=$repo/build/win64-again
+  rm -rf "$again"
+  configure_project "$again" -DLEDCARD_TESTS=OFF
+  cmake --build "$again" -j "$jobs" --target ledcard-config ledcardctl ledcard-sim >/dev/null
+  local program differ=0
+  for program in ledcard-config ledcardctl ledcard-sim; do
+    cmp "$build/bin/$program.exe" "$again/bin/$program.exe" ||
+      { echo "$program.exe differs between the two builds" >&2; differ=1; }
+  done
+  local build_number
+  for build_number in 1 2; do
+    stage_files "$([ $build_number = 1 ] && echo "$build" || echo "$again")/bin" \
+      "$again/dist-$build_number/$package_name"
+    make_zip "$again/dist-$build_number/$package_name" "$again/$package_name-$build_number.zip"
+  done
+  cmp "$again/$package_name-1.zip" "$again/$package_name-2.zip" ||
+    { echo "the zip differs between the two builds" >&2; differ=1; }
+  [ $differ -eq 0 ] && say "the second build gave the same three programs and the same zip"
+  return $differ
 }
 
 main() {
@@ -280,9 +508,11 @@ main() {
     deps) deps ;;
     build) deps; build_project ;;
     test) test_project ;;
-    zip) make_zip; smoke_test_zip ;;
-    all) deps; build_project; test_project; make_zip; smoke_test_zip; say "done ($(elapsed))" ;;
-    *) echo "usage: scripts/windows.sh [all|deps|build|test|zip]" >&2; return 2 ;;
+    package) package; check_signing; smoke_test_zip; test_installer ;;
+    reproducible) check_reproducible ;;
+    all) deps; build_project; test_project; package; check_signing; smoke_test_zip; test_installer
+         say "done ($(elapsed))" ;;
+    *) echo "usage: scripts/windows.sh [all|deps|build|test|package|reproducible]" >&2; return 2 ;;
   esac
 }
 

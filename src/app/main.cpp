@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/command_line.h"
+#include "app/parent_console.h"
 #include "app/program_entry.h"
 #include "app/program_environment.h"
 #include "app/program_windows.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
   const ledcard::app::CommandLineAnswer answer = ledcard::app::ReadCommandLine(arguments);
   if (answer.exitCode.has_value()) {
+    // A window program on Windows has no console of its own: the caller's takes the answer.
+    ledcard::app::WriteToTheCallersConsole();
     const bool printed = ledcard::app::PrintAnswer(answer);
     return printed || *answer.exitCode != 0 ? *answer.exitCode : 1;
   }

@@ -11,6 +11,7 @@
 #endif
 
 #include "app/core/settings_file.h"
+#include "app/installed_copy.h"
 
 namespace ledcard::app {
 
@@ -55,6 +56,9 @@ SettingsRule SettingsRuleOfThisPlatform() {
 
 QString SettingsFilePath(SettingsRule rule, const QString& executableFolder,
                          const QString& userConfigFolder) {
+  if (!userConfigFolder.isEmpty() && IsInstalledCopy(executableFolder)) {
+    return QDir(userConfigFolder).filePath(FileName());
+  }
   const QString besideProgram = QDir(executableFolder).filePath(FileName());
   const QString inUserFolder =
       userConfigFolder.isEmpty() ? QString() : QDir(userConfigFolder).filePath(FileName());

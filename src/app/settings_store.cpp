@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/core/settings_file.h"
+#include "common/native_path.h"
 
 namespace ledcard::app {
 
@@ -23,14 +24,14 @@ Settings FromWindow(const ui::WindowSettings& s) {
 
 ui::WindowSettings LoadWindowSettings(const QString& path, const QString& currentLocalIp,
                                       const SettingsFileAccess& access) {
-  return ToWindow(LoadSettingsFile(path.toStdString(), currentLocalIp.toStdString(), access));
+  return ToWindow(LoadSettingsFile(NativePath(path), currentLocalIp.toStdString(), access));
 }
 
 Status SaveWindowSettings(const QString& path, const ui::WindowSettings& settings,
                           const SettingsFileAccess& access) {
   // The user's configuration folder may not exist yet; the program's own folder always does.
   QDir().mkpath(QFileInfo(path).absolutePath());
-  return SaveSettingsFile(path.toStdString(), FromWindow(settings), access);
+  return SaveSettingsFile(NativePath(path), FromWindow(settings), access);
 }
 
 }  // namespace ledcard::app

@@ -303,10 +303,10 @@ TEST_F(SettingsOnDisk, AFileWithoutReadPermissionIsNotReplaced) {
 TEST(SaveSettingsFile, AFileThatCannotBeReadIsNeverWritten) {
   int writes = 0;
   const SettingsFileAccess access{
-      [](const std::string& path) -> Result<std::string> {
+      [](const fs::path& path) -> Result<std::string> {
         return SettingsUnreadableError(path, EACCES);
       },
-      [&writes](const std::string&, std::string_view) {
+      [&writes](const fs::path&, std::string_view) {
         ++writes;
         return Status::Done();
       }};
@@ -399,7 +399,7 @@ TEST(SaveSettings, StopsAtTheFirstFailingWrite) {
     std::string disk;
     int writes = 0;
     ProfileFile file = ProfileFile::FromText(
-        "/cfg/SysCfg.ini", disk, [&](const std::string& path, std::string_view content) {
+        "/cfg/SysCfg.ini", disk, [&](const fs::path& path, std::string_view content) {
           if (++writes == failing) return Status(SettingsUnwritableError(path, ENOSPC));
           disk = content;
           return Status::Done();
@@ -422,7 +422,7 @@ TEST(SaveSettings, StopsAtTheFirstFailingWrite) {
 TEST(SaveSettings, AddsMissingKeysToAnExistingFileInSaveOrder) {
   std::string disk = "[ServerIP]\r\nServerIP=10.0.0.1\r\n[Params]\r\nCardColor=2\r\n";
   ProfileFile file = ProfileFile::FromText(
-      "/cfg/SysCfg.ini", disk, [&](const std::string&, std::string_view content) {
+      "/cfg/SysCfg.ini", disk, [&](const fs::path&, std::string_view content) {
         disk = content;
         return Status::Done();
       });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -185,13 +186,13 @@ TEST(ProfileFile, RefusesNamesAndValuesThatWouldBreakTheLayout) {
 TEST(ProfileFile, WriteHandsTheWholeFileToTheWriterAndKeepsMemoryOnFailure) {
   std::vector<std::string> written;
   bool fail = false;
-  ProfileFile file = ProfileFile::FromText(
-      "/x/SysCfg.ini", "[A]\nx=1\n", [&](const std::string& path, std::string_view content) {
-        EXPECT_EQ(path, "/x/SysCfg.ini");
-        if (fail) return Status(SettingsUnwritableError(path, ENOSPC));
-        written.emplace_back(content);
-        return Status::Done();
-      });
+  const auto writer = [&](const std::filesystem::path& path, std::string_view content) {
+    EXPECT_EQ(path, "/x/SysCfg.ini");
+    if (fail) return Status(SettingsUnwritableError(path, ENOSPC));
+    written.emplace_back(content);
+    return Status::Done();
+  };
+  ProfileFile file = ProfileFile::FromText("/x/SysCfg.ini", "[A]\nx=1\n", writer);
   EXPECT_TRUE(file.WriteInteger("A", "x", -7));
   EXPECT_TRUE(file.WriteBool("A", "on", true));
   EXPECT_EQ(written, (std::vector<std::string>{"[A]\nx=-7\n", "[A]\nx=-7\non=1\n"}));

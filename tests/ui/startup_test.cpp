@@ -216,7 +216,7 @@ TEST(FormDestroy, AFailedWriteIsShownOnceNamingTheFile) {
   FormHarness harness;
   MessageCatcher messages;
   int writes = 0;
-  harness.writer = [&writes](const std::string& path, std::string_view) {
+  harness.writer = [&writes](const std::filesystem::path& path, std::string_view) {
     ++writes;
     return Status(app::SettingsUnwritableError(path, ENOSPC));
   };
@@ -241,7 +241,7 @@ TEST(FormDestroy, TheFailedWriteIsToldInTheLanguageInForceWithTheSystemsReason) 
     FormHarness harness;
     harness.locale = c.locale;
     MessageCatcher messages;
-    harness.writer = [](const std::string& path, std::string_view) {
+    harness.writer = [](const std::filesystem::path& path, std::string_view) {
       return Status(app::SettingsUnwritableError(path, ENOSPC));
     };
     harness.Start();

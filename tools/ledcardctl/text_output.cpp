@@ -18,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include "console_text.h"
 #include "protocol/printable_text.h"
 
 namespace ledcard::ctl {
@@ -57,12 +58,17 @@ void FlushSoon() {
   QTimer::singleShot(0, app, &FlushStandardOutput);
 }
 
+// Characters to a console, UTF-8 bytes to a file or a pipe.
+bool WriteText(std::FILE* stream, std::string_view utf8) {
+  if (IsConsole(stream)) return WriteToConsole(stream, utf8);
+  return std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
+}
+
 bool WriteLine(std::FILE* stream, const QString& line) {
   const QByteArray bytes = line.toUtf8() + '\n';
   errno = 0;
-  const bool written =
-      std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) ==
-      static_cast<std::size_t>(bytes.size());
+  const bool written = WriteText(
+      stream, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (!written && stream == stdout) NoteFailure();
   return written;
 }
@@ -71,8 +77,7 @@ bool WriteLine(std::FILE* stream, const QString& line) {
 void WriteStandardOutput(std::string_view utf8, bool lineBreak) {
   if (OutputFailure()) return;
   errno = 0;
-  if (std::fwrite(utf8.data(), 1, utf8.size(), stdout) != utf8.size() ||
-      (lineBreak && std::fputc('\n', stdout) == EOF)) {
+  if (!WriteText(stdout, utf8) || (lineBreak && !WriteText(stdout, "\n"))) {
     NoteFailure();
     return;
   }

@@ -1,5 +1,7 @@
 #include "app/core/settings_errors.h"
 
+#include "app/core/settings_disk.h"
+
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -7,14 +9,15 @@
 namespace ledcard::app {
 namespace {
 
-Error Make(ErrorKind kind, const std::string& path, std::string message) {
-  return Error(kind, {}, std::move(message), path);
+Error Make(ErrorKind kind, const std::filesystem::path& path, std::string message) {
+  return Error(kind, {}, std::move(message), PathText(path));
 }
 
 std::string ErrnoText(int errorNumber) { return std::generic_category().message(errorNumber); }
 
-std::string LinkNote(const std::string& path, const std::string& target) {
-  return target.empty() || target == path ? std::string() : " (a link to " + target + ")";
+std::string LinkNote(const std::filesystem::path& path, const std::filesystem::path& target) {
+  if (target.empty() || target == path) return {};
+  return " (a link to " + PathText(target) + ")";
 }
 
 std::string UnwritableAdvice(int errorNumber) {
@@ -39,42 +42,49 @@ std::string UnwritableAdvice(int errorNumber) {
 
 }  // namespace
 
-Error SettingsNotAFileError(const std::string& path, std::string_view what) {
+std::string PathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+Error SettingsNotAFileError(const std::filesystem::path& path, std::string_view what) {
   return Make(ErrorKind::SettingsPathNotAFile, path,
-              "the settings file " + path + " is " + std::string(what) +
+              "the settings file " + PathText(path) + " is " + std::string(what) +
                   ", not a file; move it away so that the settings can be kept there");
 }
 
-Error SettingsUnreadableError(const std::string& path, int errorNumber) {
+Error SettingsUnreadableError(const std::filesystem::path& path, int errorNumber) {
   const bool permission = errorNumber == EACCES || errorNumber == EPERM;
   return Make(ErrorKind::SettingsFileUnreadable, path,
-              "cannot read settings file " + path + ": " + ErrnoText(errorNumber) +
+              "cannot read settings file " + PathText(path) + ": " + ErrnoText(errorNumber) +
                   (permission ? "; the file must be readable by this user"
                               : "; check the disk it is on, or move the file away"));
 }
 
-Error SettingsTooLargeError(const std::string& path, std::uintmax_t bytes) {
+Error SettingsTooLargeError(const std::filesystem::path& path, std::uintmax_t bytes) {
   return Make(ErrorKind::SettingsFileUnreadable, path,
-              "cannot read settings file " + path + ": it holds " + std::to_string(bytes) +
+              "cannot read settings file " + PathText(path) + ": it holds " +
+                  std::to_string(bytes) +
                   " bytes, more than a settings file ever does; move it away");
 }
 
-Error SettingsUnwritableError(const std::string& path, int errorNumber,
-                              const std::string& target) {
+Error SettingsUnwritableError(const std::filesystem::path& path, int errorNumber,
+                              const std::filesystem::path& target) {
   return Make(ErrorKind::SettingsFileUnwritable, path,
-              "cannot write settings file " + path + LinkNote(path, target) + ": " +
+              "cannot write settings file " + PathText(path) + LinkNote(path, target) + ": " +
                   ErrnoText(errorNumber) + UnwritableAdvice(errorNumber));
 }
 
-Error SettingsUnwritableError(const std::string& path, const std::string& reason,
-                              const std::string& target) {
+Error SettingsUnwritableError(const std::filesystem::path& path, const std::string& reason,
+                              const std::filesystem::path& target) {
   return Make(ErrorKind::SettingsFileUnwritable, path,
-              "cannot write settings file " + path + LinkNote(path, target) + ": " + reason);
+              "cannot write settings file " + PathText(path) + LinkNote(path, target) + ": " +
+                  reason);
 }
 
-Error SettingsEntryRefusedError(const std::string& path, const std::string& what) {
+Error SettingsEntryRefusedError(const std::filesystem::path& path, const std::string& what) {
   return Make(ErrorKind::SettingsEntryRefused, path,
-              "cannot write settings file " + path + ": " + what);
+              "cannot write settings file " + PathText(path) + ": " + what);
 }
 
 Error SettingsNotSavedError(Error readError) {

@@ -130,19 +130,21 @@ struct LineEndCount {
 
 }  // namespace
 
-ProfileFile::ProfileFile(std::string path, SettingsWriter writer)
+ProfileFile::ProfileFile(std::filesystem::path path, SettingsWriter writer)
     : path_(std::move(path)), writer_(WriterOrDefault(std::move(writer))) {}
 
-ProfileFile::ProfileFile(std::string path, SettingsWriter writer, std::string_view text)
+ProfileFile::ProfileFile(std::filesystem::path path, SettingsWriter writer, std::string_view text)
     : path_(std::move(path)), writer_(WriterOrDefault(std::move(writer))) {
   Parse(text);
 }
 
-ProfileFile ProfileFile::FromText(std::string path, std::string_view text, SettingsWriter writer) {
+ProfileFile ProfileFile::FromText(std::filesystem::path path, std::string_view text,
+                                  SettingsWriter writer) {
   return ProfileFile(std::move(path), std::move(writer), text);
 }
 
-Result<ProfileFile> ProfileFile::Open(std::string path, const SettingsFileAccess& access) {
+Result<ProfileFile> ProfileFile::Open(std::filesystem::path path,
+                                      const SettingsFileAccess& access) {
   Result<std::string> text = access.read ? access.read(path) : ReadSettingsFile(path);
   if (!text) return text.error();
   return ProfileFile(std::move(path), access.write, text.value());

@@ -1,6 +1,7 @@
 #pragma once
 // A Windows-style profile file: [Section] lines and key=value lines, names matched without
 // regard to case. Reading never fails (defaults); every write replaces the file atomically.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,15 +16,17 @@ namespace ledcard::app {
 class ProfileFile {
  public:
   // An empty profile for the file at `path`, stored by `writer` (empty: WriteFileAtomically).
-  explicit ProfileFile(std::string path, SettingsWriter writer = {});
+  explicit ProfileFile(std::filesystem::path path, SettingsWriter writer = {});
   // A profile parsed from `text` as if it had been read from `path`.
-  static ProfileFile FromText(std::string path, std::string_view text, SettingsWriter writer = {});
+  static ProfileFile FromText(std::filesystem::path path, std::string_view text,
+                              SettingsWriter writer = {});
   // The file as it is on disk now (read through `access.read`), written through
   // `access.write`. A missing file is an empty profile; an error when the file is there and
   // cannot be read.
-  static Result<ProfileFile> Open(std::string path, const SettingsFileAccess& access = {});
+  static Result<ProfileFile> Open(std::filesystem::path path,
+                                  const SettingsFileAccess& access = {});
 
-  const std::string& path() const { return path_; }
+  const std::filesystem::path& path() const { return path_; }
 
   // The value of the key in the section, without surrounding blanks; nothing when the section
   // or key is missing.
@@ -63,13 +66,13 @@ class ProfileFile {
     std::size_t end;  // one past its last line
   };
 
-  ProfileFile(std::string path, SettingsWriter writer, std::string_view text);
+  ProfileFile(std::filesystem::path path, SettingsWriter writer, std::string_view text);
   void Parse(std::string_view text);
   std::optional<SectionRange> FindSection(std::string_view section) const;
   std::optional<std::size_t> FindKey(const SectionRange& range, std::string_view key) const;
   void InsertLine(std::size_t position, std::string text);
 
-  std::string path_;
+  std::filesystem::path path_;
   SettingsWriter writer_;
   std::string byteOrderMark_;      // a UTF-8 mark before the first line, kept as it was
   std::vector<Line> lines_;
@@ -100,12 +103,12 @@ Status SaveSettings(ProfileFile& file, const Settings& settings);
 
 // The settings of the file at `path`: the defaults for what it lacks, and all of them for a
 // file that is missing or cannot be read. Loading never fails and never throws.
-Settings LoadSettingsFile(const std::string& path, std::string_view currentLocalIp,
+Settings LoadSettingsFile(const std::filesystem::path& path, std::string_view currentLocalIp,
                           const SettingsFileAccess& access = {});
 // Reads the file again, so that lines written to it during the run stay, then saves the
 // settings into it (SaveSettings). A file that cannot be read is not written at all:
 // replacing it would lose what it holds. Either way one error, naming the file.
-Status SaveSettingsFile(const std::string& path, const Settings& settings,
+Status SaveSettingsFile(const std::filesystem::path& path, const Settings& settings,
                         const SettingsFileAccess& access = {});
 
 inline constexpr std::string_view kSettingsFileName = "SysCfg.ini";

@@ -20,9 +20,9 @@ namespace ledcard::app {
 
 #ifdef _WIN32
 
-Result<std::string> ReadSettingsFile(const std::string& path) {
+Result<std::string> ReadSettingsFile(const std::filesystem::path& path) {
   namespace fs = std::filesystem;
-  const fs::path file(path);
+  const fs::path& file = path;
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
   if (status.type() == fs::file_type::not_found) return std::string();
@@ -80,7 +80,7 @@ class Descriptor {
 
 }  // namespace
 
-Result<std::string> ReadSettingsFile(const std::string& path) {
+Result<std::string> ReadSettingsFile(const std::filesystem::path& path) {
   // Looked at before it is opened, so that no device or pipe is ever opened.
   struct stat before {};
   if (::stat(path.c_str(), &before) != 0) {

@@ -26,18 +26,20 @@ namespace {
 
 // Where the write lands (`target`) and the name the operator knows (`path`), for the message.
 struct WriteTarget {
-  const std::string& path;
-  const std::string& target;
+  const std::filesystem::path& path;
+  const std::filesystem::path& target;
   Error Failure(int errorNumber) const {
     return SettingsUnwritableError(path, errorNumber, target);
   }
 };
 
-std::string TemporaryNameBeside(const std::string& path) {
+std::filesystem::path TemporaryNameBeside(const std::filesystem::path& path) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::random_device random;
-  std::string name = path + ".tmp-";
-  for (int i = 0; i < 8; ++i) name += kDigits[random() % 16];
+  std::string suffix = ".tmp-";
+  for (int i = 0; i < 8; ++i) suffix += kDigits[random() % 16];
+  std::filesystem::path name = path;
+  name += suffix;
   return name;
 }
 
@@ -65,8 +67,8 @@ std::string LastErrorText() {
 }
 
 Status WriteAndReplace(const WriteTarget& where, std::string_view content) {
-  const std::filesystem::path target(where.target);
-  const std::filesystem::path temporary(TemporaryNameBeside(where.target));
+  const std::filesystem::path& target = where.target;
+  const std::filesystem::path temporary = TemporaryNameBeside(where.target);
   {
     errno = 0;
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -106,8 +108,8 @@ bool WriteAll(int fd, std::string_view content) {
 }
 
 // The rename is only durable once the directory entry itself reaches the disk.
-void SyncDirectoryOf(const std::string& path) {
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+void SyncDirectoryOf(const std::filesystem::path& path) {
+  const std::filesystem::path parent = path.parent_path();
   const std::filesystem::path directory = parent.empty() ? std::filesystem::path(".") : parent;
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -116,11 +118,11 @@ void SyncDirectoryOf(const std::string& path) {
 }
 
 Status WriteAndReplace(const WriteTarget& where, std::string_view content) {
-  const std::string& path = where.target;
+  const std::filesystem::path& path = where.target;
   struct stat existing {};
   const bool targetExists = ::stat(path.c_str(), &existing) == 0;
 
-  std::string temporary;
+  std::filesystem::path temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     temporary = TemporaryNameBeside(path);
@@ -156,8 +158,8 @@ Status WriteAndReplace(const WriteTarget& where, std::string_view content) {
 
 }  // namespace
 
-Status WriteFileAtomically(const std::string& path, std::string_view content) {
-  const Result<std::string> target = FollowLinks(path);
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view content) {
+  const Result<std::filesystem::path> target = FollowLinks(path);
   if (!target) return target.error();
   const WriteTarget where{path, target.value()};
   if (Status refusal = RefuseReadOnlyTarget(where); !refusal) return refusal;

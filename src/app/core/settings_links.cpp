@@ -16,12 +16,12 @@ constexpr int kMaxLinksFollowed = 40;
 
 }  // namespace
 
-Result<std::string> FollowLinks(const std::string& path) {
+Result<std::filesystem::path> FollowLinks(const std::filesystem::path& path) {
   namespace fs = std::filesystem;
-  fs::path current(path);
+  fs::path current = path;
   for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
     std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(current, error)) || error) return current.string();
+    if (!fs::is_symlink(fs::symlink_status(current, error)) || error) return current;
     fs::path target = fs::read_symlink(current, error);
     if (error) return SettingsUnwritableError(path, error.value());
     current = target.is_absolute() ? target : current.parent_path() / target;

@@ -40,14 +40,14 @@ Status SaveSettings(ProfileFile& file, const Settings& settings) {
   return file.WriteString(kServerIP, "ServerIP", settings.ServerIP);
 }
 
-Settings LoadSettingsFile(const std::string& path, std::string_view currentLocalIp,
+Settings LoadSettingsFile(const std::filesystem::path& path, std::string_view currentLocalIp,
                           const SettingsFileAccess& access) {
   const Result<ProfileFile> file = ProfileFile::Open(path, access);
   return file ? LoadSettings(file.value(), currentLocalIp)
               : LoadSettings(ProfileFile(path), currentLocalIp);
 }
 
-Status SaveSettingsFile(const std::string& path, const Settings& settings,
+Status SaveSettingsFile(const std::filesystem::path& path, const Settings& settings,
                         const SettingsFileAccess& access) {
   Result<ProfileFile> file = ProfileFile::Open(path, access);
   if (!file) return SettingsNotSavedError(file.error());
