@@ -38,7 +38,7 @@ int WritesTaken(testsupport::EmulatorProcess& sim) {
 
 TEST(CtlApply, OnlyTheCardsThatDifferAreWrittenAndASecondApplyWritesNone) {
   if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
-  const Block block(63);
+  const Block block(76);
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3")});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   // The second card holds the width already.
@@ -150,7 +150,7 @@ TEST(CtlApply, AThousandCardsOfWhichTenDifferHaveExactlyThoseTenWritten) {
 }
 
 TEST(CtlApply, ACardThatIgnoresItsWriteIsNotConfirmedWithTheFieldNamed) {
-  const Block block(64);
+  const Block block(77);
   const auto sim = StartSim(block, {QStringLiteral("--ignore-writes")});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const CtlRun run = RunCtl(Command(block, "apply", {QStringLiteral("--ip"), block.card,
