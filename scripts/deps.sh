@@ -8,8 +8,9 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
           fonts-wqy-microhei fonts-liberation scdoc)
 case "$what" in
   test) packages+=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev iproute2 man-db zsh
-                   bash-completion desktop-file-utils appstream lintian dpkg-dev fakeroot file) ;;
-  package) packages+=(lintian dpkg-dev fakeroot file man-db) ;;
+                   bash-completion desktop-file-utils appstream lintian dpkg-dev fakeroot file
+                   ansible-core) ;;
+  package) packages+=(lintian dpkg-dev fakeroot file man-db ansible-core) ;;
   run)  ;;
   screenshots) packages+=(xvfb xauth x11-apps imagemagick xdotool) ;;
   windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 dpkg-dev python3 googletest zip unzip

@@ -19,7 +19,7 @@ if [ $# -eq 0 ]; then
     -DLEDCARD_BENCH=OFF >/dev/null
 fi
 cmake --build "$build" -j "$jobs" --target ledcard-config ledcard-sim ledcardctl ledcard_man \
-  ledcard_changelog
+  ledcard_changelog ledcard_ansible
 
 rm -rf "$build/deb"
 (cd "$build" && cpack -G DEB -B "$PWD/deb" >/dev/null)
