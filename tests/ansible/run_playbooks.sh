@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The collection ledcard.cards with the real engine: builds it with ansible-galaxy into a
 # scratch folder, installs it from the tarball into a collections path of its own, checks that
-# ansible-doc shows its modules, and runs ansible-playbook against three "sites" on loopback
+# ansible-doc shows its modules and that their options are those documented, runs the sanity
+# tests of ansible-test that run offline, and runs ansible-playbook against three "sites" on loopback
 # (inventory.yml), each with its own ledcard-sim fleet:
 #   1. fleet.yml brings sites a and b to the fields: changed, and only the cards that differed
 #      are written (the emulators' counts) and hold the values (ledcardctl get --json);
@@ -138,6 +139,20 @@ for module in card card_info; do
   fi
 done
 grep -q '^= fields$' "$work/doc-card.log" || fail "ansible-doc ledcard.cards.card: fields is not shown as mandatory"
+PYTHONPATH= "$python" "$here/argument_docs.py" "$work/collections" card card_info > "$work/argument-docs.log" ||
+  { fail "the modules' options and their documentation disagree:"; sed 's/^/    /' "$work/argument-docs.log"; }
+
+# ansible-test's sanity tests, those that run offline: the others (listed) make a virtual
+# environment and download pip and their pinned requirements into it first.
+if command -v ansible-test >/dev/null; then
+  needs_downloads=(ansible-doc import pep8 pylint runtime-metadata validate-modules yamllint)
+  version=$("$python" -c 'import sys; print("%d.%d" % sys.version_info[:2])')
+  (cd "$work/collections/ansible_collections/ledcard/cards" &&
+     ansible-test sanity --local --python "$version" "${needs_downloads[@]/#/--skip-test=}") \
+    > "$work/sanity.log" 2>&1 || { fail "ansible-test sanity:"; sed 's/^/    /' "$work/sanity.log"; }
+  echo "    ansible-test sanity: $(grep -c '^Running sanity test' "$work/sanity.log") tests passed," \
+    "${#needs_downloads[@]} left out (${needs_downloads[*]}: they download their requirements)"
+fi
 
 # Runs a playbook on sites a and b and checks that it succeeded, each site's count of changed
 # tasks and the writes each fleet took; then starts the fleets again for the next run.

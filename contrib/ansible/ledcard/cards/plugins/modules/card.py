@@ -169,6 +169,16 @@ SUCCEEDED = ('unchanged', 'changed', 'would-change')
 # Verdicts that came after a write was sent: the card may hold some of the fields.
 WRITE_SENT = ('not-confirmed', 'interrupted')
 
+ARGUMENT_SPEC = dict(
+    CLIENT_ARGUMENT_SPEC,
+    ip=dict(type='list', elements='str'),
+    mac=dict(type='list', elements='str'),
+    fields=dict(type='dict', required=True),
+    parallel=dict(type='int'),
+    delay_ms=dict(type='int'),
+    interval_ms=dict(type='int'),
+)
+
 _APPLY_OPTIONS = (
     ('parallel', '--parallel'),
     ('delay_ms', '--delay-ms'),
@@ -218,16 +228,7 @@ def failure_text(card):
 
 
 def run_module():
-    argument_spec = dict(
-        ip=dict(type='list', elements='str'),
-        mac=dict(type='list', elements='str'),
-        fields=dict(type='dict', required=True),
-        parallel=dict(type='int'),
-        delay_ms=dict(type='int'),
-        interval_ms=dict(type='int'),
-    )
-    argument_spec.update(CLIENT_ARGUMENT_SPEC)
-    module = AnsibleModule(argument_spec=argument_spec, required_one_of=[('ip', 'mac')],
+    module = AnsibleModule(argument_spec=ARGUMENT_SPEC, required_one_of=[('ip', 'mac')],
                            supports_check_mode=True)
 
     for name in module.params['fields']:

@@ -87,7 +87,7 @@ search:
   returned: always
   type: list
   elements: dict
-  sample: [{no: 1, model: LED-SIM, mac: "00:1A:2B:3C:4D:5E", ip: 192.168.1.101,
+  sample: [{"no": 1, model: LED-SIM, mac: "00:1A:2B:3C:4D:5E", ip: 192.168.1.101,
             mask: 255.255.255.0, version: 54, addressing: mac}]
 cards:
   description:
@@ -115,6 +115,16 @@ from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.ledcard.cards.plugins.module_utils.ledcardctl import (
     CLIENT_ARGUMENT_SPEC, option_arguments, run_json, value_text)
 
+ARGUMENT_SPEC = dict(
+    CLIENT_ARGUMENT_SPEC,
+    ip=dict(type='list', elements='str'),
+    mac=dict(type='list', elements='str'),
+    search=dict(type='bool'),
+    seconds=dict(type='float', default=3),
+    round_ms=dict(type='int'),
+    read_found=dict(type='bool', default=False),
+)
+
 
 def found_card(row):
     """The selection of a card the search found: by MAC when it is read by MAC."""
@@ -124,16 +134,7 @@ def found_card(row):
 
 
 def run_module():
-    argument_spec = dict(
-        ip=dict(type='list', elements='str'),
-        mac=dict(type='list', elements='str'),
-        search=dict(type='bool'),
-        seconds=dict(type='float', default=3),
-        round_ms=dict(type='int'),
-        read_found=dict(type='bool', default=False),
-    )
-    argument_spec.update(CLIENT_ARGUMENT_SPEC)
-    module = AnsibleModule(argument_spec=argument_spec, supports_check_mode=True)
+    module = AnsibleModule(argument_spec=ARGUMENT_SPEC, supports_check_mode=True)
     params = module.params
     named = [('ip', ip) for ip in params['ip'] or []] + [('mac', mac) for mac in params['mac'] or []]
     search = params['search']
