@@ -32,7 +32,8 @@ options:
     description:
       - The cards with these MACs, such as C(00:1A:2B:3C:4D:5E), read and written by MAC
         (by broadcast, or to I(target)); for cards of firmware version 54 and later.
-      - A list, or one MAC.
+      - A list, or one MAC. Quote MACs in YAML; one of digits alone, such as
+        C("10:20:30:40:50:11"), is otherwise read as a number.
     type: list
     elements: str
   fields:
@@ -64,7 +65,10 @@ options:
 extends_documentation_fragment:
   - ledcard.cards.ledcardctl
   - ansible.builtin.action_common_attributes
+  - ansible.builtin.action_common_attributes.ACTIONGROUPS
 attributes:
+  action_group:
+    membership: [ledcard.cards.ledcard]
   check_mode:
     support: full
   diff_mode:

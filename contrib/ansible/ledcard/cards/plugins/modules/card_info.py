@@ -49,8 +49,11 @@ options:
 extends_documentation_fragment:
   - ledcard.cards.ledcardctl
   - ansible.builtin.action_common_attributes
+  - ansible.builtin.action_common_attributes.ACTIONGROUPS
   - ansible.builtin.action_common_attributes.FACTS
 attributes:
+  action_group:
+    membership: [ledcard.cards.ledcard]
   check_mode:
     support: full
   diff_mode:
