@@ -9,8 +9,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
 case "$what" in
   test) packages+=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev iproute2 man-db zsh
                    bash-completion desktop-file-utils appstream lintian dpkg-dev fakeroot file xvfb
-                   libxcb1-dev) ;;
-  package) packages+=(lintian dpkg-dev fakeroot file man-db) ;;
+                   libxcb1-dev ansible-core) ;;
+  package) packages+=(lintian dpkg-dev fakeroot file man-db ansible-core) ;;
   run)  ;;
   bench) packages+=(libbenchmark-dev iproute2 python3 xvfb xauth libxcb1-dev dbus) ;;
   screenshots) packages+=(xvfb xauth x11-apps imagemagick xdotool) ;;

@@ -50,7 +50,7 @@ else
   done
 fi
 cmake --build "$build" -j "$jobs" --target ledcard-config ledcard-sim ledcardctl ledcard_man \
-  ledcard_changelog ledcard_source_date
+  ledcard_changelog ledcard_source_date ledcard_ansible
 
 rm -rf "$build/deb"
 epoch=$(cat "$build/source-date-epoch")

@@ -53,6 +53,7 @@ check "zsh completion" test -f /usr/share/zsh/vendor-completions/_ledcardctl
 check "desktop file" test -f /usr/share/applications/io.github.ledcard.config.desktop
 check "AppStream metadata" test -f /usr/share/metainfo/io.github.ledcard.config.metainfo.xml
 check "icon" test -f /usr/share/icons/hicolor/scalable/apps/ledcard-config.svg
+check "Ansible collection" sh -c 'ls /usr/share/ledcard/ledcard-cards-*.tar.gz >/dev/null'
 
 remove
 check "removed: no program left" test ! -e /usr/bin/ledcardctl
