@@ -1,6 +1,7 @@
 #pragma once
 // SIGINT and SIGTERM turned into a Qt signal on the main thread, so that a program can end in
-// order: the emulator saves its cards, the client reports a write it has sent. On Unix through a self-pipe; elsewhere a handler sets a flag that a
+// order: the emulator saves its cards, the client reports a write it has sent, the window
+// writes its settings. On Unix through a self-pipe; elsewhere a handler sets a flag that a
 // timer looks at.
 #include <QObject>
 #include <QString>
