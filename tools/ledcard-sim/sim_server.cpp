@@ -9,8 +9,8 @@
 
 #include "link/wire_log.h"
 #include "net/qt_bytes.h"
-#include "open_file_limit.h"
 #include "protocol/frames.h"
+#include "socket_limit.h"
 
 namespace ledcard::sim {
 
