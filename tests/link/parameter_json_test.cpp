@@ -8,8 +8,8 @@
 #include <ostream>
 
 #include "core/protocol_fixtures.h"
-#include "support/sample_block.h"
 #include "protocol/parameter_reply.h"
+#include "support/sample_block.h"
 
 namespace ledcard::link {
 namespace {

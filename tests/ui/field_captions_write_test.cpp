@@ -22,12 +22,12 @@ namespace {
 // domain and the DNS server typed, so that both are written.
 protocol::ParameterSet WritableBlock() {
   return testsupport::SampleBlock([](protocol::ParameterSet& values) {
-    for (int* index : {&values.PixelColor, &values.ScanModeIndex, &values.DayBrightness,
-                       &values.NightBrightness, &values.OESignal, &values.DataBit,
-                       &values.DisplayContent, &values.ClockFrequency, &values.RowOrder,
-                       &values.EmptyDisplay, &values.CommInterface, &values.BaudRate,
-                       &values.NetSpeed, &values.DisplayConversion, &values.Rs485Address,
-                       &values.IpConfigMode}) {
+    for (int* index :
+         {&values.PixelColor, &values.ScanModeIndex, &values.DayBrightness, &values.NightBrightness,
+          &values.OESignal, &values.DataBit, &values.DisplayContent, &values.ClockFrequency,
+          &values.RowOrder, &values.EmptyDisplay, &values.CommInterface, &values.BaudRate,
+          &values.NetSpeed, &values.DisplayConversion, &values.Rs485Address,
+          &values.IpConfigMode}) {
       *index = 0;
     }
     values.ServerByDomain = true;
