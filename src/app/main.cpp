@@ -27,7 +27,7 @@ int RunEventLoop(ledcard::app::ProgramWindows& windows) {
                          << (bound ? "endpoint bound to" : "endpoint not bound to")
                          << (address.isEmpty() ? QStringLiteral("all addresses") : address);
                    });
-#ifndef _WIN32
+#ifdef Q_OS_UNIX
   ledcard::tools::ShutdownSignals signals;
   if (const std::optional<QString> failure = signals.Install()) {
     qCWarning(lcLedcardApp).noquote() << *failure;
