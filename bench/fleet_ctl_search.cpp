@@ -13,10 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/open_file_limit.h"
 #include "support/emulator_process.h"
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -24,18 +22,6 @@ constexpr int kDefaultCards = 10000;
 const QString kBlock = QStringLiteral("127.203.0.");
 constexpr int kStartTimeoutMs = 180000;
 constexpr long long kSearchRoundMs = 1200;
-
-// Every emulated card listens on its own loopback address, one socket each.
-void RaiseOpenFileLimit([[maybe_unused]] int cards) {
-#ifdef Q_OS_UNIX
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
-  const rlim_t wanted = static_cast<rlim_t>(cards) + 256;
-  if (limit.rlim_cur >= wanted) return;
-  limit.rlim_cur = std::min(wanted, limit.rlim_max);
-  setrlimit(RLIMIT_NOFILE, &limit);
-#endif
-}
 
 }  // namespace
 
@@ -52,7 +38,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fleet_ctl_search: --cards needs a number of cards above 0\n");
     return 2;
   }
-  RaiseOpenFileLimit(cards);
+  // Every emulated card listens on its own loopback address, one socket each; the emulator
+  // starts under this limit.
+  ledcard::tools::RaiseOpenFileLimit();
 
   ledcard::testsupport::EmulatorProcess sim;
   if (!sim.Start({QStringLiteral("--bind"), kBlock + QLatin1Char('2'), QStringLiteral("--cards"),

@@ -35,7 +35,6 @@
 #include <sstream>
 #include <string>
 #ifdef Q_OS_UNIX
-#include <sys/resource.h>
 #endif
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -43,6 +42,7 @@
 
 #include "app/program_windows.h"
 #include "app/settings_store.h"
+#include "common/open_file_limit.h"
 #include "link/card_conversation.h"
 #include "support/emulator_process.h"
 #include "net/udp_endpoint.h"
@@ -59,17 +59,6 @@ const QString kToolAddress = QStringLiteral("127.205.0.1");
 const QString kFleetAddress = QStringLiteral("127.205.0.2");
 constexpr int kStartTimeoutMs = 180000;
 constexpr int kWatchdogMs = 5;
-
-void RaiseOpenFileLimit([[maybe_unused]] int cards) {
-#ifdef Q_OS_UNIX
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
-  const rlim_t wanted = static_cast<rlim_t>(cards) + 256;
-  if (limit.rlim_cur >= wanted) return;
-  limit.rlim_cur = std::min(wanted, limit.rlim_max);
-  setrlimit(RLIMIT_NOFILE, &limit);
-#endif
-}
 
 // VmRSS of this process, in kB; -1 where the system does not say.
 long long ResidentKb() {
@@ -165,7 +154,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fleet_window_search: --cards above 0 and --seconds of 2 or more\n");
     return 2;
   }
-  RaiseOpenFileLimit(cards);
+  // Every emulated card listens on its own loopback address, one socket each; the emulator
+  // starts under this limit.
+  ledcard::tools::RaiseOpenFileLimit();
 
   ledcard::testsupport::EmulatorProcess sim;
   sim.ForwardErrorOutput();

@@ -235,6 +235,14 @@ test_project() {
   wine_environment
   local run=(unshare -n)
   [ "$(id -u)" -eq 0 ] || run=(unshare -r -n)
+  # Every Windows process maps the shared user data page at its fixed address as it starts.
+  # With the address space randomized, something else now and then holds that address first:
+  # the process ends at once with status 1, before any of its code runs ("failed to map the
+  # shared user data: c0000018" under WINEDEBUG=err+all), about one start in 4,000, so about
+  # once a suite, in a test or in an emulator or client that a test starts. Without the
+  # randomization (setarch -R, inherited by every process of the suite) no start failed in
+  # 12,000, and each test runs once, as on Linux.
+  run+=(setarch "$(uname -m)" -R)
   local status=0
   "${run[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     ip link set lo up
@@ -244,10 +252,7 @@ test_project() {
     # ctest'"'"'s pipes, or the test discovery would wait on them.
     wineboot --init </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    # Now and then a Wine process hangs on its way out after its test has passed, or an
-    # emulator started under Wine does not come up: a test that fails runs once more, and one
-    # that fails twice fails. (The Linux suite runs each test once.)
-    ctest --test-dir "$1" -j "$2" --output-on-failure --repeat until-pass:2 ${3:+-R "$3"}
+    ctest --test-dir "$1" -j "$2" --output-on-failure ${3:+-R "$3"}
     status=$?
     wineserver -k
     exit $status' sh "$build" "$jobs" "${LEDCARD_WINDOWS_TESTS:-}" || status=$?

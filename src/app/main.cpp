@@ -2,6 +2,7 @@
 // parameters. One copy runs at a time.
 #include <QApplication>
 
+#include "app/app_log.h"
 #include "app/command_line.h"
 #include "app/parent_console.h"
 #include "app/program_entry.h"
@@ -9,7 +10,40 @@
 #include "app/program_windows.h"
 #include "app/single_instance.h"
 #include "app/startup_warm_up.h"
+#include "common/shutdown_signals.h"
 #include "ui/drop_down_list.h"
+#include "ui/local_address_choice.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// SIGINT and SIGTERM (the end of a desktop session, a service manager, a test) close the main
+// window as its Exit menu does, so that the settings are written and the program exits 0; the
+// quit after it also ends a modal dialog's loop, which would keep the window from closing.
+int RunEventLoop(ledcard::app::ProgramWindows& windows) {
+  QObject::connect(&windows.addressChoice(), &ledcard::ui::LocalAddressChoice::endpointBound,
+                   [](const QString& address, bool bound) {
+                     qCDebug(lcLedcardApp).noquote()
+                         << (bound ? "endpoint bound to" : "endpoint not bound to")
+                         << (address.isEmpty() ? QStringLiteral("all addresses") : address);
+                   });
+#ifdef Q_OS_UNIX
+  ledcard::tools::ShutdownSignals signals;
+  if (const std::optional<QString> failure = signals.Install()) {
+    qCWarning(lcLedcardApp).noquote() << *failure;
+  }
+  QObject::connect(&signals, &ledcard::tools::ShutdownSignals::shutdownRequested,
+                   &windows.mainWindow(), [&windows](int signalNumber) {
+                     qCDebug(lcLedcardApp) << "closing on signal" << signalNumber;
+                     windows.mainWindow().close();
+                     QApplication::quit();
+                   });
+#endif
+  qCDebug(lcLedcardApp) << "main window shown";
+  return QApplication::exec();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Answered before any window or display connection exists, so that --help and --version
@@ -25,7 +59,7 @@ int main(int argc, char** argv) {
   }
   ledcard::app::StartupWarmUp warmUp;
   QApplication application(argc, argv);
-  const ledcard::app::ApplicationWarmUp afterTheApplication(warmUp);
+  warmUp.ListFonts();
   ledcard::ui::UseListPopupStyle();
   // Names the user's configuration folder (~/.config/ledcard), where the settings live unless a
   // copy of them stands beside the program.
@@ -36,7 +70,10 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral(LEDCARD_APP_ID));
 
   ledcard::app::SingleInstanceGuard guard;
-  return ledcard::app::RunProgram(guard, ledcard::app::ProgramEnvironment(),
-                                  ledcard::app::ProgramNetworkEnvironment(),
-                                  [](ledcard::app::ProgramWindows&) { return QApplication::exec(); });
+  const int exitCode =
+      ledcard::app::RunProgram(guard, ledcard::app::ProgramEnvironment(),
+                               ledcard::app::ProgramNetworkEnvironment(), RunEventLoop);
+  // The windows are gone and the settings written.
+  warmUp.FinishBeforeExit(exitCode);
+  return exitCode;
 }

@@ -1,5 +1,6 @@
 #include "app/program_environment.h"
 
+#include "app/app_log.h"
 #include "app/settings_location.h"
 #include "app/settings_store.h"
 #include "app/user_locale.h"
@@ -16,7 +17,9 @@ ui::MainWindowEnvironment ProgramEnvironment() {
     return LoadWindowSettings(path, currentLocalIp);
   };
   environment.saveSettings = [path](const ui::WindowSettings& settings) {
-    return SaveWindowSettings(path, settings);
+    Status saved = SaveWindowSettings(path, settings);
+    if (saved) qCDebug(lcLedcardApp).noquote() << "settings written to" << path;
+    return saved;
   };
   environment.lookupLocalAddress = [] { return net::LookupLocalAddress(); };
   environment.localeAbbreviation = [] { return LocaleAbbreviation(); };

@@ -1,86 +1,78 @@
 #include "app/startup_warm_up.h"
 
-#include <QBuffer>
+#include <QDeadlineTimer>
 #include <QFontDatabase>
-#include <QGuiApplication>
-#include <QImageReader>
-
-#if LEDCARD_HAVE_QTDBUS
-#include <QDBusConnection>
-#endif
+#include <cstdio>
+#include <cstdlib>
 
 #if LEDCARD_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
+
+#ifdef Q_OS_WIN
+#include <windows.h>
 #endif
 
 namespace ledcard::app {
 
 namespace {
 
-// Before reading a PNG itself, Qt asks every image plugin whether it reads one, loading each
-// plugin to ask; the first icon of the window (the menu bar makes one) would wait for that.
-// The plugins stay loaded for the process, whichever thread loaded them. Not on Windows: under
-// Wine, loading them here while the GUI thread read its first icons hung this thread, and the
-// program's end waits for it; there the GUI thread loads them, as Qt does by itself.
-void LoadImageReaders() {
-#ifndef Q_OS_WIN
-  QBuffer nothing;
-  QImageReader probe(&nothing, "png");
-  (void)probe.canRead();
+// Every file the program wrote is closed by now; what is left to flush are the standard
+// streams. No destructor and no exit handler runs: they would take down what the thread uses.
+[[noreturn]] void EndProcessNow(int exitCode) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+#ifdef Q_OS_WIN
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
 #endif
-}
-
-void ConnectSessionBus() {
-#if LEDCARD_HAVE_QTDBUS
-  (void)QDBusConnection::sessionBus().isConnected();
-#endif
+  std::_Exit(exitCode);
 }
 
 }  // namespace
 
-bool SessionBusAskedAtStartup(const QString& platformName, bool busAddressGiven) {
-  if (!busAddressGiven) return false;
-  return platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland"));
-}
-
 // fontconfig reads its configuration once, for whichever thread asks first; the font list is
 // asked for only after it, so that it is never read twice. The font database guards itself:
 // the GUI thread's first text waits only for what the list has not yet read.
-StartupWarmUp::StartupWarmUp() {
-  worker_.reset(QThread::create([goOn = goOn_.get_future()]() mutable {
+StartupWarmUp::Tasks StartupWarmUp::FontTasks() {
 #if LEDCARD_HAVE_FONTCONFIG
-    (void)FcInit();
+  return {[] { (void)FcInit(); }, [] { (void)QFontDatabase::families(); }};
+#else
+  return {};
 #endif
-    const Tasks tasks = goOn.get();
-    if (!tasks.listFonts) return;
-    (void)QFontDatabase::families();
-    LoadImageReaders();
-    if (tasks.connectSessionBus) ConnectSessionBus();
+}
+
+StartupWarmUp::StartupWarmUp(Tasks tasks) {
+  if (!tasks.beforeApplication && !tasks.afterApplication) return;
+  worker_.reset(QThread::create([tasks = std::move(tasks), goOn = goOn_.get_future()]() mutable {
+    if (tasks.beforeApplication) tasks.beforeApplication();
+    if (goOn.get() && tasks.afterApplication) tasks.afterApplication();
   }));
   worker_->start();
 }
 
 StartupWarmUp::~StartupWarmUp() {
-  Continue({});
-  Wait();
+  Tell(false);
+  // Only an exception leaves main() without FinishBeforeExit; the thread may then be inside
+  // the font database of an application that is gone.
+  if (!FinishedWithin(kExitWait)) EndProcessNow(EXIT_FAILURE);
 }
 
-void StartupWarmUp::Continue(Tasks tasks) {
+void StartupWarmUp::ListFonts() { Tell(true); }
+
+void StartupWarmUp::Tell(bool goOn) {
   if (told_) return;
   told_ = true;
-  goOn_.set_value(tasks);
+  goOn_.set_value(goOn);
 }
 
-void StartupWarmUp::Wait() { worker_->wait(); }
-
-ApplicationWarmUp::ApplicationWarmUp(StartupWarmUp& warmUp) : warmUp_(warmUp) {
-  StartupWarmUp::Tasks tasks;
-  tasks.listFonts = true;
-  tasks.connectSessionBus = SessionBusAskedAtStartup(
-      QGuiApplication::platformName(), qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
-  warmUp_.Continue(tasks);
+bool StartupWarmUp::FinishedWithin(std::chrono::milliseconds bound) {
+  if (!worker_) return true;
+  return worker_->wait(QDeadlineTimer(bound.count()));
 }
 
-ApplicationWarmUp::~ApplicationWarmUp() { warmUp_.Wait(); }
+void StartupWarmUp::FinishBeforeExit(int exitCode, std::chrono::milliseconds bound) {
+  Tell(false);
+  if (!FinishedWithin(bound)) EndProcessNow(exitCode);
+}
 
 }  // namespace ledcard::app

@@ -1,68 +1,58 @@
 #pragma once
-// First tasks of Qt's font and image systems, begun beside the start-up instead of inside the
-// first text measured or the first icon read: reading fontconfig's configuration takes about as
-// long as connecting to the display, listing the installed fonts longer than building most of
-// the window, and the first icon read loads every image plugin. On the GUI thread they would
-// run one after the other before the window could show. On a desktop session the same thread
-// also opens the connection to the session message bus, which the menu bar and the screen-reader
-// bridge each ask a question over before the window shows; opening it is the longer part, and
-// the GUI thread would wait for it.
+// The first task of Qt's font system, begun beside the start-up instead of inside the first
+// text measured: where fontconfig is the font system, reading its configuration takes about as
+// long as connecting to the display, and listing the installed fonts longer than building most
+// of the window. On the GUI thread they would run one after the other before the window could
+// show. Nothing else runs on this thread: no plugin is loaded and no bus is asked, so nothing
+// that the GUI thread does at the same time can meet it halfway.
 //
-//   StartupWarmUp warmUp;                   // before the application object
+//   StartupWarmUp warmUp;                 // before the application object: fontconfig
 //   QApplication application(argc, argv);
-//   ApplicationWarmUp afterIt(warmUp);      // after it, so that it is gone before it
-#include <QString>
+//   warmUp.ListFonts();                   // the font database belongs to the application
+//   const int code = RunProgram(...);     // the settings are written
+//   warmUp.FinishBeforeExit(code);        // returns, or ends the process with `code`
 #include <QThread>
+#include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 
 namespace ledcard::app {
 
-class ApplicationWarmUp;
-
-// Whether Qt asks the session bus before the first window shows: its desktop themes ask whether
-// a global menu bar is offered, and its screen-reader bridge whether a reader runs, on the X11
-// and Wayland platforms. Without a bus address the bus library would start looking for one;
-// that is left to Qt.
-bool SessionBusAskedAtStartup(const QString& platformName, bool busAddressGiven);
-
-// Reads the system's font configuration on a thread of its own, where there is one to read
-// (fontconfig), while the application connects to the display.
 class StartupWarmUp {
  public:
-  StartupWarmUp();
-  // Waits for the thread, which does nothing more unless an ApplicationWarmUp told it to.
+  // The longest the end of the program waits for the thread.
+  static constexpr std::chrono::milliseconds kExitWait{200};
+
+  struct Tasks {
+    std::function<void()> beforeApplication;  // while the application connects to the display
+    std::function<void()> afterApplication;   // once ListFonts() is called
+  };
+  // fontconfig's configuration, then the font database's list of families. Nothing where
+  // fontconfig is not the font system: there the thread is not started.
+  static Tasks FontTasks();
+
+  explicit StartupWarmUp(Tasks tasks = FontTasks());
+  // Tells the thread to end after its first task and waits for it at most kExitWait.
   ~StartupWarmUp();
   StartupWarmUp(const StartupWarmUp&) = delete;
   StartupWarmUp& operator=(const StartupWarmUp&) = delete;
 
- private:
-  friend class ApplicationWarmUp;
-  struct Tasks {
-    bool listFonts = false;
-    bool connectSessionBus = false;
-  };
-  void Continue(Tasks tasks);
-  void Wait();
+  // The application object stands: the thread goes on to its second task.
+  void ListFonts();
+  // Waits for the thread at most `bound`; true when it has ended (or never ran).
+  [[nodiscard]] bool FinishedWithin(std::chrono::milliseconds bound);
+  // The program's work is done and its settings are written: waits for the thread at most
+  // `bound`. Past that the process ends here with `exitCode` rather than take the application
+  // down under a thread that is still inside Qt's font code.
+  void FinishBeforeExit(int exitCode, std::chrono::milliseconds bound = kExitWait);
 
-  std::promise<Tasks> goOn_;
+ private:
+  void Tell(bool goOn);
+
+  std::promise<bool> goOn_;
   bool told_ = false;
   std::unique_ptr<QThread> worker_;
-};
-
-// Once the application object stands (the font list and the plugin folders belong to it), the
-// same thread lists the installed fonts, then loads the image readers (not on Windows), then
-// connects to the session bus when Qt will ask it something at start-up. Waits for it when it
-// goes: none of it may run once the application is gone.
-class ApplicationWarmUp {
- public:
-  explicit ApplicationWarmUp(StartupWarmUp& warmUp);
-  ~ApplicationWarmUp();
-  ApplicationWarmUp(const ApplicationWarmUp&) = delete;
-  ApplicationWarmUp& operator=(const ApplicationWarmUp&) = delete;
-
- private:
-  StartupWarmUp& warmUp_;
 };
 
 }  // namespace ledcard::app

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/installed_families.h"
-
 namespace ledcard::ui {
 
 int DesignScale::px(int designed) const {
@@ -25,39 +23,21 @@ QFont DesignScale::font(const QStringList& families, int pixelHeight, bool bold)
   return font;
 }
 
-QStringList DesignedSansSerifFamilies() {
+// Qt takes the first family of a list that the system has, and falls back to its own choice.
+QStringList SansSerifFamilies() {
   return {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
           QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei")};
 }
 
-QStringList DesignedNarrowSansSerifFamilies() {
+QStringList NarrowSansSerifFamilies() {
   return {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
           QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
           QStringLiteral("WenQuanYi Micro Hei")};
 }
 
-QStringList DesignedYaHeiFamilies() {
+QStringList YaHeiFamilies() {
   return {QStringLiteral("Microsoft YaHei"), QString::fromUtf8("微软雅黑"),
           QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")};
-}
-
-// The system's fonts are read once, as Qt reads them.
-QStringList SansSerifFamilies() {
-  static const QStringList families =
-      WithoutAbsentFamilies(DesignedSansSerifFamilies(), FamilyInstalled);
-  return families;
-}
-
-QStringList NarrowSansSerifFamilies() {
-  static const QStringList families =
-      WithoutAbsentFamilies(DesignedNarrowSansSerifFamilies(), FamilyInstalled);
-  return families;
-}
-
-QStringList YaHeiFamilies() {
-  static const QStringList families =
-      WithoutAbsentFamilies(DesignedYaHeiFamilies(), FamilyInstalled);
-  return families;
 }
 
 }  // namespace ledcard::ui

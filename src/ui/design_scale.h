@@ -23,16 +23,11 @@ class DesignScale {
   double factor_;
 };
 
-// The families the windows are designed with, less those the system lacks.
+// The families the windows are designed with, in the order they are tried.
 QStringList SansSerifFamilies();  // "MS Sans Serif"
 // "微软雅黑", with a CJK fallback that Linux distributions ship.
 QStringList YaHeiFamilies();
 // "MS Sans Serif" where it exists, else a face no wider than it.
 QStringList NarrowSansSerifFamilies();
-
-// The same families as designed, the missing ones included.
-QStringList DesignedSansSerifFamilies();
-QStringList DesignedYaHeiFamilies();
-QStringList DesignedNarrowSansSerifFamilies();
 
 }  // namespace ledcard::ui

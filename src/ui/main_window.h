@@ -46,9 +46,6 @@ class TForm1 : public QMainWindow {
   static constexpr int kHeightWithoutConfigGroup = 630;
   // The status line under the panel and the list makes the window this much taller.
   static constexpr int kStatusLineHeight = 32;
-  // The local address is chosen once the window has been painted; a window that is never
-  // painted (started minimised) chooses after this long all the same.
-  static constexpr int kAddressChoiceFallbackMs = 300;
 
   // FormCreate: the state's start values, the controls, cmd485Addr's entries, LocalIP from
   // the host-name lookup. Nothing is shown and the settings are not read yet.

@@ -21,6 +21,9 @@ struct MainWindowEnvironment {
   std::function<std::string()> localeAbbreviation;
   // Designed pixels to screen pixels; see ScaleFactor.
   std::function<double()> scaleFactor;
+  // The local address is chosen once the window has been painted; a window that is never
+  // painted (started minimised) chooses after this long all the same.
+  int addressChoiceFallbackMs = 300;
 };
 
 }  // namespace ledcard::ui

@@ -58,7 +58,7 @@ void TForm1::FormShow() {
   // The local address and the endpoint, once the window stands on the screen: a host-name
   // lookup or the adapter dialog must not keep it from showing.
   addressChoicePending_ = true;
-  QTimer::singleShot(kAddressChoiceFallbackMs, this, &TForm1::ChooseLocalAddressNow);
+  QTimer::singleShot(environment_.addressChoiceFallbackMs, this, &TForm1::ChooseLocalAddressNow);
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {

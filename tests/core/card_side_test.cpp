@@ -11,6 +11,7 @@
 #include "protocol/frames.h"
 #include "protocol/parameter_reply.h"
 #include "protocol/write_request.h"
+#include "support/sample_block.h"
 
 namespace ledcard::protocol {
 namespace {
@@ -22,40 +23,12 @@ using testing::Zeros;
 
 constexpr MacBytes kCardMac = {0x02, 0x4C, 0x43, 0x00, 0x00, 0x07};
 
-// A card as it leaves the factory in these tests: every field valid and distinct.
+// A card as it leaves the factory in these tests: the sample block, the server given by IP.
 ParameterSet FactoryCard() {
-  ParameterSet card;
-  card.PixelWidth = 64;
-  card.PixelHeight = 32;
-  card.PixelColor = 1;
-  card.ScanModeIndex = 0;
-  card.DayBrightness = 0;
-  card.NightBrightness = 4;
-  card.OESignal = 0;
-  card.DataBit = 0;
-  card.DisplayContent = 0;
-  card.ClockFrequency = 0;
-  card.RowOrder = 0;
-  card.EmptyDisplay = 0;
-  card.CommInterface = 0;
-  card.BaudRate = 0;
-  card.NetSpeed = 0;
-  card.DisplayConversion = 0;
-  card.Rs485Address = 0;
-  card.CardIP = {127, 0, 31, 1};
-  card.SubnetMask = {255, 0, 0, 0};
-  card.Gateway = {127, 0, 0, 1};
-  card.ServerAddress = {127, 0, 0, 1};
-  card.ServerPort = 5005;
-  card.ServerDomain = "factory.example";
-  card.DnsServer = {127, 0, 0, 1};
-  card.IpConfigMode = 0;
-  card.DnsManual = true;
-  card.ServerByDomain = false;
-  card.CardMac = kCardMac;
-  card.FirmwareVersion = 54;
-  card.InternalCode = {0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x60, 0x71};
-  return card;
+  return testsupport::SampleBlock([](ParameterSet& card) {
+    card.ServerByDomain = false;
+    card.CardMac = kCardMac;
+  });
 }
 
 // What the card answers, read back by the tool's own decoder into an empty block.
@@ -66,34 +39,15 @@ ParameterSet ReadBack(const ParameterSet& card) {
 }
 
 TEST(EncodeParameterReply, IsTheTwelveReplyFramesIn171Bytes) {
-  ParameterSet card = FactoryCard();
-  card.CardIP = {192, 168, 1, 100};
-  card.SubnetMask = {255, 255, 255, 0};
-  card.Gateway = {192, 168, 1, 1};
-  card.ServerAddress = {10, 0, 0, 5};
-  card.ServerPort = 8080;
-  card.ServerDomain = "led.example.com";
-  card.DnsServer = {8, 8, 4, 4};
-  card.IpConfigMode = 1;
-  card.DnsManual = false;
-  card.ServerByDomain = true;
-  card.CardMac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-  card.PixelWidth = 320;
-  card.PixelHeight = 160;
-  card.ScanModeIndex = 1;  // code 16
-  card.OESignal = 1;
-  card.DayBrightness = 3;
-  card.NightBrightness = 5;
-  card.DataBit = 1;
-  card.Rs485Address = 4;
-  card.CommInterface = 1;
-  card.BaudRate = 4;
-  card.NetSpeed = 1;
-  card.DisplayConversion = 2;
-  card.ClockFrequency = 2;
-  card.DisplayContent = 1;
-  card.EmptyDisplay = 1;
-  card.RowOrder = 2;
+  const ParameterSet card = testsupport::SampleBlock([](ParameterSet& v) {
+    v.ScanModeIndex = 1;  // code 16
+    v.NightBrightness = 5;
+    v.DataBit = 1;
+    v.Rs485Address = 4;
+    v.CommInterface = 1;
+    v.DisplayConversion = 2;
+    v.RowOrder = 2;
+  });
 
   const Bytes expected = Join({
       Hex("A1 04 06 | 00 1A 2B 3C 4D 5E | FF"),
@@ -123,7 +77,7 @@ TEST(EncodeParameterReply, ChoiceOutsideItsListReadsAsKeepNotAsAnotherChoice) {
   ASSERT_TRUE(reply.Display.has_value());
   EXPECT_FALSE(reply.Display->CommInterface.has_value());
   EXPECT_FALSE(reply.Display->BaudRate.has_value());
-  EXPECT_EQ(reply.Display->NetSpeed, 0);
+  EXPECT_EQ(reply.Display->NetSpeed, card.NetSpeed);
 }
 
 TEST(EncodeDiscoveryReply, CarriesTheFiveDiscoveryFrames) {
@@ -214,24 +168,14 @@ const WriteCase kWriteCases[] = {
      }},
     {"EveryLastChoice",
      [] {
+       // The sample block holds the last item of the other lists already (scan mode 94, row
+       // order 3, interface 2, baud rate 4, conversion 3, address 98...).
        ParameterSet v = FactoryCard();
-       v.PixelWidth = 320;
        v.PixelHeight = 65535;
        v.PixelColor = 2;
-       v.ScanModeIndex = 94;
        v.DayBrightness = 7;
-       v.NightBrightness = 7;
-       v.OESignal = 1;
        v.DataBit = 1;
-       v.DisplayContent = 1;
-       v.ClockFrequency = 2;
-       v.RowOrder = 3;
-       v.EmptyDisplay = 1;
-       v.CommInterface = 2;
-       v.BaudRate = 4;
        v.NetSpeed = 2;
-       v.DisplayConversion = 3;
-       v.Rs485Address = 98;
        v.IpConfigMode = 2;
        v.DnsManual = true;
        return v;

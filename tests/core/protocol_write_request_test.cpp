@@ -4,6 +4,7 @@
 #include "protocol/card_text.h"
 #include "protocol/parameter_reply.h"
 #include "protocol/write_request.h"
+#include "support/sample_block.h"
 
 namespace ledcard::protocol {
 namespace {
@@ -12,37 +13,21 @@ using namespace testing;
 
 const MacBytes kSelectedMac{0x00, 0x0A, 0x35, 0x01, 0x02, 0x03};
 
+// The block as typed in these tests: the sample, with the choices and the domain its fixtures
+// were written for, the server given by IP.
 ParameterSet TypedBlock() {
-  ParameterSet v;
-  v.PixelWidth = 320;
-  v.PixelHeight = 160;
-  v.PixelColor = 1;
-  v.ScanModeIndex = 1;  // "1/16 (B)", code 16
-  v.DayBrightness = 3;
-  v.NightBrightness = 5;
-  v.OESignal = 1;
-  v.DataBit = 1;
-  v.DisplayContent = 1;
-  v.ClockFrequency = 2;
-  v.RowOrder = 2;
-  v.EmptyDisplay = 1;
-  v.CommInterface = 1;
-  v.BaudRate = 4;
-  v.NetSpeed = 1;
-  v.DisplayConversion = 2;
-  v.Rs485Address = 4;
-  v.CardIP = {192, 168, 1, 100};
-  v.SubnetMask = {255, 255, 255, 0};
-  v.Gateway = {192, 168, 1, 1};
-  v.ServerAddress = {10, 0, 0, 5};
-  v.ServerPort = 8080;
-  v.ServerDomain = " led.example.com\t";
-  v.DnsServer = {8, 8, 4, 4};
-  v.IpConfigMode = 1;
-  v.DnsManual = false;
-  v.ServerByDomain = false;
-  v.CardMac = {0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x01};  // never written
-  return v;
+  return testsupport::SampleBlock([](ParameterSet& v) {
+    v.ScanModeIndex = 1;  // "1/16 (B)", code 16
+    v.NightBrightness = 5;
+    v.DataBit = 1;
+    v.RowOrder = 2;
+    v.CommInterface = 1;
+    v.DisplayConversion = 2;
+    v.Rs485Address = 4;
+    v.ServerDomain = " led.example.com\t";
+    v.ServerByDomain = false;
+    v.CardMac = {0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x01};  // never written
+  });
 }
 
 Bytes Build(const ParameterSet& values, bool byMac) {

@@ -8,16 +8,16 @@
 #include <ostream>
 
 #include "core/protocol_fixtures.h"
-#include "link/sample_block.h"
 #include "protocol/card_side.h"
 #include "protocol/parameter_reply.h"
 #include "protocol/write_check.h"
+#include "support/sample_block.h"
 
 namespace ledcard::link {
 namespace {
 
 using protocol::ParameterSet;
-using testing::SampleBlock;
+using testsupport::SampleBlock;
 namespace fixtures = protocol::testing;
 
 QJsonObject Json(const char* text) { return QJsonDocument::fromJson(text).object(); }

@@ -9,7 +9,7 @@
 #include <QJsonObject>
 
 #include "link/parameter_json.h"
-#include "link/sample_block.h"
+#include "support/sample_block.h"
 
 namespace ledcard::link {
 namespace {
@@ -20,7 +20,7 @@ constexpr MacBytes kSavedMac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
 constexpr MacBytes kOtherMac = {0x02, 0x4C, 0x43, 0x00, 0x00, 0x02};
 
 // The card 00:1A:2B:3C:4D:5E at 192.168.1.100.
-ParameterSet Saved() { return testing::SampleBlock(); }
+ParameterSet Saved() { return testsupport::SampleBlock(); }
 
 QStringList AllBut(const QStringList& leftOut) {
   QStringList fields = ParameterFieldNames();

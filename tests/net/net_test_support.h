@@ -4,8 +4,10 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QList>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <vector>
 
@@ -22,6 +24,22 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 50
     QTest::qWait(2);
   }
   return true;
+}
+
+// A nested event loop, as a message box runs one, for `turns` turns: each turn gives every
+// event already due (the sockets' notifications, zero timers) its go before the next.
+inline void TurnEventLoop(int turns = 3) {
+  QEventLoop loop;
+  int left = turns;
+  std::function<void()> turn = [&] {
+    if (--left <= 0) {
+      loop.quit();
+    } else {
+      QTimer::singleShot(0, &loop, turn);
+    }
+  };
+  QTimer::singleShot(0, &loop, turn);
+  loop.exec();
 }
 
 // Every datagram the endpoint hands on, in order, with its sender.

@@ -88,6 +88,20 @@ class EndpointOnVethLinks : public ::testing::Test {
     return socket;
   }
 
+  // A socket of the test's in the host namespace that shares the endpoint's broadcast port:
+  // every limited broadcast that reaches the port reaches it and the endpoint's listener in
+  // one go, whichever link it came in on.
+  std::unique_ptr<QUdpSocket> BroadcastWitness() {
+    NamespaceEntry inside(*host_);
+    if (!inside.entered()) return nullptr;
+    auto socket = std::make_unique<QUdpSocket>();
+    if (!socket->bind(kLimitedBroadcast, kEndpointPort,
+                      QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+      return nullptr;
+    }
+    return socket;
+  }
+
   TestNetwork network_{QStringLiteral("endpoint")};
   NetworkNamespace* host_ = nullptr;
   NetworkNamespace* card_ = nullptr;
@@ -100,15 +114,37 @@ TEST_F(EndpointOnVethLinks, HearsBroadcastAnswersOnTheChosenAdapterOnly) {
   ReceivedDatagrams received(endpoint_);
   const auto otherSubnetCard = CardSocket("10.78.0.2", kCardPort);
   const auto cardOnOtherAdapter = CardSocket("10.80.0.2", kCardPort);
-  ASSERT_TRUE(otherSubnetCard && cardOnOtherAdapter);
+  const auto witness = BroadcastWitness();
+  ASSERT_TRUE(otherSubnetCard && cardOnOtherAdapter && witness);
 
   cardOnOtherAdapter->writeDatagram(QByteArray("other adapter"), kLimitedBroadcast, kEndpointPort);
   otherSubnetCard->writeDatagram(QByteArray("first"), kLimitedBroadcast, kEndpointPort);
   otherSubnetCard->writeDatagram(QByteArray("second"), kLimitedBroadcast, kEndpointPort);
-
-  ASSERT_TRUE(WaitUntil([&] { return received.datagrams.size() >= 2; }));
-  QTest::qWait(50);  // a duplicate from the bound socket, or the other adapter's, shows here
-  EXPECT_EQ(received.datagrams, (QList<QByteArray>{"first", "second"}));
+  int witnessed = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    while (witness->hasPendingDatagrams()) {
+      witness->receiveDatagram();
+      ++witnessed;
+    }
+    return witnessed >= 3;
+  }));
+  // All three wait at the endpoint now. Markers sent after them to either of its sockets
+  // come after them: a duplicate from the bound socket, or the other adapter's datagram,
+  // would come before the markers.
+  const QByteArray broadcastMarker("broadcast marker");
+  const QByteArray unicastMarker("unicast marker");
+  otherSubnetCard->writeDatagram(broadcastMarker, kLimitedBroadcast, kEndpointPort);
+  otherSubnetCard->writeDatagram(unicastMarker, QHostAddress(QStringLiteral("10.77.0.1")),
+                                 kEndpointPort);
+  ASSERT_TRUE(WaitUntil([&] {
+    return received.datagrams.contains(broadcastMarker) &&
+           received.datagrams.contains(unicastMarker);
+  }));
+  QList<QByteArray> heard = received.datagrams;
+  heard.removeAll(broadcastMarker);
+  heard.removeAll(unicastMarker);
+  EXPECT_EQ(heard, (QList<QByteArray>{"first", "second"}));
+  EXPECT_EQ(received.datagrams.size(), 4);
 }
 
 TEST_F(EndpointOnVethLinks, SearchBroadcastLeavesThroughTheChosenAdapter) {
@@ -131,7 +167,8 @@ TEST_F(EndpointOnVethLinks, BothSocketsHandOnOneDatagramAtATime) {
   ASSERT_NO_FATAL_FAILURE(OpenEndpoint());
   const auto sameSubnetCard = CardSocket("10.77.0.2", kCardPort);
   const auto otherSubnetCard = CardSocket("10.78.0.2", kCardPort);
-  ASSERT_TRUE(sameSubnetCard && otherSubnetCard);
+  const auto witness = BroadcastWitness();
+  ASSERT_TRUE(sameSubnetCard && otherSubnetCard && witness);
   const QHostAddress endpointAddress(QStringLiteral("10.77.0.1"));
 
   QList<QByteArray> handled;
@@ -142,9 +179,11 @@ TEST_F(EndpointOnVethLinks, BothSocketsHandOnOneDatagramAtATime) {
     deepest = std::max(deepest, ++depth);
     handled.push_back(datagram);
     if (handled.size() == 1) {
-      otherSubnetCard->writeDatagram(QByteArray("broadcast"), kLimitedBroadcast, kEndpointPort);
+      // Over the same link, so that once the broadcast has come the unicast has too.
       sameSubnetCard->writeDatagram(QByteArray("unicast"), endpointAddress, kEndpointPort);
-      QTest::qWait(100);
+      otherSubnetCard->writeDatagram(QByteArray("broadcast"), kLimitedBroadcast, kEndpointPort);
+      EXPECT_TRUE(WaitUntil([&] { return witness->hasPendingDatagrams(); }));
+      test::TurnEventLoop();
     }
     --depth;
   });

@@ -53,6 +53,20 @@ class LoopbackCard {
   void sendTo(const QString& address, quint16 port, const QByteArray& datagram) {
     ASSERT_EQ(socket.writeDatagram(datagram, QHostAddress(address), port), datagram.size());
   }
+  // What reaches the card before a marker sent now from a socket of the test's: loopback
+  // hands datagrams over in the order they were sent, so one still on its way comes first.
+  QList<QByteArray> ReceivedBeforeMarker() {
+    QUdpSocket marker;
+    marker.writeDatagram(kMarker, socket.localAddress(), socket.localPort());
+    QList<QByteArray> before;
+    for (QNetworkDatagram datagram = next(); datagram.isValid(); datagram = next()) {
+      if (datagram.data() == kMarker) return before;
+      before.append(datagram.data());
+    }
+    ADD_FAILURE() << "the marker did not reach the card";
+    return before;
+  }
+  static inline const QByteArray kMarker = QByteArrayLiteral("marker");
   bool bound = false;
   QUdpSocket socket;
 };
@@ -90,9 +104,10 @@ TEST_P(EndpointSendsToHost, CardReceivesTheRequestAndEveryAnswerArrivesAsOneSign
                                      QByteArray::fromHex("a1050401 020304ff"),
                                      QByteArray::fromHex("a1200136ff")};
   for (const QByteArray& answer : answers) card.answer(request, answer);
-  ASSERT_TRUE(WaitUntil([&] { return received.datagrams.size() >= answers.size(); }));
-  QTest::qWait(20);  // a duplicate would show up here
-  EXPECT_EQ(received.datagrams, answers);
+  // Sent last from the same socket, so it comes last: a duplicate would come before it.
+  card.answer(request, LoopbackCard::kMarker);
+  ASSERT_TRUE(WaitUntil([&] { return received.datagrams.contains(LoopbackCard::kMarker); }));
+  EXPECT_EQ(received.datagrams, answers + QList<QByteArray>{LoopbackCard::kMarker});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,7 +258,7 @@ TEST(UdpEndpoint, BindToAnAddressOfNoInterfaceFailsAndEverySendThenFails) {
                                        "address of this host"));
     EXPECT_FALSE(endpoint.isOpen());
   }
-  EXPECT_FALSE(card.next(50).isValid());
+  EXPECT_EQ(card.ReceivedBeforeMarker(), QList<QByteArray>{});
 }
 
 // Whatever holds the port, and however it asked for it, a second endpoint does not share it.
@@ -366,7 +381,7 @@ TEST(UdpEndpoint, SendFailuresAreReportedAsText) {
             QStringLiteral("destination ::1 is not an IPv4 address"));
   EXPECT_EQ(Outcome(endpoint.send(To(QString(), kCardPort), kSearchRequest)),
             QStringLiteral("no destination address given"));
-  EXPECT_FALSE(card.next(50).isValid());
+  EXPECT_EQ(card.ReceivedBeforeMarker(), QList<QByteArray>{});
   EXPECT_TRUE(endpoint.isOpen());
 }
 
@@ -390,7 +405,8 @@ TEST(UdpEndpoint, HandlerWithANestedEventLoopStillGetsOneDatagramAtATime) {
       for (char n = 2; n <= 5; ++n) {
         card.sendTo(QStringLiteral("127.0.9.9"), kEndpointPort, QByteArray(1, n));
       }
-      QTest::qWait(50);
+      // Loopback has them waiting at the endpoint as soon as they are sent.
+      test::TurnEventLoop();
     }
     --depth;
   });

@@ -12,7 +12,7 @@
 #include <csignal>
 #endif
 
-#include "ledcard-sim/open_file_limit.h"
+#include "ledcard-sim/socket_limit.h"
 #include "sim/sim_harness.h"
 
 namespace ledcard::sim {

@@ -17,6 +17,7 @@
 #include "protocol/frames.h"
 #include "protocol/write_request.h"
 #include "sim/sim_harness.h"
+#include "support/sample_block.h"
 #include "support/wine.h"
 
 namespace ledcard::simtest {
@@ -46,31 +47,17 @@ std::optional<ParameterSet> ReadByIp(CardClient& client, const QString& address)
   return Shown(replies[0]);
 }
 
-// The operator's edit of a card's block: every kind of field changed.
-ParameterSet Edited(ParameterSet values) {
-  values.PixelWidth = 320;
-  values.PixelHeight = 160;
-  values.PixelColor = 2;
-  values.ScanModeIndex = 5;
-  values.DayBrightness = 2;
-  values.NightBrightness = 6;
-  values.OESignal = 1;
-  values.RowOrder = 3;
-  values.EmptyDisplay = 1;
-  values.CommInterface = 2;
-  values.BaudRate = 3;
-  values.NetSpeed = 2;
-  values.DisplayConversion = 1;
-  values.Rs485Address = 41;
-  values.Gateway = {127, 0, 31, 254};
-  values.ServerAddress = {10, 9, 8, 7};
-  values.ServerPort = 9000;
-  values.ServerByDomain = true;
-  values.ServerDomain = "cards.example.net";
-  values.DnsServer = {127, 0, 31, 253};
-  values.IpConfigMode = 2;
-  values.DnsManual = false;
-  return values;
+// The operator's edit of a card's block: every field the write carries takes the sample's
+// value (none of them the emulator's own), the card's address and mask stay so that it is
+// still found where it was, and what only its reply fills stays the card's.
+ParameterSet Edited(const ParameterSet& card) {
+  return testsupport::SampleBlock([&](ParameterSet& values) {
+    values.CardIP = card.CardIP;
+    values.SubnetMask = card.SubnetMask;
+    values.CardMac = card.CardMac;
+    values.FirmwareVersion = card.FirmwareVersion;
+    values.InternalCode = card.InternalCode;
+  });
 }
 
 TEST(SimSearch, SearchAtTheTargetAddressIsAnsweredByEveryCard) {

@@ -13,37 +13,28 @@
 #include "i18n/core/language_tables.h"
 #include "i18n/language_state.h"
 #include "protocol/write_request.h"
+#include "support/sample_block.h"
 
 namespace ledcard::i18n {
 namespace {
 
+// Every choice at its first item, so that the next value of each is valid too; the server by
+// domain and the DNS server typed, so that both are written.
 protocol::ParameterSet WritableBlock() {
-  protocol::ParameterSet values;
-  for (int* index : {&values.PixelColor, &values.ScanModeIndex, &values.DayBrightness,
-                     &values.NightBrightness, &values.OESignal, &values.DataBit,
-                     &values.DisplayContent, &values.ClockFrequency, &values.RowOrder,
-                     &values.EmptyDisplay, &values.CommInterface, &values.BaudRate,
-                     &values.NetSpeed, &values.DisplayConversion, &values.Rs485Address,
-                     &values.IpConfigMode}) {
-    *index = 0;
-  }
-  // DHCP, so that the DNS mode may be either: with the IP set by hand a card holds only a
-  // hand-set DNS, and a write of the other is refused.
-  values.IpConfigMode = 1;
-  values.PixelWidth = 64;
-  values.PixelHeight = 32;
-  values.CardIP = {10, 77, 0, 2};
-  values.SubnetMask = {255, 255, 255, 0};
-  values.Gateway = {10, 77, 0, 1};
-  values.ServerAddress = {10, 77, 0, 9};
-  values.ServerPort = 5005;
-  values.ServerByDomain = true;  // so that the domain is written too
-  values.ServerDomain = "led.example";
-  values.DnsManual = true;
-  values.DnsServer = {10, 77, 0, 53};
-  values.CardMac = {0x02, 0x4C, 0x43, 0, 0, 1};
-  values.FirmwareVersion = 54;
-  return values;
+  return testsupport::SampleBlock([](protocol::ParameterSet& values) {
+    for (int* index :
+         {&values.PixelColor, &values.ScanModeIndex, &values.DayBrightness, &values.NightBrightness,
+          &values.OESignal, &values.DataBit, &values.DisplayContent, &values.ClockFrequency,
+          &values.RowOrder, &values.EmptyDisplay, &values.CommInterface, &values.BaudRate,
+          &values.NetSpeed, &values.DisplayConversion, &values.Rs485Address}) {
+      *index = 0;
+    }
+    // DHCP, so that the DNS mode may be either: with the IP set by hand a card holds only a
+    // hand-set DNS, and a write of the other is refused.
+    values.IpConfigMode = 1;
+    values.ServerByDomain = true;
+    values.DnsManual = true;
+  });
 }
 
 // Another valid value for the field, whatever its kind.

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cerrno>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/core/settings_errors.h"
@@ -115,6 +116,8 @@ TEST(FormShow, TheWindowIsMultipliedByTheScaleAfterItsAdjustments) {
 
 TEST(FormShow, TheNetworkStepsComeLastWithTheLanguageApplied) {
   FormHarness harness;
+  // Short, so that the test sees the fallback's turn come and go.
+  harness.addressChoiceFallbackMs = 20;
   TForm1& form = harness.Create();
   int choices = 0;
   QString titleSeen, dnsCaptionSeen;
@@ -137,7 +140,13 @@ TEST(FormShow, TheNetworkStepsComeLastWithTheLanguageApplied) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return choice.startupDone(); }, 5000));
   form.hide();
   form.show();  // the sequence runs once
-  QTest::qWait(TForm1::kAddressChoiceFallbackMs + 50);
+  // A timer started now with the fallback's interval fires after a fallback this showing
+  // would have started, and after the paint it brings.
+  QTimer fallbackTurn;
+  fallbackTurn.setSingleShot(true);
+  QSignalSpy turnCame(&fallbackTurn, &QTimer::timeout);
+  fallbackTurn.start(harness.addressChoiceFallbackMs);
+  ASSERT_TRUE(turnCame.wait(5000));
   EXPECT_EQ(choices, 1);
   EXPECT_EQ(titleSeen, QStringLiteral("Display control card parameter configuration V3.70"));
   EXPECT_EQ(dnsCaptionSeen, QStringLiteral("DNS Handle Set"));

@@ -172,6 +172,7 @@ class FormHarness {
     environment.localeAbbreviation = [abbreviation] { return abbreviation; };
     const double factor = scale;
     environment.scaleFactor = [factor] { return factor; };
+    environment.addressChoiceFallbackMs = addressChoiceFallbackMs;
     return environment;
   }
 
@@ -224,6 +225,7 @@ class FormHarness {
   std::string locale = "ENU";
   double scale = 1.0;
   QString hostAddress = QStringLiteral("192.168.7.20");
+  int addressChoiceFallbackMs = MainWindowEnvironment{}.addressChoiceFallbackMs;
   app::SettingsWriter writer;
   // No card answers unless a test adds one; tests hand the window the cards' datagrams.
   testsupport::InProcessCards cards{{}};

@@ -1,8 +1,8 @@
 #pragma once
 // SIGINT and SIGTERM (and on Unix SIGHUP, a terminal that closed) turned into a Qt signal on
 // the main thread, so that a program can end in order: the emulator saves its cards, the
-// client reports a write it has sent. On Unix through a self-pipe; elsewhere a handler sets a
-// flag that a timer looks at.
+// client reports a write it has sent, the window writes its settings. On Unix through a
+// self-pipe; elsewhere a handler sets a flag that a timer looks at.
 #include <QObject>
 #include <QString>
 #include <memory>

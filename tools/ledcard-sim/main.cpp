@@ -8,9 +8,9 @@
 #include "card_addresses.h"
 #include "card_fleet.h"
 #include "common/shutdown_signals.h"
-#include "open_file_limit.h"
 #include "sim_options.h"
 #include "sim_server.h"
+#include "socket_limit.h"
 #include "state_saver.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "link/wire_log.h"
 #include "net/qt_bytes.h"
-#include "open_file_limit.h"
 #include "send_from_address.h"
 #include "protocol/frames.h"
+#include "socket_limit.h"
 
 namespace ledcard::sim {
 

@@ -1,9 +1,13 @@
 #pragma once
 // One parameter block with a value of its own in every field (every choice chosen, the server
-// given by domain), for the tests of the block's JSON and of parameter files.
+// given by domain, the fields only a card's reply fills filled), and the same with a test's own
+// changes: SampleBlock([](ParameterSet& v) { v.ScanModeIndex = 1; }). A test writes down only
+// what its case needs; everything else is this block.
+#include <utility>
+
 #include "protocol/parameter_set.h"
 
-namespace ledcard::link::testing {
+namespace ledcard::testsupport {
 
 inline protocol::ParameterSet SampleBlock() {
   protocol::ParameterSet v;
@@ -40,4 +44,11 @@ inline protocol::ParameterSet SampleBlock() {
   return v;
 }
 
-}  // namespace ledcard::link::testing
+template <typename Change>
+protocol::ParameterSet SampleBlock(Change&& change) {
+  protocol::ParameterSet v = SampleBlock();
+  std::forward<Change>(change)(v);
+  return v;
+}
+
+}  // namespace ledcard::testsupport

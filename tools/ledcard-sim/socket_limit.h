@@ -1,22 +1,17 @@
 #pragma once
 // A fleet bound to one address listens on a socket per card address, and every socket is an
-// open file: a large fleet needs more than the usual soft limit of 1024.
+// open file: whether the limit in force holds the fleet's sockets, and what to do when not.
 #include <QString>
-#include <cstdint>
+#include <cstddef>
 #include <optional>
+
+#include "common/open_file_limit.h"
 
 namespace ledcard::sim {
 
-struct OpenFileLimit {
-  std::uint64_t soft = 0;
-  std::uint64_t hard = 0;
-  bool unlimited = false;  // the soft limit is infinite
-};
-
-// Raises the soft limit to the hard one where the system allows it; the limits then in force,
-// or nothing where the system has no such limit.
-std::optional<OpenFileLimit> RaiseOpenFileLimit();
-std::optional<OpenFileLimit> CurrentOpenFileLimit();
+using tools::CurrentOpenFileLimit;
+using tools::OpenFileLimit;
+using tools::RaiseOpenFileLimit;
 
 // A refusal before any socket is opened, when the limit in force cannot hold `needed` sockets
 // and the descriptors the emulator needs besides: the limit and how to raise it.

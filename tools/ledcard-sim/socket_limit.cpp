@@ -1,8 +1,4 @@
-#include "open_file_limit.h"
-
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
+#include "socket_limit.h"
 
 namespace ledcard::sim {
 namespace {
@@ -37,28 +33,6 @@ bool Holds(const std::optional<OpenFileLimit>& limit, std::size_t needed) {
 }
 
 }  // namespace
-
-std::optional<OpenFileLimit> CurrentOpenFileLimit() {
-#ifdef Q_OS_UNIX
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return std::nullopt;
-  return OpenFileLimit{static_cast<std::uint64_t>(limit.rlim_cur),
-                       static_cast<std::uint64_t>(limit.rlim_max), limit.rlim_cur == RLIM_INFINITY};
-#else
-  return std::nullopt;
-#endif
-}
-
-std::optional<OpenFileLimit> RaiseOpenFileLimit() {
-#ifdef Q_OS_UNIX
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-    limit.rlim_cur = limit.rlim_max;
-    ::setrlimit(RLIMIT_NOFILE, &limit);  // refused: the old limit stays, and is reported
-  }
-#endif
-  return CurrentOpenFileLimit();
-}
 
 std::optional<QString> SocketsPastTheLimit(std::size_t needed,
                                            const std::optional<OpenFileLimit>& limit) {
