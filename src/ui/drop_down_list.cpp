@@ -14,7 +14,9 @@ namespace ledcard::ui {
 
 namespace {
 
-// The application's style in every respect but one: a box without free text opens a list.
+// The application's style in every respect but two: a box without free text opens a list, and
+// an item view opens a row on a double click (or Enter) whatever the desktop's click setting:
+// a click chooses a card, and a card chosen must not be read until asked.
 class ListPopupStyle : public QProxyStyle {
  public:
   // The proxy owns its base, so it gets a style of its own of the application's kind.
@@ -22,7 +24,7 @@ class ListPopupStyle : public QProxyStyle {
 
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returned) const override {
-    if (hint == SH_ComboBox_Popup) return 0;
+    if (hint == SH_ComboBox_Popup || hint == SH_ItemView_ActivateItemOnSingleClick) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returned);
   }
 };

@@ -116,7 +116,7 @@ void TForm1::ConnectHandlers() {
   connect(m.menu_sub_network_log, &QAction::triggered, this, &TForm1::menu_sub_network_logClick);
 
   connect(devices_.lvModList, &QTableView::clicked, this, &TForm1::lvModListClick);
-  connect(devices_.lvModList, &QTableView::doubleClicked, this, &TForm1::lvModListDblClick);
+  // The double click, with Enter, as the view's activation: SetUpKeyboard.
   connect(devices_.lvModList, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
     menus_.pMenuItem->popup(devices_.lvModList->viewport()->mapToGlobal(at));
   });
@@ -134,6 +134,7 @@ void TForm1::ConnectHandlers() {
   connect(panel_.rBtnServerDomain, &QRadioButton::toggled, this, [this](bool selected) {
     if (selected) rBtnServerDomainClick();
   });
+  SetUpKeyboard();
 }
 
 void TForm1::ApplyLanguage(int language) {
@@ -141,6 +142,7 @@ void TForm1::ApplyLanguage(int language) {
   if (statusText_) lbStatus_->setStatus(statusText_(languages_));
   CaptionNetworkLog();
   CaptionRunControls();
+  CaptionKeys();
 }
 
 QString TForm1::GetLgText(int selector, std::string_view key) const {

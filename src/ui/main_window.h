@@ -4,6 +4,7 @@
 // It is a view of the conversation with the cards: its handlers tell the conversation what the
 // operator asked for, and its reactions draw what the conversation reports. It holds the
 // settings for the run, the language tables and the scan-mode catalogue.
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -112,6 +113,11 @@ class TForm1 : public QMainWindow {
   // layout measures the decided language's texts rather than the designed ones.
   void setVisible(bool visible) override;
 
+  // The keys of the toolbar's commands: Submit, Refresh and the search (also in the menu).
+  static QKeySequence SubmitKey();
+  static QKeySequence RefreshKey();
+  static QKeySequence SearchKey();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
@@ -144,6 +150,10 @@ class TForm1 : public QMainWindow {
   void FormDestroy();
   void BuildWindow();
   void ConnectHandlers();
+  void SetUpKeyboard();
+  // The toolbar's tooltips name their keys, in the language in force.
+  void CaptionKeys();
+  void SetTabOrder();
   void ListenToConversation();
   void CentreOnScreen();
   void ChooseLocalAddressNow();
@@ -203,6 +213,8 @@ class TForm1 : public QMainWindow {
   std::string reportedDomainBytes_;
   DevicePane devices_;
   MainMenus menus_;
+  QAction* submitKey_ = nullptr;
+  QAction* refreshKey_ = nullptr;
   StatusLine* lbStatus_ = nullptr;
   StatusText statusText_;
   NetworkLogWindow* networkLog_ = nullptr;

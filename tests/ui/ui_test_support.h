@@ -79,9 +79,12 @@ inline void ClickList(TForm1& form) {
   QTableView* list = form.devices().lvModList;
   Q_EMIT list->clicked(list->currentIndex());
 }
+// A double click is reported as doubleClicked, then as activated (the view's opening of a row,
+// which Enter reports alone).
 inline void DoubleClickList(TForm1& form) {
   QTableView* list = form.devices().lvModList;
   Q_EMIT list->doubleClicked(list->currentIndex());
+  Q_EMIT list->activated(list->currentIndex());
 }
 inline void ClickSubmit(TForm1& form) { form.devices().btSend->click(); }
 
