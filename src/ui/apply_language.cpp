@@ -172,6 +172,11 @@ void ApplyLanguage(ui::TForm1& form, int language) {
   // The caption follows the tick; the tick itself is not changed.
   p.cbDNSAddr->setText(
       languages.GetLgText(12, p.cbDNSAddr->isChecked() ? "item_dns_set" : "item_auto_get"));
+
+  // What a screen reader says of each field, and the ranges in the tooltips. The group of the
+  // configuration mode has no caption of its own on the screen.
+  NameFields(form.namedFields(), languages);
+  p.rGCfg->setAccessibleName(languages.FieldCaption("IpConfigMode"));
 }
 
 void SetColumnCaptions(ui::DeviceListModel& list, const LanguageState& languages) {

@@ -175,11 +175,23 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
       const std::string_view cell = text(index.row(), index.column());
       return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
     }
+    case Qt::AccessibleTextRole:
+      return accessibleRowText(index.row());
     case Qt::ForegroundRole:
       return QBrush(index.row() % 2 == 0 ? EvenRowColor() : OddRowColor());
     default:
       return {};
   }
+}
+
+QString DeviceListModel::accessibleRowText(int row) const {
+  QStringList cells;
+  for (int column = 0; column < ColumnCount; ++column) {
+    const std::string_view cell = text(row, column);
+    cells << QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+  }
+  if (statusShown_ && !status(row).isEmpty()) cells << status(row);
+  return cells.join(QStringLiteral(", "));
 }
 
 QVariant DeviceListModel::headerData(int section, Qt::Orientation orientation, int role) const {

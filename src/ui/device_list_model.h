@@ -56,6 +56,10 @@ class DeviceListModel : public QAbstractTableModel {
   void setStatus(int row, const QString& text);
   QString status(int row) const;
 
+  // What a screen reader says of a row, whichever of its cells is in hand: the whole card
+  // ("1, LED-SIM, 02:4C:43:00:00:01, 10.77.0.2", and its status while one is shown).
+  QString accessibleRowText(int row) const;
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -76,6 +76,7 @@ void TForm1::BuildWindow() {
   columns->setSpacing(0);
   panel_ = BuildParameterPanel(workspace, scale_);
   devices_ = BuildDevicePane(workspace, scale_);
+  namedFields_ = LabelFields(panel_, devices_);
   columns->addWidget(panel_.Panel1);
   columns->addWidget(devices_.Panel2, 1);
   rows->addWidget(workspace, 1);

@@ -20,6 +20,7 @@
 #include "protocol/scan_modes.h"
 #include "ui/design_scale.h"
 #include "ui/device_pane.h"
+#include "ui/field_names.h"
 #include "ui/main_menus.h"
 #include "ui/main_window_environment.h"
 #include "ui/main_window_state.h"
@@ -85,6 +86,8 @@ class TForm1 : public QMainWindow {
 
   const ParameterPanel& panel() const { return panel_; }
   const DevicePane& devices() const { return devices_; }
+  // Every edit and choice box with the field it shows and the label that names it.
+  const std::vector<NamedField>& namedFields() const { return namedFields_; }
   const MainMenus& menus() const { return menus_; }
   const StatusLine& statusLine() const { return *lbStatus_; }
   // The write to several cards, running or last run.
@@ -212,6 +215,7 @@ class TForm1 : public QMainWindow {
   // still shows their text.
   std::string reportedDomainBytes_;
   DevicePane devices_;
+  std::vector<NamedField> namedFields_;
   MainMenus menus_;
   QAction* submitKey_ = nullptr;
   QAction* refreshKey_ = nullptr;

@@ -34,6 +34,9 @@
 #include "ui/message_box.h"
 #include "ui/search_window.h"
 
+// Failures show texts as the operator reads them, not as UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace ledcard::ui::testing {
 
 // Records every message the windows would show.

@@ -97,6 +97,17 @@ constexpr std::array kOwnRows{
     OwnTextRow{"item_ip_config_mode", "配置方式", "設定方式", "Configuration Mode"},
     OwnTextRow{"item_dns_mode", "DNS方式", "DNS方式", "DNS Mode"},
     OwnTextRow{"item_server_choice", "服务器IP或域名", "服務器IP或域名", "Server IP or Domain"},
+
+    // What a screen reader says of a field that is one of several edits (%1 the caption), and
+    // the tooltips that give a field's range (%1 the caption).
+    OwnTextRow{"item_octet", "%1，第 %2 段（共 4 段）", "%1，第 %2 段（共 4 段）", "%1, part %2 of 4"},
+    OwnTextRow{"item_internal_code_hex", "%1（十六进制）", "%1（十六進制）", "%1 (hexadecimal)"},
+    OwnTextRow{"item_internal_code_dec", "%1（十进制）", "%1（十進制）", "%1 (decimal)"},
+    OwnTextRow{"item_tip_range", "%1：%2 到 %3", "%1：%2 到 %3", "%1: %2 to %3"},
+    OwnTextRow{"item_tip_domain", "%1：最多 %2 个ASCII字符", "%1：最多 %2 個ASCII字符",
+               "%1: at most %2 ASCII characters"},
+    OwnTextRow{"item_tip_identity", "%1：设备报告的值，不会写入设备", "%1：設備報告的值，不會寫入設備",
+               "%1: as the card reports it; never written to the card"},
 };
 
 }  // namespace
