@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "i18n/core/choice_entries.h"
 #include "link/multi_card_write.h"
 #include "ui/about_window.h"
 #include "ui/apply_language.h"
@@ -28,12 +29,6 @@
 #include "ui/status_line.h"
 
 namespace ledcard::ui {
-
-namespace {
-
-constexpr int kRs485Addresses = 99;
-
-}  // namespace
 
 TForm1::TForm1(MainWindowEnvironment environment, link::CardConversation& conversation,
                QWidget* parent)
@@ -55,8 +50,8 @@ TForm1::TForm1(MainWindowEnvironment environment, link::CardConversation& conver
   multiWrite_ = new link::MultiCardWrite(conversation_, this);
   ListenToSeveralCards();
 
-  FillComboFromCommaText(panel_.cmd485Addr, NumbersCommaText(1, kRs485Addresses));
-  FillComboFromCommaText(panel_.cmdBaud, QStringLiteral("9600,19200,38400,57600,115200"));
+  FillComboFromCommaText(panel_.cmd485Addr, NumbersCommaText(1, i18n::kRs485Addresses));
+  FillComboFromCommaText(panel_.cmdBaud, FromUtf8(i18n::kBaudRateCommaText));
 
   if (environment_.lookupLocalAddress) state_.LocalIP = environment_.lookupLocalAddress();
   resize(kDesignedWidth, kDesignedHeight + kStatusLineHeight);

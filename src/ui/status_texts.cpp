@@ -5,6 +5,7 @@
 
 #include "i18n/language_state.h"
 #include "net/qt_bytes.h"
+#include "ui/difference_texts.h"
 
 namespace ledcard::ui {
 
@@ -48,15 +49,6 @@ QString SilenceText(const LanguageState& languages, const link::WriteVerdict& ve
       break;
   }
   return {};
-}
-
-QString FieldLine(const LanguageState& languages, const protocol::FieldDifference& difference) {
-  const QString written = FromUtf8(difference.written);
-  const QString values =
-      difference.missing
-          ? Own(languages, "item_written_not_reported").arg(written)
-          : Own(languages, "item_written_reported").arg(written, FromUtf8(difference.reported));
-  return Own(languages, "item_field_detail").arg(Caption(languages, difference.field), values);
 }
 
 // A reason written to follow "Not confirmed: " opens a sentence of its own in a message.
@@ -130,9 +122,7 @@ QString VerdictMessage(const LanguageState& languages, const link::WriteVerdict&
   if (verdict.outcome == Outcome::Confirmed) return languages.GetLgText(11, "item_update_success");
   QStringList lines;
   if (verdict.outcome == Outcome::NotConfirmed) {
-    for (const protocol::FieldDifference& difference : verdict.differences) {
-      lines.append(FieldLine(languages, difference));
-    }
+    lines = DescribeDifferences(languages, verdict.differences).lines;
   } else if (const QString why = SilenceText(languages, verdict); !why.isEmpty()) {
     lines.append(AsSentence(why));
   } else {

@@ -205,6 +205,19 @@ class FormHarness {
   std::unique_ptr<TForm1> form_;
 };
 
+// After a write was sent: the wait ends, and the three confirming reads tick through to the
+// verdict, each answered by what the in-process cards then hold.
+inline void ConfirmToTheVerdict(FormHarness& harness) {
+  link::CardConversation& conversation = harness.conversation;
+  conversation.tDelay()->stop();
+  conversation.tDelayTimer();
+  conversation.tMody()->stop();
+  for (int tick = 0; tick < 3; ++tick) {
+    harness.cards.Deliver();
+    conversation.tModyTimer();
+  }
+}
+
 // Looks a control up by its design name, failing the test when it is missing.
 template <class T>
 T* Control(QObject& parent, const char* name) {

@@ -86,6 +86,8 @@ constexpr std::array kOwnRows{
     OwnTextRow{"item_written_not_reported", "写入 %1，未报告", "寫入 %1，未報告", "written %1, not reported"},
     // One line of a verdict's list: %1 the field's caption, %2 what was written and reported.
     OwnTextRow{"item_field_detail", "%1：%2", "%1：%2", "%1: %2"},
+    // A coded choice whose byte the card reported is none of the box's entries.
+    OwnTextRow{"item_value_not_listed", "不在选项中", "不在選項中", "none of the entries"},
     OwnTextRow{"item_reason_dhcp", "设备现在通过DHCP获取地址：请重新搜索以找到它", "設備現在通過DHCP獲取地址：請重新搜索以找到它",
                "the card now takes its address by DHCP: search again to find it"},
     OwnTextRow{"item_reason_other_subnet", "新地址 %1 不在本网卡的网段 %2 上：请选择其他网卡或按IP地址搜索",
