@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -65,7 +67,16 @@ void TForm1::BuildWindow() {
   auto* rows = new QVBoxLayout(central);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(0);
-  auto* workspace = new QWidget(central);
+  // The panel and the right side scroll, rather than overlap, in a window smaller than they
+  // need; the status line stays in sight under them.
+  workspaceScroll_ = new QScrollArea(central);
+  workspaceScroll_->setObjectName(QStringLiteral("WorkspaceScroll"));
+  workspaceScroll_->setFrameShape(QFrame::NoFrame);
+  workspaceScroll_->setWidgetResizable(true);
+  // Not a Tab stop of its own; it brings each field that takes the focus into sight.
+  workspaceScroll_->setFocusPolicy(Qt::NoFocus);
+  auto* workspace = new QWidget;
+  workspace->setObjectName(QStringLiteral("Workspace"));
   auto* columns = new QHBoxLayout(workspace);
   columns->setContentsMargins(0, 0, 0, 0);
   columns->setSpacing(0);
@@ -74,7 +85,8 @@ void TForm1::BuildWindow() {
   namedFields_ = LabelFields(panel_, devices_);
   columns->addWidget(panel_.Panel1);
   columns->addWidget(devices_.Panel2, 1);
-  rows->addWidget(workspace, 1);
+  workspaceScroll_->setWidget(workspace);
+  rows->addWidget(workspaceScroll_, 1);
   lbStatus_ = new StatusLine(central, scale_);
   rows->addWidget(lbStatus_);
   setCentralWidget(central);
@@ -82,8 +94,9 @@ void TForm1::BuildWindow() {
   // start-up connects to the bus on another thread meanwhile.
   menus_ = BuildMainMenus(this);
   // The window's height is the design's, as ShowDnsPanel and the start-up set it; the content's
-  // minimum must not push it back.
+  // minimum must not push it back. Below its own minimum the window does not go.
   layout()->setSizeConstraint(QLayout::SetNoConstraint);
+  setMinimumSize(scale_.size(kMinimumWidth, kMinimumHeight));
 }
 
 void TForm1::ConnectHandlers() {
@@ -146,11 +159,16 @@ QString TForm1::GetLgText(int selector, std::string_view key) const {
 }
 
 void TForm1::setVisible(bool visible) {
-  if (visible && !startedUp_) {
+  const bool first = visible && !startedUp_;
+  if (first) {
     startedUp_ = true;
     FormShow();
   }
   QMainWindow::setVisible(visible);
+  // The start-up hid the DNS group and sized the window: the layouts and the scroll area settle
+  // now, not at the next turn of the event loop, so that the first paint is of the final
+  // layout and what a caller measures after show() is what the operator sees.
+  if (first) QCoreApplication::sendPostedEvents();
 }
 
 void TForm1::menu_sub_search_deviceClick() {

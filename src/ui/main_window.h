@@ -27,6 +27,8 @@
 #include "ui/parameter_panel.h"
 #include "ui/window_settings.h"
 
+class QScrollArea;
+
 namespace ledcard::link {
 class MultiCardWrite;
 }
@@ -51,6 +53,13 @@ class TForm1 : public QMainWindow {
   static constexpr int kHeightWithoutConfigGroup = 630;
   // The status line under the panel and the list makes the window this much taller.
   static constexpr int kStatusLineHeight = 32;
+  // The window goes no smaller; below the panel's and the list's own size they scroll.
+  static constexpr int kMinimumWidth = 480;
+  static constexpr int kMinimumHeight = 360;
+  // What the window's frame (title bar and borders) takes beside it on a screen, in designed
+  // pixels, while the platform has not told it yet: Windows 10's at 96 dpi.
+  static constexpr int kFrameAllowanceWidth = 16;
+  static constexpr int kFrameAllowanceHeight = 39;
   // The local address is chosen once the window has been painted; a window that is never
   // painted (started minimised) chooses after this long all the same.
   static constexpr int kAddressChoiceFallbackMs = 300;
@@ -159,6 +168,11 @@ class TForm1 : public QMainWindow {
   void SetTabOrder();
   void ListenToConversation();
   void CentreOnScreen();
+  // The part of the screen the window may take, and the window made to fit it: never taller
+  // or wider than the screen leaves it, its frame included.
+  QRect ScreenArea() const;
+  QSize FrameAllowance() const;
+  void FitOnScreen();
   void ChooseLocalAddressNow();
   void ShowWindowIcon();
 
@@ -220,6 +234,10 @@ class TForm1 : public QMainWindow {
   QAction* submitKey_ = nullptr;
   QAction* refreshKey_ = nullptr;
   StatusLine* lbStatus_ = nullptr;
+  QScrollArea* workspaceScroll_ = nullptr;
+  // How much taller the window is for the DNS group now: the step it grew by when the group
+  // showed (the screen may have left less room), nothing while it is hidden.
+  int dnsGrowth_ = ParameterPanel::kDnsGroupHeight;
   StatusText statusText_;
   NetworkLogWindow* networkLog_ = nullptr;
   link::MultiCardWrite* multiWrite_ = nullptr;

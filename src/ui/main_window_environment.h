@@ -1,6 +1,7 @@
 #pragma once
 // What the main window takes from the machine it runs on. The program passes the real
 // services; tests pass their own.
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <string>
@@ -21,6 +22,9 @@ struct MainWindowEnvironment {
   std::function<std::string()> localeAbbreviation;
   // Designed pixels to screen pixels; see ScaleFactor.
   std::function<double()> scaleFactor;
+  // The part of the screen a window may take (the screen less its task bars); empty: the
+  // window's screen's available geometry.
+  std::function<QRect()> screenArea;
 };
 
 }  // namespace ledcard::ui

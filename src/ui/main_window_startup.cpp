@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "i18n/core/decide_language.h"
 #include "ui/local_address_choice.h"
@@ -33,9 +34,10 @@ void TForm1::FormShow() {
     resize(width(), kHeightWithoutConfigGroup + kStatusLineHeight);
   }
 
-  // Designed at 96 dots per inch.
+  // Designed at 96 dots per inch, and no larger than the screen leaves room for.
   windowScale_ = scale_.factor();
   resize(Scaled(size(), windowScale_));
+  FitOnScreen();
 
   // Only the Chinese variant of the user's locale is offered.
   menus_.menu_sub_simplechn->setVisible(false);
@@ -81,13 +83,39 @@ void TForm1::ChooseLocalAddressNow() {
   if (addressChoice_ != nullptr) addressChoice_->ChooseAtStartup();
 }
 
-void TForm1::CentreOnScreen() {
+QRect TForm1::ScreenArea() const {
+  if (environment_.screenArea) return environment_.screenArea();
   const QScreen* screen =
       this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  move(frame.topLeft());
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+QSize TForm1::FrameAllowance() const {
+  const QSize frame = frameGeometry().size() - geometry().size();
+  if (frame.width() > 0 || frame.height() > 0) return frame;
+  return scale_.size(kFrameAllowanceWidth, kFrameAllowanceHeight);
+}
+
+void TForm1::FitOnScreen() {
+  const QRect area = ScreenArea();
+  if (area.isEmpty()) return;
+  const QSize room = area.size() - FrameAllowance();
+  resize(std::min(width(), room.width()), std::min(height(), room.height()));
+  if (!isVisible()) return;
+  // A window that grew past the screen's edge moves back onto it.
+  const QRect frame(pos(), size() + FrameAllowance());
+  const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+  const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+  if (QPoint(x, y) != pos()) move(x, y);
+}
+
+void TForm1::CentreOnScreen() {
+  const QRect area = ScreenArea();
+  if (area.isEmpty()) return;
+  QRect frame(frameGeometry().topLeft(), size() + FrameAllowance());
+  frame.moveCenter(area.center());
+  // A window as large as the screen's room starts at its top left corner, title bar in sight.
+  move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
 }
 
 void TForm1::FormDestroy() {

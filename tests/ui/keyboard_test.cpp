@@ -171,7 +171,7 @@ TEST_F(Keyboard, TabWalksThePanelTopToBottomThenTheToolbarTheListAndTheIdentity)
                                "edtMACAddr"};
   QStringList expected;
   for (const char* name : names) expected << QString::fromLatin1(name);
-  EXPECT_EQ(walked, expected);
+  EXPECT_EQ(walked, expected) << walked.join(QStringLiteral(" ")).toStdString();
 }
 
 TEST_F(Keyboard, TheToolbarsKeysPressItsButtonsOnlyWhenTheyCanBePressed) {

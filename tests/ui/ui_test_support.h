@@ -143,6 +143,8 @@ class FormHarness {
     environment.localeAbbreviation = [abbreviation] { return abbreviation; };
     const double factor = scale;
     environment.scaleFactor = [factor] { return factor; };
+    const QRect area = screenArea;
+    environment.screenArea = [area] { return area; };
     return environment;
   }
 
@@ -193,6 +195,8 @@ class FormHarness {
 
   std::string locale = "ENU";
   double scale = 1.0;
+  // A screen with room for the window at every scale, unless a test gives a smaller one.
+  QRect screenArea{0, 0, 3840, 2160};
   QString hostAddress = QStringLiteral("192.168.7.20");
   app::SettingsWriter writer;
   // No card answers unless a test adds one; tests hand the window the cards' datagrams.
