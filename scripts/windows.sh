@@ -253,6 +253,13 @@ make_zip() {
     done
   done
   $triplet-strip --strip-unneeded "$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll
+  # Qt's own words in Chinese (dialogs, standard buttons): Debian's translations of the same Qt
+  # version, which the program looks for in "translations" beside itself.
+  mkdir -p "$folder/translations"
+  local translation
+  for translation in qtbase_zh_CN qtbase_zh_TW; do
+    cp "/usr/share/qt6/translations/$translation.qm" "$folder/translations/"
+  done
   cp README.md "$folder/README.md"
   rm -f "dist/$name.zip"
   (cd "$stage" && zip -q -9 -r "$repo/dist/$name.zip" "$name")

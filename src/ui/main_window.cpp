@@ -26,6 +26,7 @@
 #include "ui/device_list_model.h"
 #include "ui/local_address_choice.h"
 #include "ui/network_log_window.h"
+#include "ui/qt_translations.h"
 #include "ui/radio_group.h"
 #include "ui/resources.h"
 #include "ui/status_line.h"
@@ -147,6 +148,8 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::ApplyLanguage(int language) {
+  // Qt's own dialogs and buttons speak the window's language too.
+  UseQtTranslations(language);
   ui::ApplyLanguage(*this, language);
   if (statusText_) lbStatus_->setStatus(statusText_(languages_));
   CaptionNetworkLog();

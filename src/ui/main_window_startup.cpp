@@ -126,7 +126,7 @@ void TForm1::FormDestroy() {
   settings_.ServerIP = state_.LocalIP.toStdString();
   if (!environment_.saveSettings) return;
   if (const Status saved = environment_.saveSettings(settings_); !saved) {
-    ShowMessage(nullptr, SettingsNotSavedText(saved.error()));
+    ShowMessage(nullptr, SettingsNotSavedText(saved.error()), windowTitle());
   }
 }
 
