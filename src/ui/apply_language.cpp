@@ -118,6 +118,9 @@ void ApplyLanguage(ui::TForm1& form, int language) {
   menus.pmiSModm->setText(languages.MenuText("menu_sub_search_device"));
   menus.pmiClearList->setText(languages.MenuText("menu_sub_clear_device_list"));
   menus.pmiExit->setText(languages.MenuText("menu_sub_exit"));
+  menus.pmiCopyRow->setText(languages.OwnText("menu_sub_copy_row"));
+  menus.pmiCopyMac->setText(languages.OwnText("menu_sub_copy_mac"));
+  menus.pmiCopyIp->setText(languages.OwnText("menu_sub_copy_ip"));
 
   d.btSModm->setText(kButtonIndent + languages.TextAt(kButtonGroup, 0));
   d.btSend->setText(kButtonIndent + languages.TextAt(kButtonGroup, 1));

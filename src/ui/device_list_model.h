@@ -60,6 +60,11 @@ class DeviceListModel : public QAbstractTableModel {
   // ("1, LED-SIM, 02:4C:43:00:00:01, 10.77.0.2", and its status while one is shown).
   QString accessibleRowText(int row) const;
 
+  // The rows in the order of a column, stably: the order number and the IP address as
+  // numbers, the other texts as texts. Returns the new row of each old one.
+  std::vector<int> SortRows(int column, Qt::SortOrder order);
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

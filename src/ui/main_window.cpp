@@ -145,6 +145,7 @@ void TForm1::ConnectHandlers() {
     if (selected) rBtnServerDomainClick();
   });
   SetUpKeyboard();
+  SetUpListCommands();
 }
 
 void TForm1::ApplyLanguage(int language) {

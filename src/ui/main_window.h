@@ -163,6 +163,12 @@ class TForm1 : public QMainWindow {
   void BuildWindow();
   void ConnectHandlers();
   void SetUpKeyboard();
+  // The list's sorting by its columns' captions and its copy commands.
+  void SetUpListCommands();
+  void SortList(int column, Qt::SortOrder order);
+  void ShowSortedBy(int column, Qt::SortOrder order);
+  enum class CopiedColumns { Row, Mac, Ip };
+  void CopyRows(CopiedColumns columns);
   // The toolbar's tooltips name their keys, in the language in force.
   void CaptionKeys();
   void SetTabOrder();
@@ -242,6 +248,8 @@ class TForm1 : public QMainWindow {
   NetworkLogWindow* networkLog_ = nullptr;
   link::MultiCardWrite* multiWrite_ = nullptr;
   std::vector<int> runRows_;  // the list row of each card of the write to several cards
+  int sortColumn_ = -1;        // the column the list is sorted by; -1: the search's order
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 
   TformAssignIP* assignIpDialog_ = nullptr;
   LocalAddressChoice* addressChoice_ = nullptr;

@@ -232,26 +232,8 @@ TEST(Layout, BelowTheSizeItsBlocksNeedTheWindowScrollsRatherThanOverlaps) {
 TEST(Layout, TheWindowKeepsItsHeightWhileSeveralCardsAreWritten) {
   FormHarness harness;
   harness.WriteSettings("[Params]\nDHCP=1\n");
-  for (int card = 0; card < 2; ++card) {
-    harness.cards.cards().push_back(testsupport::DefaultCard(
-        {10, 77, 0, static_cast<std::uint8_t>(2 + card)},
-        {0x02, 0x4C, 0x43, 0, 0, static_cast<std::uint8_t>(1 + card)}, 53));
-  }
   TForm1& form = harness.Start();
-  TForm3* window = BeginMenuSearch(form);
-  ASSERT_NE(window, nullptr);
-  form.conversation().tSendSpanTimer();
-  harness.cards.Deliver();
-  StopSearch(window);
-  harness.cards.Deliver();
-  QTableView* list = form.devices().lvModList;
-  list->selectionModel()->select(
-      QItemSelection(list->model()->index(0, 0), list->model()->index(1, 0)),
-      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  const QuestionHandler previous =
-      SetQuestionHandler([](QWidget*, const QString&) { return true; });
-  ClickSubmit(form);
-  SetQuestionHandler(previous);
+  StartWritingTwoCards(harness);
   ASSERT_TRUE(form.multiWrite().running());
   const int height = form.height();
   form.panel().rBtnServerDomain->setChecked(true);

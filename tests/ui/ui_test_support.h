@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -220,6 +221,30 @@ inline void ConfirmToTheVerdict(FormHarness& harness) {
     harness.cards.Deliver();
     conversation.tModyTimer();
   }
+}
+
+// Two cards (10.77.0.2 and .3, firmware 53) searched and listed, both chosen and written at
+// once: the write to several cards runs when this returns (its first card being read).
+inline void StartWritingTwoCards(FormHarness& harness) {
+  for (int card = 0; card < 2; ++card) {
+    harness.cards.cards().push_back(testsupport::DefaultCard(
+        {10, 77, 0, static_cast<std::uint8_t>(2 + card)},
+        {0x02, 0x4C, 0x43, 0, 0, static_cast<std::uint8_t>(1 + card)}, 53));
+  }
+  TForm1& form = harness.form();
+  TForm3* window = BeginMenuSearch(form);
+  ASSERT_NE(window, nullptr);
+  form.conversation().tSendSpanTimer();
+  harness.cards.Deliver();
+  StopSearch(window);
+  harness.cards.Deliver();
+  QTableView* list = form.devices().lvModList;
+  list->selectionModel()->select(
+      QItemSelection(list->model()->index(0, 0), list->model()->index(1, 0)),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  const QuestionHandler previous = SetQuestionHandler([](QWidget*, const QString&) { return true; });
+  ClickSubmit(form);
+  SetQuestionHandler(previous);
 }
 
 // Looks a control up by its design name, failing the test when it is missing.

@@ -39,6 +39,10 @@ constexpr std::array kOwnRows{
     OwnTextRow{"menu_sub_network_log", "网络日志…(&L)", "網絡日誌…(&L)", "Network log…(&L)"},
     OwnTextRow{"item_network_log", "网络日志", "網絡日誌", "Network log"},
     OwnTextRow{"btn_copy", "复制", "複製", "Copy"},
+    // The device list's pop-up menu: the chosen rows to the clipboard.
+    OwnTextRow{"menu_sub_copy_row", "复制行(&C)", "複製行(&C)", "Copy row(&C)"},
+    OwnTextRow{"menu_sub_copy_mac", "复制MAC地址(&M)", "複製MAC地址(&M)", "Copy MAC address(&M)"},
+    OwnTextRow{"menu_sub_copy_ip", "复制IP地址(&I)", "複製IP地址(&I)", "Copy IP address(&I)"},
     OwnTextRow{"btn_clear", "清空", "清空", "Clear"},
 
     // Writing the panel to several cards: the question, the status column, the summary.
