@@ -179,6 +179,10 @@ class TForm1 : public QMainWindow {
   QRect ScreenArea() const;
   QSize FrameAllowance() const;
   void FitOnScreen();
+  // The size, the place and the list's columns the settings keep; false when the window is
+  // to be centred.
+  bool RestorePlacement();
+  WindowPlacement CurrentPlacement() const;
   void ChooseLocalAddressNow();
   void ShowWindowIcon();
 
