@@ -28,6 +28,7 @@
 #include "ui/window_settings.h"
 
 class QScrollArea;
+class QTimer;
 
 namespace ledcard::link {
 class MultiCardWrite;
@@ -125,6 +126,11 @@ class TForm1 : public QMainWindow {
   // layout measures the decided language's texts rather than the designed ones.
   void setVisible(bool visible) override;
 
+  // The status line counts a write's wait down, a second a tick; tests call the tick.
+  static constexpr int kWaitCountdownMs = 1000;
+  void tWaitCountdownTimer();
+  const QTimer* tWaitCountdown() const { return tWaitCountdown_; }
+
   // The keys of the toolbar's commands: Submit, Refresh and the search (also in the menu).
   static QKeySequence SubmitKey();
   static QKeySequence RefreshKey();
@@ -211,6 +217,8 @@ class TForm1 : public QMainWindow {
   using StatusText = std::function<QString(const i18n::LanguageState&)>;
   void ListenForStatus();
   void ShowStatus(StatusText text);
+  void StartWaitCountdown(const QString& address, int waitMs);
+  void ShowWaitLeft();
   // The write to several cards: the question, the run card after card, its status column.
   bool RunsSeveralCards() const;
   void WriteToSelectedCards(const std::vector<int>& rows);
@@ -249,6 +257,9 @@ class TForm1 : public QMainWindow {
   // showed (the screen may have left less room), nothing while it is hidden.
   int dnsGrowth_ = ParameterPanel::kDnsGroupHeight;
   StatusText statusText_;
+  QTimer* tWaitCountdown_ = nullptr;
+  QString waitAddress_;
+  int waitSecondsLeft_ = 0;
   NetworkLogWindow* networkLog_ = nullptr;
   link::MultiCardWrite* multiWrite_ = nullptr;
   std::vector<int> runRows_;  // the list row of each card of the write to several cards

@@ -84,6 +84,10 @@ QString WriteSentText(const LanguageState& languages, const QString& address, in
   return Own(languages, "item_status_write_sent").arg(address).arg((waitMs + 999) / 1000);
 }
 
+QString WriteWaitingText(const LanguageState& languages, const QString& address, int seconds) {
+  return Own(languages, "item_status_write_waiting").arg(address).arg(seconds);
+}
+
 QString ConfirmingText(const LanguageState& languages, int number, int of) {
   return Own(languages, "item_status_confirming").arg(number).arg(of);
 }

@@ -24,6 +24,8 @@ QString ReadingText(const LanguageState& languages, const QString& address);
 QString ReadText(const LanguageState& languages, const QString& address);
 QString NoAnswerText(const LanguageState& languages, const QString& address);
 QString WriteSentText(const LanguageState& languages, const QString& address, int waitMs);
+// The wait of a write to one card, `seconds` still to go.
+QString WriteWaitingText(const LanguageState& languages, const QString& address, int seconds);
 QString ConfirmingText(const LanguageState& languages, int number, int of);
 
 // The captions of the fields that differ, joined as the language lists them.

@@ -16,6 +16,9 @@ constexpr std::array kOwnRows{
     OwnTextRow{"item_status_read", "已读取 %1", "已讀取 %1", "Read %1"},
     OwnTextRow{"item_status_no_answer", "%1 没有应答", "%1 沒有應答", "No answer from %1"},
     OwnTextRow{"item_status_write_sent", "已向 %1 发送写入，等待 %2 秒", "已向 %1 發送寫入，等待 %2 秒", "Write sent to %1, waiting %2 s"},
+    // A write to one card: the wait before its first confirming read, counted down.
+    OwnTextRow{"item_status_write_waiting", "已向 %1 发送写入；%2 秒后读取确认…", "已向 %1 發送寫入；%2 秒後讀取確認…",
+               "Write sent to %1; waiting %2 s before the confirming read…"},
     OwnTextRow{"item_status_confirming", "正在确认（第 %1 次读取，共 %2 次）…", "正在確認（第 %1 次讀取，共 %2 次）…", "Confirming (read %1 of %2)…"},
     OwnTextRow{"item_status_confirmed", "已确认", "已確認", "Confirmed"},
     // One field that differs, then several (their captions joined by item_list_separator).
