@@ -33,6 +33,11 @@
 
 namespace ledcard::ui {
 
+namespace {
+// The workspace in the scroll area, the panel's column and its blocks.
+constexpr int kLayoutRounds = 4;
+}  // namespace
+
 TForm1::TForm1(MainWindowEnvironment environment, link::CardConversation& conversation,
                QWidget* parent)
     : QMainWindow(parent),
@@ -171,8 +176,13 @@ void TForm1::setVisible(bool visible) {
   QMainWindow::setVisible(visible);
   // The start-up hid the DNS group and sized the window: the layouts and the scroll area settle
   // now, not at the next turn of the event loop, so that the first paint is of the final
-  // layout and what a caller measures after show() is what the operator sees.
-  if (first) QCoreApplication::sendPostedEvents();
+  // layout and what a caller measures after show() is what the operator sees. Only the layout
+  // requests are sent: each settled layout asks its parent's, so a few rounds settle them all.
+  if (first) {
+    for (int round = 0; round < kLayoutRounds; ++round) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+  }
 }
 
 void TForm1::menu_sub_search_deviceClick() {
