@@ -4,8 +4,10 @@
 # Usage: scripts/deps.sh [build|test|run|package|bench|screenshots|windows]
 set -euo pipefail
 what=${1:-build}
+# qt6-translations-l10n: Qt's own words (dialogs, standard buttons) in Chinese, for the window
+# here and copied into the Windows zip.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev libfontconfig-dev
-          fonts-wqy-microhei fonts-liberation scdoc)
+          fonts-wqy-microhei fonts-liberation scdoc qt6-translations-l10n)
 case "$what" in
   test) packages+=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev iproute2 man-db zsh
                    bash-completion desktop-file-utils appstream lintian dpkg-dev fakeroot file xvfb

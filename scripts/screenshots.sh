@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/screenshots: the main window in English, Simplified and
-# Traditional Chinese at 96 and at 120 dots per inch, the About window, and searches of an
+# Traditional Chinese at 96, 120 and 144 dots per inch, the About window, and searches of an
 # emulated fleet: the search window half-way, then in each language the main window with the
 # fleet listed, the first card selected and read into the panel, and the scan-mode list open;
 # a write's confirmation told in the status line, a write to three cards with its status column,
-# the network log, and the hint of a search whose cards answered on the other adapter.
+# the network log, and the hint of a search whose cards answered on the other adapter; and in
+# each language the window's conveniences: a row chosen with the keyboard and the toolbar's
+# keys, the list sorted by a column and its pop-up menu, a field's range and a cut entry in
+# tooltips, a list as wide as its entries, a write's wait counted down, the verdict of a write
+# the card did not keep with its choices in words, and Qt's file dialog in the language.
 # Each picture is of the real program, started under Xvfb (a display of its own, found by
 # xvfb-run) from a temporary folder that holds a copy of the binary and a prepared SysCfg.ini;
 # the program decides its language from that file and the locale, as it does on an operator's
@@ -82,7 +86,7 @@ stop_fleet() {
 slow_sim_pid=
 start_slow_cards() {
   # Firmware 54: each card is read and written by MAC at the searched address.
-  ip netns exec "$SHOTS_NETNS" "$SHOTS_SIM" --bind 127.0.78.2 --cards 3 --version 54 \
+  ip netns exec "$SHOTS_NETNS" "$SHOTS_SIM" --bind 127.0.78.2 --cards 3 --firmware 54 \
     --delay 1500 >"$SHOTS_WORK/slow-sim.log" 2>&1 &
   slow_sim_pid=$!
   wait_for_log "$SHOTS_WORK/slow-sim.log"
@@ -92,20 +96,30 @@ start_slow_cards() {
 # and answer by broadcast on the second, where the program is not bound.
 hint_sim_pid=
 start_cards_on_the_other_adapter() {
-  ip netns exec "$SHOTS_CARD_NETNS" "$SHOTS_SIM" --bind 10.78.0.2 --cards 3 --version 54 \
+  ip netns exec "$SHOTS_CARD_NETNS" "$SHOTS_SIM" --bind 10.78.0.2 --cards 3 --firmware 54 \
     --first-mac 02:4C:43:00:07:01 --reply broadcast >"$SHOTS_WORK/hint-sim.log" 2>&1 &
   hint_sim_pid=$!
   wait_for_log "$SHOTS_WORK/hint-sim.log"
 }
 
+# Three cards that take a write without keeping it, answering at once: their verdicts differ.
+keeping_sim_pid=
+start_cards_that_keep_their_values() {
+  ip netns exec "$SHOTS_NETNS" "$SHOTS_SIM" --bind 127.0.79.2 --cards 3 --firmware 54 \
+    --ignore-writes >"$SHOTS_WORK/keeping-sim.log" 2>&1 &
+  keeping_sim_pid=$!
+  wait_for_log "$SHOTS_WORK/keeping-sim.log"
+}
+
 stop_more_cards() {
   local pid
-  for pid in "$slow_sim_pid" "$hint_sim_pid"; do
+  for pid in "$slow_sim_pid" "$hint_sim_pid" "$keeping_sim_pid"; do
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
     [ -n "$pid" ] && wait "$pid" 2>/dev/null || true
   done
   slow_sim_pid=
   hint_sim_pid=
+  keeping_sim_pid=
 }
 
 wait_for_log() {  # file
@@ -170,8 +184,25 @@ click_at() {  # x y
   local factor=$(( SHOTS_DPI * 100 / 96 ))
   xdotool mousemove --window "$window" $(( $1 * factor / 100 )) $(( $2 * factor / 100 )) click 1
 }
+# The pointer at designed pixels of the client area, left there for a tooltip to come.
+point_at() {  # x y
+  local factor=$(( SHOTS_DPI * 100 / 96 ))
+  xdotool mousemove --window "$window" $(( $1 * factor / 100 )) $(( $2 * factor / 100 ))
+}
 # The toolbar's Submit button: right of the 303-pixel panel and the 180-pixel search button.
 click_submit() { click_at $(( 303 + 4 + 180 + 4 + 80 )) $(( 19 + 20 )); }
+submit_x=$(( 303 + 4 + 180 + 4 + 80 ))
+# The panel's rows: the menu bar, a block's header (22) and 18 pixels a row, the controls at
+# 131 and 168 wide; the communication block below the twelve basic rows.
+basic_row_y() { echo $(( 19 + 22 + $1 * 18 + 9 )); }
+comm_row_y() { echo $(( 19 + 22 + 238 + 22 + $1 * 18 + 9 )); }
+control_x=$(( 131 + 84 ))
+# A column's caption in the device list: its middle, the designed widths 60, 100, 150, 120.
+caption_x() {  # column
+  local widths=(60 100 150 120) x=303 c
+  for (( c = 0; c < $1; c++ )); do x=$(( x + widths[c] )); done
+  echo $(( x + widths[$1] / 2 ))
+}
 # The first row of the device list, under the toolbar and the list's captions.
 click_first_row() { click_at $(( 303 + 30 )) $(( 19 + 40 + 20 + 9 )); }
 
@@ -245,6 +276,68 @@ shoot_adapter_hint() {  # name
   shoot "$window" "$out/adapter-hint-$1-96.png"
 }
 
+# The window's conveniences over three cards that do not keep a write, in one language.
+shoot_features() {  # name
+  local name=$1 box
+  search_fleet 127.0.79.2
+  sleep $((search_seconds + 2))
+  # The keyboard: the first row, then the second chosen with the arrow; the Submit button's
+  # tooltip names its key.
+  click_first_row
+  xdotool key --clearmodifiers Down
+  point_at "$submit_x" $(( 19 + 20 ))
+  sleep 1.5
+  shoot_screen "$window" "$out/keyboard-$name-96.png"
+  # Enter reads the row in hand.
+  xdotool key --clearmodifiers Return
+  sleep 1
+  # The list sorted by its MAC column, the last first, and its pop-up menu.
+  click_at "$(caption_x 2)" $(( 19 + 40 + 9 ))
+  sleep 0.3
+  click_at "$(caption_x 2)" $(( 19 + 40 + 9 ))
+  sleep 0.5
+  point_at $(( 303 + 30 )) $(( 19 + 40 + 20 + 18 + 9 ))
+  xdotool click 3
+  sleep 0.7
+  shoot_screen "$window" "$out/list-menu-$name-96.png"
+  xdotool key Escape
+  # A number field's range, and an entry too long for its box whole in its tooltip.
+  point_at "$control_x" "$(basic_row_y 0)"
+  sleep 1.5
+  shoot_screen "$window" "$out/field-range-$name-96.png"
+  point_at "$control_x" "$(comm_row_y 2)"
+  sleep 1.5
+  shoot_screen "$window" "$out/cut-entry-$name-96.png"
+  # The long-screen conversion's list as wide as its entries.
+  click_at "$control_x" "$(comm_row_y 3)"
+  sleep 0.7
+  shoot_screen "$window" "$out/wide-list-$name-96.png"
+  xdotool key Escape
+  # Another scan mode, and the write: the wait counted down, then the verdict of a card that
+  # kept its values, its choices named by their entries.
+  open_scan_modes
+  xdotool key Down Down Down Return
+  sleep 0.3
+  click_submit
+  sleep 2.5
+  shoot "$window" "$out/countdown-$name-96.png"
+  sleep 10
+  box=$(other_window)
+  sleep 0.3
+  shoot "$box" "$out/verdict-$name-96.png"
+  xdotool windowfocus --sync "$box" key --clearmodifiers Return
+  sleep 0.5
+  # Configuration, then Load parameters..., by their access keys: Qt's file dialog speaks the
+  # window's language.
+  xdotool windowfocus --sync "$window" key --clearmodifiers alt+c
+  sleep 0.5
+  xdotool key o
+  box=$(other_window)
+  sleep 1
+  shoot "$box" "$out/file-dialog-$name-96.png"
+  xdotool windowfocus --sync "$box" key --clearmodifiers Escape
+}
+
 under_x() {
   trap 'stop_program; stop_fleet; stop_more_cards' EXIT
   local shot name locale lgtype
@@ -264,6 +357,8 @@ under_x() {
     fi
     stop_program
   done
+  # At 144 dpi the main windows alone: the window fits a 1920 x 1080 screen.
+  [ "$SHOTS_DPI" = 144 ] && return 0
 
   if [ -z "$SHOTS_NETNS" ]; then
     echo "the search pictures need root (a network namespace for the program and the emulator); left out" >&2
@@ -300,6 +395,7 @@ under_x() {
   [ "$SHOTS_DPI" = 96 ] || return 0
   start_slow_cards
   start_cards_on_the_other_adapter
+  start_cards_that_keep_their_values
   for shot in "en en_US.UTF-8 2" "zh-hans zh_CN.UTF-8 0" "zh-hant zh_TW.UTF-8 1"; do
     read -r name locale lgtype <<<"$shot"
     start_program "$locale" "$lgtype" "$name-writes"
@@ -307,6 +403,9 @@ under_x() {
     stop_program
     start_program "$locale" "$lgtype" "$name-hint"
     shoot_adapter_hint "$name"
+    stop_program
+    start_program "$locale" "$lgtype" "$name-features"
+    shoot_features "$name"
     stop_program
   done
   stop_more_cards
@@ -375,9 +474,11 @@ if [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null; then
   tool_address=10.77.0.1
 fi
 
-for dpi in 96 120; do
+for dpi in 96 120 144; do
+  screen=1280x1024
+  [ "$dpi" = 144 ] && screen=1920x1080
   SHOTS_WORK=$work SHOTS_NETNS=$netns SHOTS_CARD_NETNS=$card_netns SHOTS_PROGRAM=$program \
     SHOTS_SIM=$sim \
     SHOTS_TOOL_ADDRESS=$tool_address SHOTS_DPI=$dpi \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -dpi $dpi -nolisten tcp" "$self" --under-x
+    xvfb-run -a -s "-screen 0 ${screen}x24 -dpi $dpi -nolisten tcp" "$self" --under-x
 done

@@ -315,6 +315,14 @@ stage_files() {  # bin-folder folder
   crlf /usr/share/common-licenses/CC0-1.0 >"$folder/licenses/CC0-1.0.txt"
   crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright >"$folder/licenses/mingw-w64.txt"
 
+  # Qt's own words in Chinese (dialogs, standard buttons): Debian's translations of the same Qt
+  # version, which the program looks for in "translations" beside itself.
+  mkdir -p "$folder/translations"
+  local translation
+  for translation in qtbase_zh_CN qtbase_zh_TW; do
+    cp "/usr/share/qt6/translations/$translation.qm" "$folder/translations/"
+  done
+
   [ -z "${LEDCARD_SIGN_PKCS12:-}" ] || sign "$folder"/*.exe
   # The same modes and times whoever builds, whenever.
   find "$folder" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +

@@ -10,15 +10,20 @@ namespace ledcard::app {
 
 namespace {
 
-ui::WindowSettings ToWindow(const Settings& s) {
-  return ui::WindowSettings{s.LgType, s.DeviceType, s.CardColor, s.DHCP,
-                            s.SearchTimes, s.IsShowMulNetCard, s.ServerIP};
+// The window's record and the codec's hold the same values under the same names.
+template <class To, class ToPlacement, class From>
+To Copied(const From& s) {
+  const auto& p = s.placement;
+  return To{s.LgType,      s.DeviceType,       s.CardColor, s.DHCP,
+            s.SearchTimes, s.IsShowMulNetCard, s.ServerIP,
+            ToPlacement{p.saved, p.left, p.top, p.width, p.height, p.maximized, p.columnWidths}};
 }
 
-Settings FromWindow(const ui::WindowSettings& s) {
-  return Settings{s.LgType, s.DeviceType, s.CardColor, s.DHCP,
-                  s.SearchTimes, s.IsShowMulNetCard, s.ServerIP};
+ui::WindowSettings ToWindow(const Settings& s) {
+  return Copied<ui::WindowSettings, ui::WindowPlacement>(s);
 }
+
+Settings FromWindow(const ui::WindowSettings& s) { return Copied<Settings, WindowPlacement>(s); }
 
 }  // namespace
 

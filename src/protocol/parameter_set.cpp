@@ -13,8 +13,9 @@ namespace ledcard::protocol {
 
 namespace {
 
-constexpr unsigned kOctetMax = 255;
-constexpr unsigned kSixteenBitMax = std::numeric_limits<std::uint16_t>::max();
+constexpr unsigned kOctetMax = kMaxOctet;
+constexpr unsigned kSixteenBitMax = kMaxSixteenBit;
+static_assert(kSixteenBitMax == std::numeric_limits<std::uint16_t>::max());
 
 Error MakeError(ErrorKind kind, std::string field, std::string message) {
   return Error{kind, std::move(field), std::move(message)};

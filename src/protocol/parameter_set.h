@@ -26,6 +26,9 @@ inline constexpr int kRs485Entries = 99;
 inline constexpr int kIpConfigEntries = 3;
 inline constexpr int kIpConfigDhcp = 1;  // IpConfigMode: the card takes its address by DHCP
 inline constexpr std::size_t kMaxDomainLength = 63;  // characters, after trimming
+// The largest number a number field takes: an address's octet; the pixel sizes and the port.
+inline constexpr unsigned kMaxOctet = 255;
+inline constexpr unsigned kMaxSixteenBit = 65535;
 
 struct ParameterSet {
   std::uint16_t PixelWidth = 0;

@@ -7,8 +7,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <climits>
 #include <functional>
 
+#include "i18n/core/choice_entries.h"
 #include "i18n/core/own_texts.h"
 #include "i18n/language_state.h"
 #include "protocol/scan_modes.h"
@@ -29,10 +31,7 @@ namespace {
 
 constexpr int kPanelGroup = 0;
 constexpr int kButtonGroup = 2;
-constexpr int kChoiceGroup = 12;
 constexpr int kConfigModeGroup = 13;
-constexpr int kScanModePosition = 3;
-constexpr int kBrightestPosition = 4;
 constexpr int kLastListRowIndex = 11;
 constexpr int kCardColorWithThreeColours = 3;
 
@@ -75,31 +74,23 @@ void CaptionRows(ui::CaptionColumn* column, const TLanguage& table, int group) {
   }
 }
 
-struct ChoiceFill {
-  QComboBox* box;
-  int from;
-  int to;
-  bool emptyFirst;
-};
-
-// One choice box from group 12, positions `from` to `to`: the scan-mode position builds the
-// catalogue instead, and the brightest-level position brings the six bare levels after it.
-void FillChoiceBox(ui::TForm1& form, const ChoiceFill& fill, const LanguageState& languages) {
-  if (fill.emptyFirst) fill.box->clear();
-  for (int position = fill.from; position <= fill.to; ++position) {
-    const QString text = languages.TextAt(kChoiceGroup, position);
-    if (position == kScanModePosition) {
-      std::vector<protocol::rScanMode> catalogue = protocol::BuildScanModeList(text.toStdString());
-      for (const protocol::rScanMode& mode : catalogue) fill.box->addItem(FromUtf8(mode.Text));
-      form.setScanModeList(std::move(catalogue));
-      break;
-    }
-    fill.box->addItem(text);
-    if (position == kBrightestPosition) {
-      for (int level = 1; level <= 6; ++level) fill.box->addItem(QString::number(level));
+// A choice box emptied and filled with its entries in the language in force, none of them
+// chosen. The scan modes are the catalogue the window keeps as well.
+void FillChoiceBox(ui::TForm1& form, QComboBox* box, std::string_view field, int entries,
+                   const TLanguage& table) {
+  box->clear();
+  if (field == "ScanModeIndex") {
+    std::vector<protocol::rScanMode> catalogue =
+        protocol::BuildScanModeList(i18n::StaticScanWord(table));
+    for (const protocol::rScanMode& mode : catalogue) box->addItem(FromUtf8(mode.Text));
+    form.setScanModeList(std::move(catalogue));
+  } else {
+    const std::vector<std::string> texts = i18n::ChoiceEntries(table, field);
+    for (int i = 0; i < static_cast<int>(texts.size()) && i < entries; ++i) {
+      box->addItem(FromUtf8(texts[static_cast<std::size_t>(i)]));
     }
   }
-  fill.box->setCurrentIndex(-1);
+  box->setCurrentIndex(-1);
 }
 
 }  // namespace
@@ -127,6 +118,9 @@ void ApplyLanguage(ui::TForm1& form, int language) {
   menus.pmiSModm->setText(languages.MenuText("menu_sub_search_device"));
   menus.pmiClearList->setText(languages.MenuText("menu_sub_clear_device_list"));
   menus.pmiExit->setText(languages.MenuText("menu_sub_exit"));
+  menus.pmiCopyRow->setText(languages.OwnText("menu_sub_copy_row"));
+  menus.pmiCopyMac->setText(languages.OwnText("menu_sub_copy_mac"));
+  menus.pmiCopyIp->setText(languages.OwnText("menu_sub_copy_ip"));
 
   d.btSModm->setText(kButtonIndent + languages.TextAt(kButtonGroup, 0));
   d.btSend->setText(kButtonIndent + languages.TextAt(kButtonGroup, 1));
@@ -139,23 +133,19 @@ void ApplyLanguage(ui::TForm1& form, int language) {
   // Entry positions are the same in every language, so the codec's indexes keep their
   // meaning; every box is left without a selection until the next reply.
   const bool threeColours = form.settings().CardColor == kCardColorWithThreeColours;
-  const ChoiceFill fills[] = {
-      {p.cmdPClor, 0, threeColours ? 2 : 1, true},
-      {p.cmdScan, 3, 3, true},
-      {p.cmdDLamp, 4, 5, true},
-      {p.cmdNLamp, 4, 5, true},
-      {p.cmdOE, 6, 7, true},
-      {p.cmdDataBit, 6, 7, true},
-      {p.cmdSContent, 6, 7, true},
-      {p.cmdCF, 8, 10, true},
-      {p.cmdRowOrder, 11, 13, true},
-      {p.cmdComm, 14, 16, true},
-      {p.cmdRate, 17, 19, true},
-      {p.cmdTrans, 20, 23, true},
-      {p.cmdEmptyDisplay, 24, 25, true},
-      {p.cmdRowOrder, 26, 26, false},
+  const std::pair<QComboBox*, std::string_view> boxes[] = {
+      {p.cmdPClor, "PixelColor"},       {p.cmdScan, "ScanModeIndex"},
+      {p.cmdDLamp, "DayBrightness"},    {p.cmdNLamp, "NightBrightness"},
+      {p.cmdOE, "OESignal"},            {p.cmdDataBit, "DataBit"},
+      {p.cmdSContent, "DisplayContent"}, {p.cmdCF, "ClockFrequency"},
+      {p.cmdRowOrder, "RowOrder"},      {p.cmdComm, "CommInterface"},
+      {p.cmdRate, "NetSpeed"},          {p.cmdTrans, "DisplayConversion"},
+      {p.cmdEmptyDisplay, "EmptyDisplay"},
   };
-  for (const ChoiceFill& fill : fills) FillChoiceBox(form, fill, languages);
+  for (const auto& [box, field] : boxes) {
+    const int entries = box == p.cmdPClor && !threeColours ? 2 : INT_MAX;
+    FillChoiceBox(form, box, field, entries, table);
+  }
 
   SetColumnCaptions(*d.model, languages);
 
@@ -172,6 +162,11 @@ void ApplyLanguage(ui::TForm1& form, int language) {
   // The caption follows the tick; the tick itself is not changed.
   p.cbDNSAddr->setText(
       languages.GetLgText(12, p.cbDNSAddr->isChecked() ? "item_dns_set" : "item_auto_get"));
+
+  // What a screen reader says of each field, and the ranges in the tooltips. The group of the
+  // configuration mode has no caption of its own on the screen.
+  NameFields(form.namedFields(), languages);
+  p.rGCfg->setAccessibleName(languages.FieldCaption("IpConfigMode"));
 }
 
 void SetColumnCaptions(ui::DeviceListModel& list, const LanguageState& languages) {

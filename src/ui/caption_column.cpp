@@ -6,6 +6,7 @@
 #include <QStyleOptionViewItem>
 
 #include "ui/design_scale.h"
+#include "ui/field_label.h"
 
 namespace ledcard::ui {
 
@@ -14,7 +15,8 @@ CaptionColumn::CaptionColumn(const QString& objectName, int rows, const DesignSc
     : QWidget(parent),
       rowHeight_(scale.px(kRowHeight)),
       columnWidth_(scale.px(kColumnWidth)),
-      texts_(rows > 0 ? rows : 0) {
+      texts_(rows > 0 ? rows : 0),
+      labels_(static_cast<std::size_t>(texts_.size()), nullptr) {
   setObjectName(objectName);
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
@@ -24,11 +26,21 @@ CaptionColumn::CaptionColumn(const QString& objectName, int rows, const DesignSc
 void CaptionColumn::setRowText(int row, const QString& text) {
   if (row < 0 || row >= rowCount() || texts_[row] == text) return;
   texts_[row] = text;
-  // A screen reader reads the column's captions as its name, as it read a table's cells.
-  QStringList shown = texts_;
-  shown.removeAll(QString());
-  setAccessibleName(shown.join(QStringLiteral(", ")));
+  if (FieldLabel* label = labels_[static_cast<std::size_t>(row)]) label->setCaption(text.trimmed());
   update(0, row * rowHeight_, columnWidth_, rowHeight_);
+}
+
+void CaptionColumn::labelRow(int row, QWidget* control) {
+  if (row < 0 || row >= rowCount() || control->parentWidget() != parentWidget()) return;
+  FieldLabel*& label = labels_[static_cast<std::size_t>(row)];
+  delete label;
+  const QRect cell(geometry().x(), geometry().y() + row * rowHeight_, columnWidth_, rowHeight_);
+  label = new FieldLabel(control, cell);
+  label->setCaption(texts_[row].trimmed());
+}
+
+FieldLabel* CaptionColumn::rowLabel(int row) const {
+  return row >= 0 && row < rowCount() ? labels_[static_cast<std::size_t>(row)] : nullptr;
 }
 
 QString CaptionColumn::rowText(int row) const {

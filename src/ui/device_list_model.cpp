@@ -1,8 +1,36 @@
 #include "ui/device_list_model.h"
 
 #include <QBrush>
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+#include <tuple>
+
+#include "protocol/bytes.h"
 
 namespace ledcard::ui {
+
+namespace {
+
+// A text that is a number sorts by its value, before every text that is none.
+std::uint64_t NumberKey(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value == UINT64_MAX) {
+    return UINT64_MAX;
+  }
+  return value;
+}
+
+// An address by its four numbers; a text that is no address after every address.
+std::uint64_t AddressKey(std::string_view text) {
+  Ipv4 address{};
+  if (!ParseDotted(text, address)) return UINT64_MAX;
+  return (std::uint64_t{address[0]} << 24) | (std::uint64_t{address[1]} << 16) |
+         (std::uint64_t{address[2]} << 8) | address[3];
+}
+
+}  // namespace
 
 DeviceListModel::DeviceListModel(QObject* parent) : QAbstractTableModel(parent) {
   captions_.resize(ColumnCount);
@@ -140,12 +168,12 @@ void DeviceListModel::setStatusCaption(const QString& caption) {
   if (statusShown_) Q_EMIT headerDataChanged(Qt::Horizontal, ColumnStatus, ColumnStatus);
 }
 
-void DeviceListModel::setStatus(int row, const QString& text) {
+void DeviceListModel::setStatus(int row, const QString& text, const QString& tooltip) {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;
   if (text.isEmpty()) {
     statuses_.erase(row);
   } else {
-    statuses_[row] = text;
+    statuses_[row] = StatusCell{text, tooltip};
   }
   if (!statusShown_) return;
   const QModelIndex cell = index(row, ColumnStatus);
@@ -154,8 +182,78 @@ void DeviceListModel::setStatus(int row, const QString& text) {
 
 QString DeviceListModel::status(int row) const {
   const auto found = statuses_.find(row);
-  return found == statuses_.end() ? QString() : found->second;
+  return found == statuses_.end() ? QString() : found->second.text;
 }
+
+std::vector<int> DeviceListModel::SortRows(int column, Qt::SortOrder order) {
+  const int count = static_cast<int>(rows_.size());
+  std::vector<int> newRowOf(static_cast<std::size_t>(count));
+  std::iota(newRowOf.begin(), newRowOf.end(), 0);
+  if (count < 2 || column < 0 || column >= columnCount()) return newRowOf;
+
+  // The keys once per row, then the rows in their order; equal keys keep the order they had.
+  std::vector<std::tuple<std::uint64_t, QString, int>> keys;
+  keys.reserve(static_cast<std::size_t>(count));
+  for (int row = 0; row < count; ++row) {
+    switch (column) {
+      case ColumnNumber:
+        keys.emplace_back(NumberKey(text(row, column)), QString(), row);
+        break;
+      case ColumnIp:
+        keys.emplace_back(AddressKey(text(row, column)), QString(), row);
+        break;
+      case ColumnStatus:
+        keys.emplace_back(0, status(row), row);
+        break;
+      default: {
+        const std::string_view cell = text(row, column);
+        keys.emplace_back(0, QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size())),
+                          row);
+      }
+    }
+  }
+  // A number that is none sorts after the numbers either way, an empty text after the texts.
+  const bool texts = column != ColumnNumber && column != ColumnIp;
+  std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    if (texts) {
+      const QString &x = std::get<1>(a), &y = std::get<1>(b);
+      if (x.isEmpty() || y.isEmpty()) return y.isEmpty() && !x.isEmpty();
+      const int compared = std::get<1>(a).compare(std::get<1>(b), Qt::CaseInsensitive);
+      return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+    }
+    const std::uint64_t x = std::get<0>(a), y = std::get<0>(b);
+    if (x == UINT64_MAX || y == UINT64_MAX) return y == UINT64_MAX && x != UINT64_MAX;
+    return order == Qt::AscendingOrder ? x < y : x > y;
+  });
+
+  Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<Span> sorted;
+  sorted.reserve(rows_.size());
+  std::unordered_map<int, StatusCell> statuses;
+  for (int row = 0; row < count; ++row) {
+    const int old = std::get<2>(keys[static_cast<std::size_t>(row)]);
+    sorted.push_back(rows_[static_cast<std::size_t>(old)]);
+    newRowOf[static_cast<std::size_t>(old)] = row;
+    if (const auto found = statuses_.find(old); found != statuses_.end()) {
+      statuses[row] = std::move(found->second);
+    }
+  }
+  rows_ = std::move(sorted);
+  statuses_ = std::move(statuses);
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& index : before) {
+    after.append(index.isValid()
+                     ? this->index(newRowOf[static_cast<std::size_t>(index.row())], index.column())
+                     : index);
+  }
+  changePersistentIndexList(before, after);
+  Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  return newRowOf;
+}
+
+void DeviceListModel::sort(int column, Qt::SortOrder order) { SortRows(column, order); }
 
 int DeviceListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -170,16 +268,34 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {  // the whole text of a cell too narrow for it
-      if (index.column() == ColumnStatus) return statusShown_ ? status(index.row()) : QVariant();
+      if (index.column() == ColumnStatus) {
+        if (!statusShown_) return {};
+        const auto found = statuses_.find(index.row());
+        if (found == statuses_.end()) return QString();
+        const StatusCell& cell = found->second;
+        return role == Qt::ToolTipRole && !cell.tooltip.isEmpty() ? cell.tooltip : cell.text;
+      }
       if (index.column() >= ColumnCount) return {};
       const std::string_view cell = text(index.row(), index.column());
       return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
     }
+    case Qt::AccessibleTextRole:
+      return accessibleRowText(index.row());
     case Qt::ForegroundRole:
       return QBrush(index.row() % 2 == 0 ? EvenRowColor() : OddRowColor());
     default:
       return {};
   }
+}
+
+QString DeviceListModel::accessibleRowText(int row) const {
+  QStringList cells;
+  for (int column = 0; column < ColumnCount; ++column) {
+    const std::string_view cell = text(row, column);
+    cells << QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+  }
+  if (statusShown_ && !status(row).isEmpty()) cells << status(row);
+  return cells.join(QStringLiteral(", "));
 }
 
 QVariant DeviceListModel::headerData(int section, Qt::Orientation orientation, int role) const {

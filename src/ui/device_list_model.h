@@ -53,8 +53,17 @@ class DeviceListModel : public QAbstractTableModel {
   void setStatusColumnShown(bool shown);
   bool statusColumnShown() const { return statusShown_; }
   void setStatusCaption(const QString& caption);
-  void setStatus(int row, const QString& text);
+  void setStatus(int row, const QString& text, const QString& tooltip = {});
   QString status(int row) const;
+
+  // What a screen reader says of a row, whichever of its cells is in hand: the whole card
+  // ("1, LED-SIM, 02:4C:43:00:00:01, 10.77.0.2", and its status while one is shown).
+  QString accessibleRowText(int row) const;
+
+  // The rows in the order of a column, stably: the order number and the IP address as
+  // numbers, the other texts as texts. Returns the new row of each old one.
+  std::vector<int> SortRows(int column, Qt::SortOrder order);
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -77,8 +86,13 @@ class DeviceListModel : public QAbstractTableModel {
   std::vector<Span> rows_;
   std::string texts_;
   QStringList captions_;
-  // Only the rows of a write to several cards have a status, so only those are kept.
-  std::unordered_map<int, QString> statuses_;
+  // Only the rows of a write to several cards have a status, so only those are kept; a status
+  // may bring a tooltip of its own (every field that differs), else it is its own tooltip.
+  struct StatusCell {
+    QString text;
+    QString tooltip;
+  };
+  std::unordered_map<int, StatusCell> statuses_;
   QString statusCaption_;
   bool statusShown_ = false;
 };

@@ -4,8 +4,10 @@
 #include <QListView>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 #include "ui/design_scale.h"
@@ -14,7 +16,9 @@ namespace ledcard::ui {
 
 namespace {
 
-// The application's style in every respect but one: a box without free text opens a list.
+// The application's style in every respect but two: a box without free text opens a list, and
+// an item view opens a row on a double click (or Enter) whatever the desktop's click setting:
+// a click chooses a card, and a card chosen must not be read until asked.
 class ListPopupStyle : public QProxyStyle {
  public:
   // The proxy owns its base, so it gets a style of its own of the application's kind.
@@ -22,7 +26,7 @@ class ListPopupStyle : public QProxyStyle {
 
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returned) const override {
-    if (hint == SH_ComboBox_Popup) return 0;
+    if (hint == SH_ComboBox_Popup || hint == SH_ItemView_ActivateItemOnSingleClick) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returned);
   }
 };
@@ -70,11 +74,56 @@ DropDownList::DropDownList(const DesignScale& scale, QWidget* parent)
   // Under an application style of another kind the box needs a style of its own, set before
   // anything opens its list; giving it one makes the list at once.
   if (!OpensAsList(*this)) setStyle(SharedListPopupStyle());
+  connect(this, &QComboBox::currentTextChanged, this, &DropDownList::UpdateCutTip);
 }
 
 void DropDownList::showPopup() {
   PrepareList();
+  // As wide as the longest entry (the box's width at least), the scroll bar beside it.
+  QAbstractItemView* list = view();
+  int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+  if (count() > maxVisibleItems()) width += list->verticalScrollBar()->sizeHint().width();
+  list->setMinimumWidth(width);
   QComboBox::showPopup();
+}
+
+int DropDownList::TextRoom() const {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  // The style draws the label one pixel in from each side of the edit field.
+  return style()
+             ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+             .width() -
+         2;
+}
+
+QString DropDownList::shownText() const {
+  return fontMetrics().elidedText(currentText(), Qt::ElideRight, TextRoom());
+}
+
+// As QComboBox paints itself, with the text cut to its room rather than clipped mid-letter.
+void DropDownList::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  option.currentText = shownText();
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void DropDownList::resizeEvent(QResizeEvent* event) {
+  QComboBox::resizeEvent(event);
+  UpdateCutTip();
+}
+
+void DropDownList::changeEvent(QEvent* event) {
+  QComboBox::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) UpdateCutTip();
+}
+
+void DropDownList::UpdateCutTip() {
+  setToolTip(shownText() == currentText() ? QString() : currentText());
 }
 
 void DropDownList::PrepareList() {

@@ -1,6 +1,8 @@
 #pragma once
-// Every file the operator names goes through here: a file dialog of Qt's own (the same on
-// every platform, and one a test can drive). Tests replace the chooser to give the path.
+// Every file the operator names goes through here: the platform's own file dialog (Windows'
+// common dialog, the desktop's portal or GTK dialog), or Qt's where the platform has none, in
+// the language in force through Qt's translations. Its title is the command's caption without
+// its access key. Tests replace the chooser to give the path.
 #include <QString>
 #include <functional>
 
@@ -10,9 +12,12 @@ namespace ledcard::ui {
 
 enum class FileChoice { Open, Save };
 
-// The chosen path, or empty text when the operator cancelled.
+// The chosen path, or empty text when the operator cancelled. The chooser is given the title.
 using FileChooser = std::function<QString(QWidget* parent, FileChoice choice,
                                           const QString& caption, const QString& filter)>;
+
+// "Save parameters to file…(&P)" as a title: "Save parameters to file".
+QString CaptionWithoutAccessKey(QString caption);
 
 QString ChooseFile(QWidget* parent, FileChoice choice, const QString& caption,
                    const QString& filter);

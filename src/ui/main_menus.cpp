@@ -80,6 +80,10 @@ MainMenus BuildMainMenus(QMainWindow* owner) {
 
   m.pMenuItem = new QMenu(owner);
   m.pMenuItem->setObjectName(QStringLiteral("pMenuItem"));
+  m.pmiCopyRow = Item(m.pMenuItem, "pmiCopyRow", "复制行(&C)");
+  m.pmiCopyMac = Item(m.pMenuItem, "pmiCopyMac", "复制MAC地址(&M)");
+  m.pmiCopyIp = Item(m.pMenuItem, "pmiCopyIp", "复制IP地址(&I)");
+  m.N8 = Separator(m.pMenuItem, "N8");
   m.pmiSModm = Item(m.pMenuItem, "pmiSModm", "搜索设备(&S)");
   m.N2 = Separator(m.pMenuItem, "N2");
   m.pmiClearList = Item(m.pMenuItem, "pmiClearList", "清空设备列表(&L)");

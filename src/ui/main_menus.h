@@ -37,6 +37,11 @@ struct MainMenus {
   QAction* menu_sub_about = nullptr;
 
   QMenu* pMenuItem = nullptr;
+  // The chosen rows to the clipboard: whole (also Ctrl+C in the list), their MACs, their IPs.
+  QAction* pmiCopyRow = nullptr;
+  QAction* pmiCopyMac = nullptr;
+  QAction* pmiCopyIp = nullptr;
+  QAction* N8 = nullptr;
   QAction* pmiSModm = nullptr;
   QAction* N2 = nullptr;
   QAction* pmiClearList = nullptr;

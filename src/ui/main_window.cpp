@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,11 +12,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "i18n/core/choice_entries.h"
 #include "ui/about_window.h"
 #include "ui/apply_language.h"
 #include "ui/assign_ip_dialog.h"
@@ -23,6 +26,7 @@
 #include "ui/device_list_model.h"
 #include "ui/local_address_choice.h"
 #include "ui/network_log_window.h"
+#include "ui/qt_translations.h"
 #include "ui/radio_group.h"
 #include "ui/resources.h"
 #include "ui/status_line.h"
@@ -31,9 +35,8 @@
 namespace ledcard::ui {
 
 namespace {
-
-constexpr int kRs485Addresses = 99;
-
+// The workspace in the scroll area, the panel's column and its blocks.
+constexpr int kLayoutRounds = 4;
 }  // namespace
 
 TForm1::TForm1(MainWindowEnvironment environment, link::CardConversation& conversation,
@@ -55,8 +58,8 @@ TForm1::TForm1(MainWindowEnvironment environment, link::CardConversation& conver
   // while the run is still in hand, before the run goes on to the next card.
   ListenToSeveralCards();
 
-  FillComboFromCommaText(panel_.cmd485Addr, NumbersCommaText(1, kRs485Addresses));
-  FillComboFromCommaText(panel_.cmdBaud, QStringLiteral("9600,19200,38400,57600,115200"));
+  FillComboFromCommaText(panel_.cmd485Addr, NumbersCommaText(1, i18n::kRs485Addresses));
+  FillComboFromCommaText(panel_.cmdBaud, FromUtf8(i18n::kBaudRateCommaText));
 
   if (environment_.lookupLocalAddress) state_.LocalIP = environment_.lookupLocalAddress();
   resize(kDesignedWidth, kDesignedHeight + kStatusLineHeight);
@@ -70,15 +73,26 @@ void TForm1::BuildWindow() {
   auto* rows = new QVBoxLayout(central);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(0);
-  auto* workspace = new QWidget(central);
+  // The panel and the right side scroll, rather than overlap, in a window smaller than they
+  // need; the status line stays in sight under them.
+  workspaceScroll_ = new QScrollArea(central);
+  workspaceScroll_->setObjectName(QStringLiteral("WorkspaceScroll"));
+  workspaceScroll_->setFrameShape(QFrame::NoFrame);
+  workspaceScroll_->setWidgetResizable(true);
+  // Not a Tab stop of its own; it brings each field that takes the focus into sight.
+  workspaceScroll_->setFocusPolicy(Qt::NoFocus);
+  auto* workspace = new QWidget;
+  workspace->setObjectName(QStringLiteral("Workspace"));
   auto* columns = new QHBoxLayout(workspace);
   columns->setContentsMargins(0, 0, 0, 0);
   columns->setSpacing(0);
   panel_ = BuildParameterPanel(workspace, scale_);
   devices_ = BuildDevicePane(workspace, scale_);
+  namedFields_ = LabelFields(panel_, devices_);
   columns->addWidget(panel_.Panel1);
   columns->addWidget(devices_.Panel2, 1);
-  rows->addWidget(workspace, 1);
+  workspaceScroll_->setWidget(workspace);
+  rows->addWidget(workspaceScroll_, 1);
   lbStatus_ = new StatusLine(central, scale_);
   rows->addWidget(lbStatus_);
   setCentralWidget(central);
@@ -86,8 +100,9 @@ void TForm1::BuildWindow() {
   // start-up connects to the bus on another thread meanwhile.
   menus_ = BuildMainMenus(this);
   // The window's height is the design's, as ShowDnsPanel and the start-up set it; the content's
-  // minimum must not push it back.
+  // minimum must not push it back. Below its own minimum the window does not go.
   layout()->setSizeConstraint(QLayout::SetNoConstraint);
+  setMinimumSize(scale_.size(kMinimumWidth, kMinimumHeight));
 }
 
 void TForm1::ConnectHandlers() {
@@ -116,7 +131,7 @@ void TForm1::ConnectHandlers() {
   connect(m.menu_sub_network_log, &QAction::triggered, this, &TForm1::menu_sub_network_logClick);
 
   connect(devices_.lvModList, &QTableView::clicked, this, &TForm1::lvModListClick);
-  connect(devices_.lvModList, &QTableView::doubleClicked, this, &TForm1::lvModListDblClick);
+  // The double click, with Enter, as the view's activation: SetUpKeyboard.
   connect(devices_.lvModList, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
     menus_.pMenuItem->popup(devices_.lvModList->viewport()->mapToGlobal(at));
   });
@@ -134,13 +149,18 @@ void TForm1::ConnectHandlers() {
   connect(panel_.rBtnServerDomain, &QRadioButton::toggled, this, [this](bool selected) {
     if (selected) rBtnServerDomainClick();
   });
+  SetUpKeyboard();
+  SetUpListCommands();
 }
 
 void TForm1::ApplyLanguage(int language) {
+  // Qt's own dialogs and buttons speak the window's language too.
+  UseQtTranslations(language);
   ui::ApplyLanguage(*this, language);
   if (statusText_) lbStatus_->setStatus(statusText_(languages_));
   CaptionNetworkLog();
   CaptionRunControls();
+  CaptionKeys();
 }
 
 QString TForm1::GetLgText(int selector, std::string_view key) const {
@@ -148,11 +168,21 @@ QString TForm1::GetLgText(int selector, std::string_view key) const {
 }
 
 void TForm1::setVisible(bool visible) {
-  if (visible && !startedUp_) {
+  const bool first = visible && !startedUp_;
+  if (first) {
     startedUp_ = true;
     FormShow();
   }
   QMainWindow::setVisible(visible);
+  // The start-up hid the DNS group and sized the window: the layouts and the scroll area settle
+  // now, not at the next turn of the event loop, so that the first paint is of the final
+  // layout and what a caller measures after show() is what the operator sees. Only the layout
+  // requests are sent: each settled layout asks its parent's, so a few rounds settle them all.
+  if (first) {
+    for (int round = 0; round < kLayoutRounds; ++round) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+  }
 }
 
 void TForm1::menu_sub_search_deviceClick() {

@@ -4,6 +4,7 @@
 // It is a view of the conversation with the cards: its handlers tell the conversation what the
 // operator asked for, and its reactions draw what the conversation reports. It holds the
 // settings for the run, the language tables and the scan-mode catalogue.
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -20,11 +21,15 @@
 #include "protocol/scan_modes.h"
 #include "ui/design_scale.h"
 #include "ui/device_pane.h"
+#include "ui/field_names.h"
 #include "ui/main_menus.h"
 #include "ui/main_window_environment.h"
 #include "ui/main_window_state.h"
 #include "ui/parameter_panel.h"
 #include "ui/window_settings.h"
+
+class QScrollArea;
+class QTimer;
 
 namespace ledcard::net {
 class AdapterReplyListener;
@@ -46,6 +51,13 @@ class TForm1 : public QMainWindow {
   static constexpr int kHeightWithoutConfigGroup = 630;
   // The status line under the panel and the list makes the window this much taller.
   static constexpr int kStatusLineHeight = 32;
+  // The window goes no smaller; below the panel's and the list's own size they scroll.
+  static constexpr int kMinimumWidth = 480;
+  static constexpr int kMinimumHeight = 360;
+  // What the window's frame (title bar and borders) takes beside it on a screen, in designed
+  // pixels, while the platform has not told it yet: Windows 10's at 96 dpi.
+  static constexpr int kFrameAllowanceWidth = 16;
+  static constexpr int kFrameAllowanceHeight = 39;
 
   // FormCreate: the state's start values, the controls, cmd485Addr's entries, LocalIP from
   // the host-name lookup. Nothing is shown and the settings are not read yet.
@@ -78,6 +90,8 @@ class TForm1 : public QMainWindow {
 
   const ParameterPanel& panel() const { return panel_; }
   const DevicePane& devices() const { return devices_; }
+  // Every edit and choice box with the field it shows and the label that names it.
+  const std::vector<NamedField>& namedFields() const { return namedFields_; }
   const MainMenus& menus() const { return menus_; }
   const StatusLine& statusLine() const { return *lbStatus_; }
   // The network log window once it has been opened; nullptr before.
@@ -103,6 +117,16 @@ class TForm1 : public QMainWindow {
   // The first showing runs the start-up sequence before Qt lays the window out, so that the
   // layout measures the decided language's texts rather than the designed ones.
   void setVisible(bool visible) override;
+
+  // The status line counts a write's wait down, a second a tick; tests call the tick.
+  static constexpr int kWaitCountdownMs = 1000;
+  void tWaitCountdownTimer();
+  const QTimer* tWaitCountdown() const { return tWaitCountdown_; }
+
+  // The keys of the toolbar's commands: Submit, Refresh and the search (also in the menu).
+  static QKeySequence SubmitKey();
+  static QKeySequence RefreshKey();
+  static QKeySequence SearchKey();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -136,8 +160,27 @@ class TForm1 : public QMainWindow {
   void FormDestroy();
   void BuildWindow();
   void ConnectHandlers();
+  void SetUpKeyboard();
+  // The list's sorting by its columns' captions and its copy commands.
+  void SetUpListCommands();
+  void SortList(int column, Qt::SortOrder order);
+  void ShowSortedBy(int column, Qt::SortOrder order);
+  enum class CopiedColumns { Row, Mac, Ip };
+  void CopyRows(CopiedColumns columns);
+  // The toolbar's tooltips name their keys, in the language in force.
+  void CaptionKeys();
+  void SetTabOrder();
   void ListenToConversation();
   void CentreOnScreen();
+  // The part of the screen the window may take, and the window made to fit it: never taller
+  // or wider than the screen leaves it, its frame included.
+  QRect ScreenArea() const;
+  QSize FrameAllowance() const;
+  void FitOnScreen();
+  // The size, the place and the list's columns the settings keep; false when the window is
+  // to be centred.
+  bool RestorePlacement();
+  WindowPlacement CurrentPlacement() const;
   void ChooseLocalAddressNow();
   void ShowWindowIcon();
 
@@ -179,7 +222,9 @@ class TForm1 : public QMainWindow {
   using StatusText = std::function<QString(const i18n::LanguageState&)>;
   void ListenForStatus();
   void ShowStatus(StatusText text);
-  // The write to several cards: the question, the run, its status column.
+  void StartWaitCountdown(const QString& address, int waitMs);
+  void ShowWaitLeft();
+  // The write to several cards: the question, the run its status column.
   bool RunsSeveralCards() const;
   void WriteToSelectedCards(const std::vector<int>& rows);
   void ListenToSeveralCards();
@@ -210,15 +255,27 @@ class TForm1 : public QMainWindow {
   // that a write is asked only about the concerns it brings.
   std::optional<protocol::ParameterReply> shownReply_;
   DevicePane devices_;
+  std::vector<NamedField> namedFields_;
   MainMenus menus_;
+  QAction* submitKey_ = nullptr;
+  QAction* refreshKey_ = nullptr;
   StatusLine* lbStatus_ = nullptr;
+  QScrollArea* workspaceScroll_ = nullptr;
+  // How much taller the window is for the DNS group now: the step it grew by when the group
+  // showed (the screen may have left less room), nothing while it is hidden.
+  int dnsGrowth_ = ParameterPanel::kDnsGroupHeight;
   StatusText statusText_;
+  QTimer* tWaitCountdown_ = nullptr;
+  QString waitAddress_;
+  int waitSecondsLeft_ = 0;
   NetworkLogWindow* networkLog_ = nullptr;
   bool severalCardsRun_ = false;  // a write to several cards runs
   // The card whose block the panel shows, as its last reply named it; empty: none.
   QString panelCardIp_;
   QString panelCardMac_;
   std::vector<int> runRows_;  // the list row of each card of the write to several cards
+  int sortColumn_ = -1;        // the column the list is sorted by; -1: the search's order
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 
   TformAssignIP* assignIpDialog_ = nullptr;
   LocalAddressChoice* addressChoice_ = nullptr;

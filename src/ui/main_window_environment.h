@@ -1,6 +1,7 @@
 #pragma once
 // What the main window takes from the machine it runs on. The program passes the real
 // services; tests pass their own.
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <string>
@@ -24,6 +25,9 @@ struct MainWindowEnvironment {
   // The local address is chosen once the window has been painted; a window that is never
   // painted (started minimised) chooses after this long all the same.
   int addressChoiceFallbackMs = 300;
+  // The part of the screen a window may take (the screen less its task bars); empty: the
+  // window's screen's available geometry.
+  std::function<QRect()> screenArea;
 };
 
 }  // namespace ledcard::ui

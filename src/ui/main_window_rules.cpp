@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cmath>
+#include <utility>
 
 #include "ui/caption_panel.h"
 #include "ui/main_window.h"
@@ -40,8 +41,19 @@ void TForm1::rBtnServerDomainClick() {
 
 void TForm1::ShowDnsPanel(bool visible) {
   panel_.pnDnsMode->setVisible(visible);
+  // While several cards are written the window keeps its height whatever the cards read
+  // show; the workspace scrolls what the group adds.
+  if (RunsSeveralCards()) return;
+  if (!visible) {
+    resize(width(), height() - std::exchange(dnsGrowth_, 0));
+    return;
+  }
+  if (dnsGrowth_ > 0) return;
   const int step = static_cast<int>(std::lround(ParameterPanel::kDnsGroupHeight * windowScale_));
-  resize(width(), height() + (visible ? step : -step));
+  const int before = height();
+  resize(width(), height() + step);
+  FitOnScreen();
+  dnsGrowth_ = height() - before;
 }
 
 void TForm1::ClearParameterPanel() {

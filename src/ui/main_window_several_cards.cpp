@@ -91,7 +91,8 @@ void TForm1::ShowRunRow(int index) {
   const auto at = static_cast<std::size_t>(index);
   const auto& cards = conversation_.fleet().cards();
   if (at >= runRows_.size() || at >= cards.size()) return;
-  devices_.model->setStatus(runRows_[at], RowStatusText(languages_, cards[at]));
+  devices_.model->setStatus(runRows_[at], RowStatusText(languages_, cards[at]),
+                            RowStatusTooltip(languages_, cards[at]));
 }
 
 void TForm1::btStopWriteClick() {

@@ -5,9 +5,13 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "i18n/core/decide_language.h"
+#include "ui/device_list_model.h"
 #include "ui/local_address_choice.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -33,9 +37,10 @@ void TForm1::FormShow() {
     resize(width(), kHeightWithoutConfigGroup + kStatusLineHeight);
   }
 
-  // Designed at 96 dots per inch.
+  // Designed at 96 dots per inch, and no larger than the screen leaves room for.
   windowScale_ = scale_.factor();
   resize(Scaled(size(), windowScale_));
+  FitOnScreen();
 
   // Only the Chinese variant of the user's locale is offered.
   menus_.menu_sub_simplechn->setVisible(false);
@@ -53,7 +58,8 @@ void TForm1::FormShow() {
   cbDNSAddrClick();
   rGCfgClick();
 
-  CentreOnScreen();
+  // Where the operator left it, or as designed in the middle of the screen.
+  if (!RestorePlacement()) CentreOnScreen();
 
   // The local address and the endpoint, once the window stands on the screen: a host-name
   // lookup or the adapter dialog must not keep it from showing.
@@ -81,24 +87,100 @@ void TForm1::ChooseLocalAddressNow() {
   if (addressChoice_ != nullptr) addressChoice_->ChooseAtStartup();
 }
 
-void TForm1::CentreOnScreen() {
+QRect TForm1::ScreenArea() const {
+  if (environment_.screenArea) return environment_.screenArea();
   const QScreen* screen =
       this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  move(frame.topLeft());
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+QSize TForm1::FrameAllowance() const {
+  const QSize frame = frameGeometry().size() - geometry().size();
+  if (frame.width() > 0 || frame.height() > 0) return frame;
+  return scale_.size(kFrameAllowanceWidth, kFrameAllowanceHeight);
+}
+
+void TForm1::FitOnScreen() {
+  const QRect area = ScreenArea();
+  if (area.isEmpty()) return;
+  const QSize room = area.size() - FrameAllowance();
+  resize(std::min(width(), room.width()), std::min(height(), room.height()));
+  if (!isVisible()) return;
+  // A window that grew past the screen's edge moves back onto it.
+  const QRect frame(pos(), size() + FrameAllowance());
+  const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+  const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+  if (QPoint(x, y) != pos()) move(x, y);
+}
+
+void TForm1::CentreOnScreen() {
+  const QRect area = ScreenArea();
+  if (area.isEmpty()) return;
+  QRect frame(frameGeometry().topLeft(), size() + FrameAllowance());
+  frame.moveCenter(area.center());
+  // A window as large as the screen's room starts at its top left corner, title bar in sight.
+  move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+}
+
+bool TForm1::RestorePlacement() {
+  const WindowPlacement& placement = settings_.placement;
+  QTableView* list = devices_.lvModList;
+  for (std::size_t column = 0; column < placement.columnWidths.size(); ++column) {
+    list->setColumnWidth(static_cast<int>(column), scale_.px(placement.columnWidths[column]));
+  }
+  if (!placement.saved) return false;
+  resize(Scaled(QSize(placement.width, placement.height), windowScale_));
+  FitOnScreen();
+  if (placement.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  // A place whose title bar no screen of this run shows (a screen since taken away) is not
+  // taken: the window is centred.
+  const QRect titleBar(QPoint(placement.left, placement.top),
+                       QSize(width(), FrameAllowance().height()));
+  const QRect area = ScreenArea();
+  const QRect shown = titleBar.intersected(area);
+  if (shown.width() < std::min(titleBar.width(), scale_.px(kMinimumWidth) / 2) ||
+      shown.height() < titleBar.height() / 2) {
+    return false;
+  }
+  move(placement.left, placement.top);
+  return true;
+}
+
+WindowPlacement TForm1::CurrentPlacement() const {
+  WindowPlacement placement = settings_.placement;
+  placement.saved = true;
+  placement.maximized = isMaximized();
+  // The place and size it takes when it is not maximized; the frame's corner, as move() takes.
+  const QRect normal = placement.maximized ? normalGeometry() : geometry();
+  const QPoint frameCorner = normal.topLeft() - (geometry().topLeft() - pos());
+  placement.left = frameCorner.x();
+  placement.top = frameCorner.y();
+  const auto designed = [this](int pixels) {
+    return static_cast<int>(std::lround(pixels / windowScale_));
+  };
+  placement.width = designed(normal.width());
+  placement.height = designed(normal.height() - dnsGrowth_);
+  // The columns as the operator left them; while the status of a write to several cards
+  // shows they stand narrower for it, and the ones read at the start are kept.
+  if (!devices_.model->statusColumnShown()) {
+    placement.columnWidths.clear();
+    for (int column = 0; column < DeviceListModel::ColumnCount; ++column) {
+      placement.columnWidths.push_back(designed(devices_.lvModList->columnWidth(column)));
+    }
+  }
+  return placement;
 }
 
 void TForm1::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   if (!settingsLoaded_) return;
+  settings_.placement = CurrentPlacement();
   settings_.LgType = languages_.LgType();
   settings_.ServerIP = state_.LocalIP.toStdString();
   if (!environment_.saveSettings) return;
   if (const Status saved = environment_.saveSettings(settings_); !saved) {
-    ShowMessage(nullptr, SettingsNotSavedText(saved.error()));
+    ShowMessage(nullptr, SettingsNotSavedText(saved.error()), windowTitle());
   }
 }
 

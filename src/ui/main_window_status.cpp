@@ -1,6 +1,8 @@
 // The status line as the conversation reports: the search and its count, each read and its
 // answer or silence, a write's wait, its confirming reads and its verdict. Each status is kept
 // as a way of wording it, so that a change of language words it again.
+#include <QTimer>
+
 #include "i18n/language_state.h"
 #include "net/adapter_reply_listener.h"
 #include "net/qt_bytes.h"
@@ -16,11 +18,17 @@ using i18n::LanguageState;
 static_assert(TForm1::kStatusLineHeight == StatusLine::kDesignedHeight);
 
 void TForm1::ShowStatus(StatusText text) {
+  // Whatever the conversation reports next ends the countdown of a write's wait.
+  tWaitCountdown_->stop();
   statusText_ = std::move(text);
   lbStatus_->setStatus(statusText_ ? statusText_(languages_) : QString());
 }
 
 void TForm1::ListenForStatus() {
+  tWaitCountdown_ = new QTimer(this);
+  tWaitCountdown_->setObjectName(QStringLiteral("tWaitCountdown"));
+  tWaitCountdown_->setInterval(kWaitCountdownMs);
+  connect(tWaitCountdown_, &QTimer::timeout, this, &TForm1::tWaitCountdownTimer);
   connect(&conversation_, &CardConversation::searchProgress, this, [this](int cards) {
     ShowStatus([cards](const LanguageState& l) { return SearchingText(l, cards); });
   });
@@ -55,6 +63,10 @@ void TForm1::ListenForStatus() {
   });
   connect(&conversation_, &CardConversation::writeSent, this,
           [this](const QString& address, int waitMs) {
+            if (!RunsSeveralCards()) {
+              StartWaitCountdown(address, waitMs);
+              return;
+            }
             ShowStatus([address, waitMs](const LanguageState& l) {
               return WriteSentText(l, address, waitMs);
             });
@@ -70,6 +82,31 @@ void TForm1::ListenForStatus() {
   connect(&conversation_, &CardConversation::sendFailed, this, [this] {
     ShowStatus([](const LanguageState& l) { return l.GetLgText(11, "item_search_device_failed"); });
   });
+}
+
+void TForm1::StartWaitCountdown(const QString& address, int waitMs) {
+  waitAddress_ = address;
+  waitSecondsLeft_ = (waitMs + kWaitCountdownMs - 1) / kWaitCountdownMs;
+  ShowWaitLeft();
+}
+
+void TForm1::ShowWaitLeft() {
+  const QString address = waitAddress_;
+  const int seconds = waitSecondsLeft_;
+  ShowStatus([address, seconds](const LanguageState& l) {
+    return WriteWaitingText(l, address, seconds);
+  });
+  tWaitCountdown_->start();
+}
+
+void TForm1::tWaitCountdownTimer() {
+  // The last second is told until the confirming read says it is out.
+  if (waitSecondsLeft_ <= 1) {
+    tWaitCountdown_->stop();
+    return;
+  }
+  --waitSecondsLeft_;
+  ShowWaitLeft();
 }
 
 }  // namespace ledcard::ui

@@ -17,12 +17,19 @@ QuestionHandler& CurrentQuestionHandler() {
 }
 }  // namespace
 
-void ShowMessage(QWidget* parent, const QString& text) {
+QString MessageTitle(const QWidget* parent) {
+  if (parent != nullptr && !parent->window()->windowTitle().isEmpty()) {
+    return parent->window()->windowTitle();
+  }
+  return QApplication::applicationDisplayName();
+}
+
+void ShowMessage(QWidget* parent, const QString& text, const QString& title) {
   if (const MessageHandler& handler = CurrentHandler()) {
     handler(parent, text);
     return;
   }
-  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+  QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? MessageTitle(parent) : title, text,
                   QMessageBox::Ok, parent);
   box.exec();
 }
@@ -34,8 +41,7 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
 bool AskQuestion(QWidget* parent, const QString& text, const QString& yes, const QString& no,
                  DefaultAnswer defaultAnswer) {
   if (const QuestionHandler& handler = CurrentQuestionHandler()) return handler(parent, text);
-  QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
-                  QMessageBox::NoButton, parent);
+  QMessageBox box(QMessageBox::Question, MessageTitle(parent), text, QMessageBox::NoButton, parent);
   QPushButton* accept = box.addButton(yes, QMessageBox::AcceptRole);
   QPushButton* reject = box.addButton(no, QMessageBox::RejectRole);
   box.setDefaultButton(defaultAnswer == DefaultAnswer::Yes ? accept : reject);

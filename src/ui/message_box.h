@@ -1,6 +1,7 @@
 #pragma once
 // Every message to the operator goes through here: a plain modal box with an OK button, or a
-// question with two answers. Tests replace the handlers to see the texts without a modal loop.
+// question with two answers, titled with the caption of the window it stands over, in the
+// language in force. Tests replace the handlers to see the texts without a modal loop.
 #include <QString>
 #include <functional>
 
@@ -10,7 +11,10 @@ namespace ledcard::ui {
 
 using MessageHandler = std::function<void(QWidget* parent, const QString& text)>;
 
-void ShowMessage(QWidget* parent, const QString& text);
+// `title` empty: the caption of `parent`'s window (the program's name without a parent).
+void ShowMessage(QWidget* parent, const QString& text, const QString& title = {});
+// The title a box over `parent` takes.
+QString MessageTitle(const QWidget* parent);
 // Replaces the handler (nullptr restores the message box); returns the previous one.
 MessageHandler SetMessageHandler(MessageHandler handler);
 

@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <algorithm>
+#include <numeric>
 
 namespace ledcard::ui {
 
@@ -18,6 +20,8 @@ RadioGroup::RadioGroup(const QString& objectName, int columns, QWidget* parent)
 void RadioGroup::setItems(const QStringList& texts) {
   if (static_cast<int>(buttons_.size()) == texts.size()) {
     for (int i = 0; i < texts.size(); ++i) buttons_[static_cast<std::size_t>(i)]->setText(texts[i]);
+    // The columns follow the new texts' widths.
+    LayoutButtons();
     return;
   }
   for (QRadioButton* button : buttons_) {
@@ -73,13 +77,27 @@ void RadioGroup::LayoutButtons() {
   if (buttons_.empty()) return;
   const QRect area = contentsRect().adjusted(6, 0, -2, 0);
   const int rows = (count() + columns_ - 1) / columns_;
-  const int columnWidth = area.width() / columns_;
   const int rowHeight = rows > 0 ? area.height() / rows : area.height();
+  // Columns of equal width, unless a text would be cut where the others leave room: then each
+  // column as wide as its widest text, the rest shared out evenly.
+  std::vector<int> widths(static_cast<std::size_t>(columns_), area.width() / columns_);
+  std::vector<int> needed(static_cast<std::size_t>(columns_), 0);
   for (int i = 0; i < count(); ++i) {
-    const int column = i % columns_;
-    const int row = i / columns_;
-    buttons_[static_cast<std::size_t>(i)]->setGeometry(
-        area.x() + column * columnWidth, area.y() + row * rowHeight, columnWidth, rowHeight);
+    int& column = needed[static_cast<std::size_t>(i % columns_)];
+    column = std::max(column, buttons_[static_cast<std::size_t>(i)]->sizeHint().width());
+  }
+  const int total = std::accumulate(needed.begin(), needed.end(), 0);
+  const bool cut =
+      std::any_of(needed.begin(), needed.end(), [&](int width) { return width > widths.front(); });
+  if (cut && total <= area.width()) {
+    const int share = (area.width() - total) / columns_;
+    for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = needed[c] + share;
+  }
+  for (int i = 0; i < count(); ++i) {
+    const auto column = static_cast<std::size_t>(i % columns_);
+    const int x = area.x() + std::accumulate(widths.begin(), widths.begin() + column, 0);
+    buttons_[static_cast<std::size_t>(i)]->setGeometry(x, area.y() + (i / columns_) * rowHeight,
+                                                       widths[column], rowHeight);
   }
 }
 

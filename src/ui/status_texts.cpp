@@ -6,6 +6,7 @@
 
 #include "i18n/language_state.h"
 #include "net/qt_bytes.h"
+#include "ui/difference_texts.h"
 
 namespace ledcard::ui {
 
@@ -51,15 +52,6 @@ QString SilenceText(const LanguageState& languages, const link::WriteVerdict& ve
   return {};
 }
 
-QString FieldLine(const LanguageState& languages, const protocol::FieldDifference& difference) {
-  const QString written = FromUtf8(difference.written);
-  const QString values =
-      difference.missing
-          ? Own(languages, "item_written_not_reported").arg(written)
-          : Own(languages, "item_written_reported").arg(written, FromUtf8(difference.reported));
-  return Own(languages, "item_field_detail").arg(Caption(languages, difference.field), values);
-}
-
 // A reason written to follow "Not confirmed: " opens a sentence of its own in a message.
 QString AsSentence(QString text) {
   if (!text.isEmpty()) text[0] = text[0].toUpper();
@@ -91,6 +83,10 @@ QString NoAnswerText(const LanguageState& languages, const QString& address) {
 
 QString WriteSentText(const LanguageState& languages, const QString& address, int waitMs) {
   return Own(languages, "item_status_write_sent").arg(address).arg((waitMs + 999) / 1000);
+}
+
+QString WriteWaitingText(const LanguageState& languages, const QString& address, int seconds) {
+  return Own(languages, "item_status_write_waiting").arg(address).arg(seconds);
 }
 
 QString ConfirmingText(const LanguageState& languages, int number, int of) {
@@ -131,9 +127,7 @@ QString VerdictMessage(const LanguageState& languages, const link::WriteVerdict&
   if (verdict.outcome == Outcome::Confirmed) return languages.GetLgText(11, "item_update_success");
   QStringList lines;
   if (verdict.outcome == Outcome::NotConfirmed) {
-    for (const protocol::FieldDifference& difference : verdict.differences) {
-      lines.append(FieldLine(languages, difference));
-    }
+    lines = DescribeDifferences(languages, verdict.differences).lines;
   } else if (const QString why = SilenceText(languages, verdict); !why.isEmpty()) {
     lines.append(AsSentence(why));
   } else {
@@ -170,8 +164,11 @@ QString RowStatusText(const LanguageState& languages, const link::FleetCardState
       return Own(languages, "item_row_confirmed");
     case CardEnding::NotConfirmed:
       if (card.verdict && !card.verdict->differences.empty()) {
-        return Own(languages, "item_row_differs")
-            .arg(DifferingFieldsText(languages, card.verdict->differences));
+        // The first difference with its values; the others in the tooltip.
+        const std::vector<protocol::FieldDifference>& differences = card.verdict->differences;
+        QString first = DescribeDifferences(languages, differences).first;
+        if (differences.size() > 1) first += QStringLiteral(" …");
+        return Own(languages, "item_row_differs").arg(first);
       }
       return Own(languages, "item_row_no_answer");
     case CardEnding::NoAnswer:
@@ -184,6 +181,11 @@ QString RowStatusText(const LanguageState& languages, const link::FleetCardState
       break;
   }
   return Own(languages, "item_row_not_written");
+}
+
+QString RowStatusTooltip(const LanguageState& languages, const link::FleetCardState& card) {
+  if (card.ending != link::CardEnding::NotConfirmed || !card.verdict) return {};
+  return DescribeDifferences(languages, card.verdict->differences).all;
 }
 
 namespace {

@@ -25,6 +25,8 @@ QString ReadingText(const LanguageState& languages, const QString& address);
 QString ReadText(const LanguageState& languages, const QString& address);
 QString NoAnswerText(const LanguageState& languages, const QString& address);
 QString WriteSentText(const LanguageState& languages, const QString& address, int waitMs);
+// The wait of a write to one card, `seconds` still to go.
+QString WriteWaitingText(const LanguageState& languages, const QString& address, int seconds);
 QString ConfirmingText(const LanguageState& languages, int number, int of);
 
 // The captions of the fields that differ, joined as the language lists them.
@@ -43,6 +45,9 @@ QString VerdictMessage(const LanguageState& languages, const link::WriteVerdict&
 // runs ("Writing 1,000 cards: 312 confirmed, 2 not confirmed, 686 in progress") and its
 // summary once it is over.
 QString RowStatusText(const LanguageState& languages, const link::FleetCardState& card);
+// Every field that differs, one a line, for the tooltip of a card's status; empty for a card
+// without differences.
+QString RowStatusTooltip(const LanguageState& languages, const link::FleetCardState& card);
 QString RunProgressText(const LanguageState& languages, const link::FleetSummary& summary);
 QString RunSummaryText(const LanguageState& languages, const link::FleetSummary& summary);
 

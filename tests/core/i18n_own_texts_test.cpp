@@ -112,7 +112,7 @@ TEST(OwnTexts, MenuEntriesCarryTheSameAccessKeyInEveryLanguage) {
       EXPECT_EQ(text.substr(text.size() - accessKey.size()), accessKey) << row.key;
     }
   }
-  EXPECT_EQ(menus, 3);
+  EXPECT_EQ(menus, 6);
 }
 
 // The operator's words for what the tool is doing, as the window writes them.

@@ -139,6 +139,71 @@ TEST_F(SettingsOnDisk, ValuesAreReadByTheirRulesAndWrittenBackInPlace) {
   EXPECT_EQ(LoadSettingsFile(path_, ""), settings);
 }
 
+TEST_F(SettingsOnDisk, TheWindowsPlacementHasASectionOfItsOwnAndEveryOtherLineStays) {
+  Store(path_,
+        "[LgType]\n"
+        "LgType=2\n"
+        "[ledcardwindow]\n"
+        "; the operator's own note\n"
+        "width=700\n"
+        "Height = 600\n"
+        "Left=-8\n"
+        "ColumnWidths=70, 110,160 ,130\n"
+        "[ServerIP]\n"
+        "ServerIP=10.1.2.3\n");
+  Settings settings = LoadSettingsFile(path_, "");
+  EXPECT_EQ(settings.placement, (WindowPlacement{true, -8, 0, 700, 600, false, {70, 110, 160, 130}}));
+
+  settings.placement.top = 40;
+  settings.placement.width = 720;
+  settings.placement.maximized = true;
+  ASSERT_TRUE(SaveSettingsFile(path_, settings));
+  EXPECT_EQ(Contents(path_),
+            "[LgType]\n"
+            "LgType=2\n"
+            "[ledcardwindow]\n"
+            "; the operator's own note\n"
+            "width=720\n"
+            "Height = 600\n"
+            "Left=-8\n"
+            "ColumnWidths=70,110,160,130\n"
+            "Top=40\n"
+            "Maximized=1\n"
+            "[ServerIP]\n"
+            "ServerIP=10.1.2.3\n"
+            "[Params]\n"
+            "DeviceType=\n"
+            "CardColor=3\n"
+            "DHCP=0\n"
+            "SearchTimes=60\n"
+            "[IsShowMulNetCard]\n"
+            "IsShowMulNetCard=1\n");
+  EXPECT_EQ(LoadSettingsFile(path_, ""), settings);
+}
+
+TEST(WindowPlacement, AFileWithoutAUsableSizeOrFourColumnsKeepsTheDesign) {
+  const struct {
+    const char* section;
+    bool saved;
+    std::vector<int> columns;
+  } cases[] = {
+      {"", false, {}},
+      {"Width=700\n", false, {}},
+      {"Width=700\nHeight=0\nColumnWidths=60,100,150,120\n", false, {60, 100, 150, 120}},
+      {"Width=700\nHeight=600\nColumnWidths=60,100,150\n", true, {}},
+      {"Width=700\nHeight=600\nColumnWidths=60,0,150,120\n", true, {}},
+      {"Width=700\nHeight=600\nColumnWidths=60,wide,150,120\n", true, {}},
+      {"Width=700\nHeight=600\nColumnWidths=60,100,150,120,90\n", true, {}},
+  };
+  for (const auto& c : cases) {
+    const ProfileFile file =
+        ProfileFile::FromText("SysCfg.ini", std::string("[LedcardWindow]\n") + c.section);
+    const WindowPlacement placement = LoadSettings(file, "").placement;
+    EXPECT_EQ(placement.saved, c.saved) << c.section;
+    EXPECT_EQ(placement.columnWidths, c.columns) << c.section;
+  }
+}
+
 TEST_F(SettingsOnDisk, TheSaveKeepsLinesWrittenToTheFileDuringTheRun) {
   Store(path_, "[LgType]\r\nLgType=2\r\n");
   Settings settings = LoadSettingsFile(path_, "10.0.0.9");

@@ -93,6 +93,7 @@ class WindowCloser {
   struct Window {
     xcb_window_t id;
     QByteArray title;
+    bool dialog;  // stands over another window (WM_TRANSIENT_FOR): a message box
   };
 
   // Shown top-level windows of the process (without a window manager they are the root's
@@ -111,7 +112,8 @@ class WindowCloser {
       if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
       const QByteArray owner = Property(window, pidAtom_, XCB_ATOM_CARDINAL);
       if (owner.size() != 4 || *reinterpret_cast<const quint32*>(owner.constData()) != pid) continue;
-      found.push_back({window, Property(window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY)});
+      found.push_back({window, Property(window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY),
+                       !Property(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).isEmpty()});
     }
     return found;
   }
@@ -161,9 +163,9 @@ struct WindowRun {
   QString output;
 };
 
-// Starts the program, waits for its main window (its title carries the version), closes what
-// it shows (a message box first: the main window takes no close while a message is up) and
-// waits for it to end.
+// Starts the program, waits for its main window (its title carries the version, as a message
+// box's does, which stands over it), closes what it shows (a message box first: the main
+// window takes no close while a message is up) and waits for it to end.
 WindowRun RunAndClose(const QString& program, const QProcessEnvironment& environment,
                       const QString& display) {
   WindowRun run;
@@ -185,7 +187,7 @@ WindowRun RunAndClose(const QString& program, const QProcessEnvironment& environ
     std::optional<xcb_window_t> main;
     bool closedAMessage = false;
     for (const auto& window : windows) {
-      if (window.title.contains("V" LEDCARD_VERSION)) {
+      if (!window.dialog && window.title.contains("V" LEDCARD_VERSION)) {
         main = window.id;
         run.mainWindowShown = true;
       }

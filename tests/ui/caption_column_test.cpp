@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 #include "ui/caption_column.h"
+#include "ui/field_label.h"
 #include "ui/design_scale.h"
 #include "ui_test_support.h"
 
@@ -86,10 +87,41 @@ TEST(CaptionColumn, PaintsAsTheOneColumnTableItStandsFor) {
     EXPECT_EQ(DifferingPixels(Rendered(column, c.pixelRatio), Rendered(*table, c.pixelRatio)), 0)
         << "scale " << c.factor << ", device pixel ratio " << c.pixelRatio;
     EXPECT_EQ(column.rowTexts(), texts);
-    EXPECT_EQ(column.accessibleName(),
-              QStringLiteral("Pixels Width, A caption far too long for its one column of cells, ") +
-                  QString::fromUtf8("扫描方式") + QStringLiteral(", 485 address"));
   }
+}
+
+TEST(CaptionColumn, EachRowThatNamesAControlIsALabelOfItsOwnThatPaintsNothing) {
+  const DesignScale scale(1.25);
+  QWidget block;
+  block.resize(scale.size(303, 60));
+  CaptionColumn column(QStringLiteral("lvCaptions"), 3, scale, &block);
+  column.setGeometry(scale.rect(0, 0, 130, 54));
+  QLineEdit first(&block), third(&block);
+  column.labelRow(0, &first);
+  column.labelRow(2, &third);
+  QWidget elsewhere;
+  QLineEdit notBeside(&elsewhere);
+  column.labelRow(1, &notBeside);  // a label names only a control of the same parent
+  column.setRowText(0, QStringLiteral("Pixels Width"));
+  column.setRowText(2, QStringLiteral("  Pixels Color  "));
+
+  ASSERT_NE(column.rowLabel(0), nullptr);
+  EXPECT_EQ(column.rowLabel(1), nullptr);
+  ASSERT_NE(column.rowLabel(2), nullptr);
+  EXPECT_EQ(column.rowLabel(0)->buddy(), &first);
+  EXPECT_EQ(column.rowLabel(2)->buddy(), &third);
+  EXPECT_EQ(column.rowLabel(2)->parentWidget(), &block);
+  EXPECT_EQ(column.rowLabel(2)->geometry(),
+            QRect(0, 2 * column.rowHeight(), column.columnWidth(), column.rowHeight()));
+  EXPECT_EQ(column.rowLabel(0)->caption(), QStringLiteral("Pixels Width"));
+  EXPECT_EQ(column.rowLabel(2)->caption(), QStringLiteral("Pixels Color"));
+  EXPECT_TRUE(column.rowLabel(0)->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+  // Over the column, the label leaves its painting as it was.
+  QImage under = Rendered(column, 1.0);
+  QImage image = under.copy();
+  column.rowLabel(0)->render(&image, column.rowLabel(0)->pos(), QRegion(), QWidget::DrawChildren);
+  EXPECT_EQ(DifferingPixels(image, under), 0);
 }
 
 TEST(CaptionColumn, RowsOutsideTheColumnAreNotRows) {

@@ -234,7 +234,8 @@ TEST(Menus, ItemsAndSeparatorsStandInTheirOrder) {
   EXPECT_EQ(names(m.menu_main_help->actions()),
             (std::vector<std::string>{"menu_sub_network_log", "N7-", "menu_sub_about"}));
   EXPECT_EQ(names(m.pMenuItem->actions()),
-            (std::vector<std::string>{"pmiSModm", "N2-", "pmiClearList", "N3-", "pmiExit"}));
+            (std::vector<std::string>{"pmiCopyRow", "pmiCopyMac", "pmiCopyIp", "N8-", "pmiSModm",
+                                      "N2-", "pmiClearList", "N3-", "pmiExit"}));
 }
 
 TEST(Menus, OneLanguageItemIsTickedAtATime) {

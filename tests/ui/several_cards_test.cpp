@@ -139,8 +139,11 @@ TEST_F(SeveralCards, AskOnceThenWriteEveryCardAtOnceAndTellEachOutcome) {
 
   EXPECT_FALSE(Run().running());
   EXPECT_EQ(Statuses(), (QStringList{QStringLiteral("confirmed"),
-                                     QStringLiteral("differs: Server Port"),
+                                     QStringLiteral("differs: Server Port: written 6123, reported 5005"),
                                      QStringLiteral("confirmed")}));
+  EXPECT_EQ(form_->devices().model->data(
+                form_->devices().model->index(1, DeviceListModel::ColumnStatus), Qt::ToolTipRole),
+            QStringLiteral("Server Port: written 6123, reported 5005"));
   EXPECT_EQ(Status(), QStringLiteral("Written to 3 cards: 2 confirmed, 1 differ, 0 no answer"));
   EXPECT_TRUE(messages_.messages.empty()) << "no message box per card";
   EXPECT_TRUE(form_->devices().btStopWrite->isHidden());
@@ -154,7 +157,7 @@ TEST_F(SeveralCards, AskOnceThenWriteEveryCardAtOnceAndTellEachOutcome) {
 
   // The column and the line follow the language.
   form_->menus().menu_sub_simplechn->trigger();
-  EXPECT_EQ(Statuses(), (QStringList{Utf8("已确认"), Utf8("不一致：服务器端口"), Utf8("已确认")}));
+  EXPECT_EQ(Statuses(), (QStringList{Utf8("已确认"), Utf8("不一致：服务器端口：写入 6123，报告 5005"), Utf8("已确认")}));
   EXPECT_EQ(Status(), Utf8("已写入 3 个设备：2 个已确认，1 个不一致，0 个无应答"));
   EXPECT_EQ(form_->devices().model->headerData(DeviceListModel::ColumnStatus, Qt::Horizontal),
             Utf8("状态"));

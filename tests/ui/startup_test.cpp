@@ -163,12 +163,21 @@ TEST(FormShow, TheWindowTakesItsIconOnceItHasBeenPainted) {
   EXPECT_TRUE(form.windowIcon().availableSizes().contains(QSize(64, 64)));
 }
 
-TEST(FormDestroy, AFirstRunLeavesAFileWithTheSevenKeys) {
+// The tool's lines, the window's own section (last, and there) taken away.
+QStringList ToolLines(const QByteArray& bytes) {
+  QStringList lines = Lines(bytes);
+  const qsizetype window = lines.indexOf(QStringLiteral("[LedcardWindow]"));
+  EXPECT_GE(window, 0) << "the window's placement is kept";
+  if (window >= 0) lines = lines.mid(0, window);
+  return lines;
+}
+
+TEST(FormDestroy, AFirstRunLeavesAFileWithTheSevenKeysThenTheWindowsPlacement) {
   FormHarness harness;
   harness.locale = "CHS";
   harness.Start();
   harness.Destroy();
-  EXPECT_EQ(Lines(harness.SettingsBytes()),
+  EXPECT_EQ(ToolLines(harness.SettingsBytes()),
             (QStringList{QStringLiteral("[LgType]"), QStringLiteral("LgType=0"),
                          QStringLiteral("[Params]"), QStringLiteral("DeviceType="),
                          QStringLiteral("CardColor=3"), QStringLiteral("DHCP=0"),
@@ -194,7 +203,7 @@ TEST(FormDestroy, TheSettingsMakeTheRoundTrip) {
   EXPECT_EQ(form.panel().cmdPClor->count(), 2);
   form.state().LocalIP = QStringLiteral("10.1.2.9");  // as the adapter dialog would set it
   harness.Destroy();
-  EXPECT_EQ(Lines(harness.SettingsBytes()),
+  EXPECT_EQ(ToolLines(harness.SettingsBytes()),
             (QStringList{QStringLiteral("; kept as it is"), QStringLiteral("[Params]"),
                          QStringLiteral("DeviceType=TF-A6 big"), QStringLiteral("CardColor=2"),
                          QStringLiteral("DHCP=5"), QStringLiteral("SearchTimes=30"),

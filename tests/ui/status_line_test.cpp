@@ -132,17 +132,17 @@ INSTANTIATE_TEST_SUITE_P(
     Languages, StatusLineSession,
     ::testing::Values(
         Words{"ENU", 2, "Searching… 0 cards", "Searching… 2 cards", "Search ended: 2 cards found",
-              "Reading 10.77.0.2…", "Read 10.77.0.2", "Write sent to 10.77.0.2, waiting 5 s",
+              "Reading 10.77.0.2…", "Read 10.77.0.2", "Write sent to 10.77.0.2; waiting 5 s before the confirming read…",
               "Confirming (read 1 of 3)…", "Confirming (read 3 of 3)…", "Confirmed",
               "Not confirmed: Server Port differs", "No answer from 10.77.0.2",
               "Not confirmed: no answer from 10.77.0.2", "Search ended: no card answered"},
         Words{"CHS", 0, "正在搜索… 0 个设备", "正在搜索… 2 个设备", "搜索结束：找到 2 个设备",
-              "正在读取 10.77.0.2…", "已读取 10.77.0.2", "已向 10.77.0.2 发送写入，等待 5 秒",
+              "正在读取 10.77.0.2…", "已读取 10.77.0.2", "已向 10.77.0.2 发送写入；5 秒后读取确认…",
               "正在确认（第 1 次读取，共 3 次）…", "正在确认（第 3 次读取，共 3 次）…", "已确认",
               "未确认：服务器端口 不一致", "10.77.0.2 没有应答", "未确认：10.77.0.2 没有应答",
               "搜索结束：没有设备应答"},
         Words{"CHT", 1, "正在搜索… 0 個設備", "正在搜索… 2 個設備", "搜索結束：找到 2 個設備",
-              "正在讀取 10.77.0.2…", "已讀取 10.77.0.2", "已向 10.77.0.2 發送寫入，等待 5 秒",
+              "正在讀取 10.77.0.2…", "已讀取 10.77.0.2", "已向 10.77.0.2 發送寫入；5 秒後讀取確認…",
               "正在確認（第 1 次讀取，共 3 次）…", "正在確認（第 3 次讀取，共 3 次）…", "已確認",
               "未確認：服務器端口 不一致", "10.77.0.2 沒有應答", "未確認：10.77.0.2 沒有應答",
               "搜索結束：沒有設備應答"}),
@@ -173,6 +173,61 @@ TEST(StatusLine, StandsUnderThePanelAndTheListAndALanguageChangeWordsItAgain) {
   EXPECT_EQ(line->toolTip(), Status(form));
   form.menus().menu_sub_simplechn->trigger();
   EXPECT_EQ(Status(form), Utf8("10.77.0.2 没有应答"));
+}
+
+TEST(StatusLine, CountsTheWaitOfAWriteDownEachSecondUntilTheConfirmingRead) {
+  FormHarness harness;
+  harness.WriteSettings("[LgType]\nLgType=2\n");
+  harness.cards.cards().push_back(testsupport::DefaultCard(kCardIp, kCardMac, 53));
+  MessageCatcher messages;
+  TForm1& form = harness.Start();
+  form.devices().model->appendRow({"1", "LED", "02:4C:43:00:00:01", "10.77.0.2"});
+  form.devices().lvModList->selectRow(0);
+  DoubleClickList(form);
+  harness.cards.Deliver();
+  ClickSubmit(form);
+  link::CardConversation& conversation = form.conversation();
+  ASSERT_TRUE(conversation.tDelay()->isActive());
+  conversation.tDelay()->stop();
+  const auto waiting = [](int seconds) {
+    return QStringLiteral("Write sent to 10.77.0.2; waiting %1 s before the confirming read…")
+        .arg(seconds);
+  };
+  EXPECT_EQ(Status(form), waiting(5));
+  EXPECT_TRUE(form.tWaitCountdown()->isActive());
+  EXPECT_EQ(form.tWaitCountdown()->interval(), 1000);
+  form.tWaitCountdownTimer();
+  EXPECT_EQ(Status(form), waiting(4));
+  // A change of language words the seconds left again.
+  form.menus().menu_sub_simplechn->trigger();
+  EXPECT_EQ(Status(form), Utf8("已向 10.77.0.2 发送写入；4 秒后读取确认…"));
+  form.menus().menu_sub_english->trigger();
+  EXPECT_EQ(Status(form), waiting(4));
+  for (int tick = 0; tick < 3; ++tick) form.tWaitCountdownTimer();
+  EXPECT_EQ(Status(form), waiting(1));
+  form.tWaitCountdownTimer();
+  EXPECT_EQ(Status(form), waiting(1)) << "the last second stays until the read goes out";
+  EXPECT_FALSE(form.tWaitCountdown()->isActive());
+
+  conversation.tDelayTimer();
+  EXPECT_EQ(Status(form), QStringLiteral("Confirming (read 1 of 3)…"));
+  EXPECT_FALSE(form.tWaitCountdown()->isActive());
+
+  // A write that carries the domain waits ten seconds; the next status stops the count.
+  harness.cards.Deliver();
+  conversation.tMody()->stop();
+  form.panel().rBtnServerDomain->setChecked(true);
+  for (QLineEdit* octet : form.panel().edtDNS) octet->setText(QStringLiteral("8"));
+  ClickSubmit(form);
+  EXPECT_EQ(Status(form), waiting(10));
+  form.tWaitCountdownTimer();
+  EXPECT_EQ(Status(form), waiting(9));
+  // The menus stay usable while a write waits.
+  TForm3* window = BeginMenuSearch(form);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(form.tWaitCountdown()->isActive());
+  EXPECT_EQ(Status(form), QStringLiteral("Searching… 0 cards"));
+  StopSearch(window);
 }
 
 }  // namespace

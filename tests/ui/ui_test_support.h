@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -33,6 +34,9 @@
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/search_window.h"
+
+// Failures show texts as the operator reads them, not as UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace ledcard::ui::testing {
 
@@ -93,9 +97,12 @@ inline void ClickList(TForm1& form) {
   QTableView* list = form.devices().lvModList;
   Q_EMIT list->clicked(list->currentIndex());
 }
+// A double click is reported as doubleClicked, then as activated (the view's opening of a row,
+// which Enter reports alone).
 inline void DoubleClickList(TForm1& form) {
   QTableView* list = form.devices().lvModList;
   Q_EMIT list->doubleClicked(list->currentIndex());
+  Q_EMIT list->activated(list->currentIndex());
 }
 inline void ClickSubmit(TForm1& form) { form.devices().btSend->click(); }
 
@@ -173,6 +180,8 @@ class FormHarness {
     const double factor = scale;
     environment.scaleFactor = [factor] { return factor; };
     environment.addressChoiceFallbackMs = addressChoiceFallbackMs;
+    const QRect area = screenArea;
+    environment.screenArea = [area] { return area; };
     return environment;
   }
 
@@ -224,6 +233,8 @@ class FormHarness {
 
   std::string locale = "ENU";
   double scale = 1.0;
+  // A screen with room for the window at every scale, unless a test gives a smaller one.
+  QRect screenArea{0, 0, 3840, 2160};
   QString hostAddress = QStringLiteral("192.168.7.20");
   int addressChoiceFallbackMs = MainWindowEnvironment{}.addressChoiceFallbackMs;
   app::SettingsWriter writer;
@@ -236,6 +247,43 @@ class FormHarness {
   QString settingsPath_;
   std::unique_ptr<TForm1> form_;
 };
+
+// After a write was sent: the wait ends, and the three confirming reads tick through to the
+// verdict, each answered by what the in-process cards then hold.
+inline void ConfirmToTheVerdict(FormHarness& harness) {
+  link::CardConversation& conversation = harness.conversation;
+  conversation.tDelay()->stop();
+  conversation.tDelayTimer();
+  conversation.tMody()->stop();
+  for (int tick = 0; tick < 3; ++tick) {
+    harness.cards.Deliver();
+    conversation.tModyTimer();
+  }
+}
+
+// Two cards (10.77.0.2 and .3, firmware 53) searched and listed, both chosen and written at
+// once: the write to several cards runs when this returns (its first card being read).
+inline void StartWritingTwoCards(FormHarness& harness) {
+  for (int card = 0; card < 2; ++card) {
+    harness.cards.cards().push_back(testsupport::DefaultCard(
+        {10, 77, 0, static_cast<std::uint8_t>(2 + card)},
+        {0x02, 0x4C, 0x43, 0, 0, static_cast<std::uint8_t>(1 + card)}, 53));
+  }
+  TForm1& form = harness.form();
+  TForm3* window = BeginMenuSearch(form);
+  ASSERT_NE(window, nullptr);
+  form.conversation().tSendSpanTimer();
+  harness.cards.Deliver();
+  StopSearch(window);
+  harness.cards.Deliver();
+  QTableView* list = form.devices().lvModList;
+  list->selectionModel()->select(
+      QItemSelection(list->model()->index(0, 0), list->model()->index(1, 0)),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  const QuestionHandler previous = SetQuestionHandler([](QWidget*, const QString&) { return true; });
+  ClickSubmit(form);
+  SetQuestionHandler(previous);
+}
 
 // Looks a control up by its design name, failing the test when it is missing.
 template <class T>

@@ -82,7 +82,24 @@ class ProfileFile {
 // Reading a profile integer by the rules above; exposed for tests.
 int ParseProfileInteger(std::string_view text, int defaultValue);
 
-// The seven settings of the tool.
+// The main window as the operator left it, kept in a section of this program's own,
+// [LedcardWindow], after the tool's sections: Left, Top (screen pixels of the frame's top left
+// corner), Width, Height (designed pixels: at 96 dpi, the DNS group hidden), Maximized, and
+// ColumnWidths, the device list's four columns in designed pixels ("60,100,150,120").
+struct WindowPlacement {
+  bool saved = false;  // the file holds a size (Width and Height above 0)
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool maximized = false;
+  std::vector<int> columnWidths;  // four, or none when the file holds no usable four
+  bool operator==(const WindowPlacement&) const = default;
+};
+
+inline constexpr std::string_view kWindowPlacementSection = "LedcardWindow";
+
+// The seven settings of the tool, and the window's placement.
 struct Settings {
   int LgType = 0;
   std::string DeviceType;
@@ -91,14 +108,16 @@ struct Settings {
   int SearchTimes = 60;
   bool IsShowMulNetCard = true;
   std::string ServerIP;  // the LocalIP to bind
+  WindowPlacement placement;
   bool operator==(const Settings&) const = default;
 };
 
 // Reads LgType, DeviceType, CardColor, SearchTimes, ServerIP (default: currentLocalIp),
-// IsShowMulNetCard, DHCP.
+// IsShowMulNetCard, DHCP, and the window's placement.
 Settings LoadSettings(const ProfileFile& file, std::string_view currentLocalIp);
 // Writes LgType, DeviceType, CardColor, DHCP, SearchTimes, IsShowMulNetCard, ServerIP in this
-// order, each as its own update; stops at the first failure and returns it.
+// order, each as its own update, then the window's placement when it is saved; stops at the
+// first failure and returns it.
 Status SaveSettings(ProfileFile& file, const Settings& settings);
 
 // The settings of the file at `path`: the defaults for what it lacks, and all of them for a

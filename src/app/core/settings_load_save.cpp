@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/core/settings_errors.h"
 #include "app/core/settings_file.h"
@@ -11,6 +14,59 @@ constexpr std::string_view kParams = "Params";
 constexpr std::string_view kIsShowMulNetCard = "IsShowMulNetCard";
 constexpr std::string_view kServerIP = "ServerIP";
 
+constexpr int kColumns = 4;
+constexpr int kLargestColumn = 10000;
+
+std::vector<int> ColumnWidths(const std::string& text) {
+  std::vector<int> widths;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    std::string_view item = std::string_view(text).substr(start, comma - start);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    const int width = ParseProfileInteger(item, 0);
+    if (width <= 0 || width > kLargestColumn) return {};
+    widths.push_back(width);
+    start = comma + 1;
+  }
+  return widths.size() == kColumns ? widths : std::vector<int>{};
+}
+
+std::string ColumnWidthsText(const std::vector<int>& widths) {
+  std::string text;
+  for (int width : widths) text += (text.empty() ? "" : ",") + std::to_string(width);
+  return text;
+}
+
+WindowPlacement LoadPlacement(const ProfileFile& file) {
+  const std::string_view section = kWindowPlacementSection;
+  WindowPlacement placement;
+  placement.width = file.ReadInteger(section, "Width", 0);
+  placement.height = file.ReadInteger(section, "Height", 0);
+  placement.saved = placement.width > 0 && placement.height > 0;
+  if (!placement.saved) placement.width = placement.height = 0;
+  placement.left = file.ReadInteger(section, "Left", 0);
+  placement.top = file.ReadInteger(section, "Top", 0);
+  placement.maximized = file.ReadBool(section, "Maximized", false);
+  placement.columnWidths = ColumnWidths(file.ReadString(section, "ColumnWidths").value_or(""));
+  return placement;
+}
+
+Status SavePlacement(ProfileFile& file, const WindowPlacement& placement) {
+  const std::string_view section = kWindowPlacementSection;
+  const std::pair<std::string_view, int> numbers[] = {{"Left", placement.left},
+                                                      {"Top", placement.top},
+                                                      {"Width", placement.width},
+                                                      {"Height", placement.height}};
+  for (const auto& [key, value] : numbers) {
+    if (Status s = file.WriteInteger(section, key, value); !s) return s;
+  }
+  if (Status s = file.WriteBool(section, "Maximized", placement.maximized); !s) return s;
+  if (placement.columnWidths.size() != kColumns) return Status::Done();
+  return file.WriteString(section, "ColumnWidths", ColumnWidthsText(placement.columnWidths));
+}
+
 }  // namespace
 
 Settings LoadSettings(const ProfileFile& file, std::string_view currentLocalIp) {
@@ -22,6 +78,7 @@ Settings LoadSettings(const ProfileFile& file, std::string_view currentLocalIp) 
   settings.ServerIP = file.ReadString(kServerIP, "ServerIP").value_or(std::string(currentLocalIp));
   settings.IsShowMulNetCard = file.ReadBool(kIsShowMulNetCard, "IsShowMulNetCard", true);
   settings.DHCP = file.ReadInteger(kParams, "DHCP", 0);
+  settings.placement = LoadPlacement(file);
   return settings;
 }
 
@@ -37,7 +94,10 @@ Status SaveSettings(ProfileFile& file, const Settings& settings) {
       !s) {
     return s;
   }
-  return file.WriteString(kServerIP, "ServerIP", settings.ServerIP);
+  if (Status s = file.WriteString(kServerIP, "ServerIP", settings.ServerIP); !s) return s;
+  // The window's own section comes after the tool's, and only once a window has been placed.
+  if (!settings.placement.saved) return Status::Done();
+  return SavePlacement(file, settings.placement);
 }
 
 Settings LoadSettingsFile(const std::filesystem::path& path, std::string_view currentLocalIp,

@@ -16,6 +16,9 @@ constexpr std::array kOwnRows{
     OwnTextRow{"item_status_read", "已读取 %1", "已讀取 %1", "Read %1"},
     OwnTextRow{"item_status_no_answer", "%1 没有应答", "%1 沒有應答", "No answer from %1"},
     OwnTextRow{"item_status_write_sent", "已向 %1 发送写入，等待 %2 秒", "已向 %1 發送寫入，等待 %2 秒", "Write sent to %1, waiting %2 s"},
+    // A write to one card: the wait before its first confirming read, counted down.
+    OwnTextRow{"item_status_write_waiting", "已向 %1 发送写入；%2 秒后读取确认…", "已向 %1 發送寫入；%2 秒後讀取確認…",
+               "Write sent to %1; waiting %2 s before the confirming read…"},
     OwnTextRow{"item_status_confirming", "正在确认（第 %1 次读取，共 %2 次）…", "正在確認（第 %1 次讀取，共 %2 次）…", "Confirming (read %1 of %2)…"},
     OwnTextRow{"item_status_confirmed", "已确认", "已確認", "Confirmed"},
     // One field that differs, then several (their captions joined by item_list_separator).
@@ -45,6 +48,10 @@ constexpr std::array kOwnRows{
     OwnTextRow{"menu_sub_network_log", "网络日志…(&L)", "網絡日誌…(&L)", "Network log…(&L)"},
     OwnTextRow{"item_network_log", "网络日志", "網絡日誌", "Network log"},
     OwnTextRow{"btn_copy", "复制", "複製", "Copy"},
+    // The device list's pop-up menu: the chosen rows to the clipboard.
+    OwnTextRow{"menu_sub_copy_row", "复制行(&C)", "複製行(&C)", "Copy row(&C)"},
+    OwnTextRow{"menu_sub_copy_mac", "复制MAC地址(&M)", "複製MAC地址(&M)", "Copy MAC address(&M)"},
+    OwnTextRow{"menu_sub_copy_ip", "复制IP地址(&I)", "複製IP地址(&I)", "Copy IP address(&I)"},
     OwnTextRow{"btn_clear", "清空", "清空", "Clear"},
 
     // Writing the panel to several cards: the question, the status column, the summary.
@@ -142,6 +149,8 @@ constexpr std::array kOwnRows{
     OwnTextRow{"item_written_not_reported", "写入 %1，未报告", "寫入 %1，未報告", "written %1, not reported"},
     // One line of a verdict's list: %1 the field's caption, %2 what was written and reported.
     OwnTextRow{"item_field_detail", "%1：%2", "%1：%2", "%1: %2"},
+    // A coded choice whose byte the card reported is none of the box's entries.
+    OwnTextRow{"item_value_not_listed", "不在选项中", "不在選項中", "none of the entries"},
     OwnTextRow{"item_reason_dhcp", "设备现在通过DHCP获取地址：请重新搜索以找到它", "設備現在通過DHCP獲取地址：請重新搜索以找到它",
                "the card now takes its address by DHCP: search again to find it"},
     OwnTextRow{"item_reason_other_subnet", "新地址 %1 不在本网卡的网段 %2 上：请选择其他网卡或按IP地址搜索",
@@ -153,6 +162,17 @@ constexpr std::array kOwnRows{
     OwnTextRow{"item_ip_config_mode", "配置方式", "設定方式", "Configuration Mode"},
     OwnTextRow{"item_dns_mode", "DNS方式", "DNS方式", "DNS Mode"},
     OwnTextRow{"item_server_choice", "服务器IP或域名", "服務器IP或域名", "Server IP or Domain"},
+
+    // What a screen reader says of a field that is one of several edits (%1 the caption), and
+    // the tooltips that give a field's range (%1 the caption).
+    OwnTextRow{"item_octet", "%1，第 %2 段（共 4 段）", "%1，第 %2 段（共 4 段）", "%1, part %2 of 4"},
+    OwnTextRow{"item_internal_code_hex", "%1（十六进制）", "%1（十六進制）", "%1 (hexadecimal)"},
+    OwnTextRow{"item_internal_code_dec", "%1（十进制）", "%1（十進制）", "%1 (decimal)"},
+    OwnTextRow{"item_tip_range", "%1：%2 到 %3", "%1：%2 到 %3", "%1: %2 to %3"},
+    OwnTextRow{"item_tip_domain", "%1：最多 %2 个ASCII字符", "%1：最多 %2 個ASCII字符",
+               "%1: at most %2 ASCII characters"},
+    OwnTextRow{"item_tip_identity", "%1：设备报告的值，不会写入设备", "%1：設備報告的值，不會寫入設備",
+               "%1: as the card reports it; never written to the card"},
 };
 
 }  // namespace
