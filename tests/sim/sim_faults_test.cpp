@@ -197,12 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
     Options, SimTiming,
     ::testing::Values(
         TimingCase{"Delay", 15, {QStringLiteral("--delay"), QStringLiteral("150")}, 1, 150},
+        // Three gaps of 60 ms, less the 2 ms a late send may catch up by once.
         TimingCase{"Pace",
                    16,
                    {QStringLiteral("--cards"), QStringLiteral("4"), QStringLiteral("--pace-us"),
                     QStringLiteral("60000")},
                    4,
-                   180}),
+                   178}),
     [](const ::testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
 
 // The tool's socket, with the address each datagram came from.

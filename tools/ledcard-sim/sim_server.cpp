@@ -283,9 +283,8 @@ void SimServer::HandleDatagram(QUdpSocket* socket, const QNetworkDatagram& datag
     outgoing.to = broadcast ? kLimitedBroadcast : sender;
     outgoing.port = senderPort;
     outgoing.via = SocketForCard(reply.card, socket);
-    if (outgoing.via->localAddress() == QHostAddress(QHostAddress::AnyIPv4)) {
-      outgoing.from = HostAddress(cards_[reply.card].Values.CardIP);
-    }
+    // Also from a socket of the card's own address: Wine binds such a socket to every address.
+    outgoing.from = HostAddress(cards_[reply.card].Values.CardIP);
     outgoing.dueNs = dueNs;
     outgoing.card = reply.card;
     queue_.push_back(std::move(outgoing));
@@ -330,14 +329,14 @@ qint64 SimServer::Transmit(Outgoing& outgoing) {
   if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS) {
     return outgoing.via->writeDatagram(outgoing.datagram, outgoing.to, outgoing.port);
   }
-  // The card's address is none of this host's: the system picks the source.
+  // The card's address is none of this host's (a write moved it where the host has no address):
+  // the system picks the source.
   if (!senderFallbackTold_) {
     senderFallbackTold_ = true;
-    Log(QStringLiteral("note: replies cannot leave from the cards' own addresses (%1); they "
-                       "leave from the address the system picks")
-            .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    Log(QStringLiteral("note: a reply cannot leave from its card's own address %1 (%2); it "
+                       "leaves from the address the system picks")
+            .arg(outgoing.from.toString(), QString::fromLocal8Bit(std::strerror(errno))));
   }
-  outgoing.from = QHostAddress();
   return outgoing.via->writeDatagram(outgoing.datagram, outgoing.to, outgoing.port);
 }
 

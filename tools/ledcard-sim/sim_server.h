@@ -57,8 +57,9 @@ class SimServer : public QObject {
     QHostAddress to;
     quint16 port = 0;
     QUdpSocket* via = nullptr;
-    // The card's own address, when `via` listens on every address: a card answers from its
-    // own IP, and a tool takes a reply only from the address of the card it names.
+    // The card's own address: a card answers from its own IP, and a tool takes a reply only
+    // from the address of the card it names; a socket bound to every address would leave it
+    // to the system.
     QHostAddress from;
     qint64 dueNs = 0;
     std::size_t card = 0;
