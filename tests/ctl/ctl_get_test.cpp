@@ -108,7 +108,6 @@ TEST(CtlGet, TextNamesEachChoiceBesideItsIndexInAlignedLines) {
       {"NetSpeed", "0 (Enforce 10M (Ecommendation))"},
       {"DisplayConversion", "0 (No Conversion (Default))"},
       {"Rs485Address", "0 (address 1)"},
-      {"CardIP", "127.201.12.2"},
       {"IpConfigMode", "0 (Handle Set)"},
       {"DnsManual", "true (DNS Handle Set)"},
       {"ServerByDomain", "false (Service IP)"},
@@ -116,6 +115,11 @@ TEST(CtlGet, TextNamesEachChoiceBesideItsIndexInAlignedLines) {
       {"InternalCode", "4c-43-53-49-4d-00-00-01 (decimal 76-67-83-73-77-0-0-1)"},
   };
   const qsizetype valueColumn = lines[0].indexOf(QStringLiteral("64"));
+  const auto cardIp = std::find_if(lines.begin(), lines.end(), [](const QString& l) {
+    return l.startsWith(QStringLiteral("CardIP:"));
+  });
+  ASSERT_NE(cardIp, lines.end()) << run.out.toStdString();
+  EXPECT_EQ(cardIp->mid(valueColumn), block.card);
   for (const auto& want : expected) {
     SCOPED_TRACE(want.field);
     const QString prefix = QLatin1String(want.field) + QLatin1Char(':');
@@ -134,7 +138,7 @@ TEST(CtlGet, SilentCardExitsOneAndSaysSo) {
                                         QStringLiteral("get"), QStringLiteral("--ip"), block.card});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-  EXPECT_TRUE(run.err.contains(QStringLiteral("127.201.13.2: no parameter reply within 150 ms")))
+  EXPECT_TRUE(run.err.contains(block.card + QStringLiteral(": no parameter reply within 150 ms")))
       << run.err.toStdString();
 }
 

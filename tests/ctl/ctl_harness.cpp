@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include "support/wine.h"
+
 namespace ledcard::ctl::testing {
 
 namespace {
@@ -18,10 +20,13 @@ QString TextOf(const QByteArray& printed) {
 
 }  // namespace
 
+// Under Wine every loopback datagram leaves from 127.0.0.1, whatever address its socket was
+// bound to; the client takes a reply only from its card's address, so the card is emulated
+// there (Wine's tests take turns on the ports anyway).
 Block::Block(int number)
     : prefix(QStringLiteral("127.201.%1.").arg(number)),
       local(prefix + QLatin1Char('1')),
-      card(prefix + QLatin1Char('2')) {}
+      card(testsupport::UnderWine() ? QStringLiteral("127.0.0.1") : prefix + QLatin1Char('2')) {}
 
 QStringList Block::clientOptions() const {
   return {QStringLiteral("--local"), local, QStringLiteral("--target"), card};

@@ -16,7 +16,7 @@ struct Block {
   explicit Block(int number);
   QString prefix;  // "127.201.N."
   QString local;   // 127.201.N.1
-  QString card;    // 127.201.N.2
+  QString card;    // 127.201.N.2 (127.0.0.1 under Wine)
   QString at(int host) const { return prefix + QString::number(host); }
   // --local and --target of this block, for every client call.
   QStringList clientOptions() const;

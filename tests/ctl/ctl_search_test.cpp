@@ -149,7 +149,7 @@ TEST(CtlSearch, VerboseShowsEachDatagramInHexWithItsDecoding) {
                             QStringList{QStringLiteral("-v"), QStringLiteral("search"),
                                         QStringLiteral("--seconds"), QStringLiteral("0.3")});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_TRUE(run.err.contains(QStringLiteral("-> 127.201.4.2:8800"))) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("-> %1:8800").arg(block.card))) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(QStringLiteral("A1 15 02 | 00 00 | FF"))) << run.err.toStdString();
   // The card's reply, frame by frame: its MAC frame among them.
   EXPECT_TRUE(run.err.contains(QStringLiteral("A1 04 06 | 02 4C 43 00 00 01 | FF")))

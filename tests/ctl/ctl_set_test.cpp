@@ -46,7 +46,7 @@ TEST(CtlSet, PairsAreWrittenAndConfirmed) {
       block, card + QStringList{QStringLiteral("PixelWidth=320"), QStringLiteral("ServerPort=9000"),
                                 QStringLiteral("BaudRate=4")}));
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(run.outLines(), QStringList{QStringLiteral("127.201.20.2: confirmed")});
+  EXPECT_EQ(run.outLines(), QStringList{block.card + QStringLiteral(": confirmed")});
 
   const QJsonObject after = GetJson(block, card);
   EXPECT_EQ(after.value(QStringLiteral("PixelWidth")).toInt(), 320);
@@ -86,7 +86,7 @@ TEST(CtlSet, BackupTakenWithGetRestoresAsItIs) {
 
   const CtlRun restore = RunCtl(Set(block, card + QStringList{QStringLiteral("--file"), path}));
   EXPECT_EQ(restore.exitCode, 0) << restore.err.toStdString();
-  EXPECT_EQ(restore.outLines(), QStringList{QStringLiteral("127.201.21.2: confirmed")});
+  EXPECT_EQ(restore.outLines(), QStringList{block.card + QStringLiteral(": confirmed")});
   // The server is given by IP again, so the card keeps the domain it last stored; every
   // other field is back.
   QJsonObject restored = GetJson(block, card);
@@ -190,8 +190,8 @@ TEST(CtlSet, CardThatIgnoresTheWriteIsNotConfirmedAndTheDifferencesAreListed) {
   EXPECT_EQ(run.exitCode, 1);
   // Every field the write carried is compared, the panel's width too.
   EXPECT_EQ(run.outLines(),
-            (QStringList{QStringLiteral(
-                             "127.201.27.2: not confirmed: PixelWidth, Gateway, ServerPort differ"),
+            (QStringList{block.card + QStringLiteral(
+                                          ": not confirmed: PixelWidth, Gateway, ServerPort differ"),
                          QStringLiteral("  PixelWidth: written 100, card reports 64"),
                          QStringLiteral("  Gateway: written 127.0.0.9, card reports 127.0.0.1"),
                          QStringLiteral("  ServerPort: written 7002, card reports 5005")}));
@@ -209,7 +209,7 @@ TEST(CtlSet, CardSilentAfterTheWriteIsNotConfirmed) {
   EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
   EXPECT_EQ(
       run.outLines(),
-      QStringList{QStringLiteral("127.201.28.2: not confirmed: no reply to the confirming reads")});
+      QStringList{block.card + QStringLiteral(": not confirmed: no reply to the confirming reads")});
 }
 
 TEST(CtlSet, SeveralCardsAreWrittenAtOnceAndOneFailingSetsTheStatus) {
@@ -277,6 +277,7 @@ TEST(CtlSet, MacAddressedWriteNamesTheCardByTheMacItReported) {
 }
 
 TEST(CtlSet, ChangedCardIpIsConfirmedAtTheNewAddress) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineSendsFromOneAddress;
   // The confirming read must go to the new address, so this test sends to the cards' own
   // addresses instead of one --target: every one of them is a loopback address of the block.
   // The emulator gives a card that moves a socket at its new address, on a port of its own.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every shell block of README.md and docs/*.md as written, in the order written, each
 # document in a scratch folder of its own whose build/release/bin is the folder of the programs
-# under test (scripts/, bench/ and build/bench lead to the tree), inside a network namespace of its own (its
+# under test (scripts/, bench/, contrib/ and build/bench lead to the tree), inside a network namespace of its own (its
 # loopback, and a veth pair so that `ledcardctl adapters` has one to list), so that the
 # examples' fixed loopback addresses and ports meet no other test and no packet leaves the
 # machine. Needs root for the namespace; exits 77 (skipped) without it.
@@ -89,7 +89,13 @@ run_document() {
   ln -s "$source_dir/build/bench" "$scratch/build/bench"   # what scripts/bench.sh builds
   ln -s "$source_dir/scripts" "$scratch/scripts"
   ln -s "$source_dir/bench" "$scratch/bench"
+  ln -s "$source_dir/contrib" "$scratch/contrib"
   cd "$scratch"
+  # What a block keeps in its user's folder (Ansible's collections, the window's settings) stays
+  # in the scratch folder.
+  mkdir -p "$scratch/home"
+  export HOME=$scratch/home
+  unset XDG_CONFIG_HOME
 
   # The blocks, one file each: blocks/N.sh, with its heading (N.section), its line in the
   # document (N.line) and, when it is marked, why it is not run (N.skip).

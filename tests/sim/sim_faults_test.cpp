@@ -246,6 +246,7 @@ class SendersSeen {
 // A forger on the link answers the tool that wrote, in the card's name, with the values
 // written, while the card keeps its own: only the sender's address tells them apart.
 TEST(SimFaults, ForgeFromAnswersTheWriterInTheCardsNameFromElsewhere) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineSendsFromOneAddress;
   const quint16 port = kFirstPort + 49;
   const QString forger = QStringLiteral("127.0.31.66");
   SimProcess sim;

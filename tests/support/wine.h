@@ -22,4 +22,10 @@ inline constexpr const char* kWineBindsEveryAddress =
     "loopback addresses on one port are not separate hosts, and an address of no interface "
     "binds";
 
+// Wine sends every loopback datagram from 127.0.0.1, whatever address its socket was bound to
+// or a send named; a tool takes a card's reply only from the card's own address.
+inline constexpr const char* kWineSendsFromOneAddress =
+    "under Wine every loopback datagram leaves from 127.0.0.1, whatever its socket is bound to: "
+    "a card at another address (a forger's, a card moved by a write) cannot answer from there";
+
 }  // namespace ledcard::testsupport
