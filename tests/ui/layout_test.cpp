@@ -19,6 +19,7 @@
 #include "ui/drop_down_list.h"
 #include "ui/radio_group.h"
 #include "ui/search_window.h"
+#include "support/wine.h"
 #include "ui_test_support.h"
 
 namespace ledcard::ui::testing {
@@ -106,6 +107,10 @@ std::vector<Cut> CutTexts(TForm1& form) {
 }
 
 TEST(Layout, NoTextOfThePanelIsCutInAnyLanguageAtAnyScale) {
+  if (testsupport::UnderWine()) {
+    GTEST_SKIP() << "under Wine the offscreen platform finds no font: every character is an "
+                    "empty box of one width, so no text is measured as a font draws it";
+  }
   for (const double scale : kScales) {
     FormHarness harness;
     harness.scale = scale;

@@ -21,12 +21,14 @@ namespace {
 constexpr int kWindowWaitMs = 30000;
 // The English title, followed by the version.
 const std::wstring kEnglishTitle = L"Display control card parameter configuration V3.70";
-// Message boxes carry the program's name.
+// The second copy's message, shown before any window exists, carries the program's name; the
+// window's own message boxes carry its caption and stand over it (they have an owner).
 const std::wstring kMessageTitle = L"ledcard";
 
 struct TopWindow {
   HWND handle = nullptr;
   std::wstring title;
+  bool owned = false;  // a dialog standing over another window of the program
 };
 
 std::vector<TopWindow> VisibleWindowsOf(qint64 processId) {
@@ -42,7 +44,7 @@ std::vector<TopWindow> VisibleWindowsOf(qint64 processId) {
         if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
         wchar_t title[256] = {};
         GetWindowTextW(window, title, 256);
-        search->found.push_back({window, title});
+        search->found.push_back({window, title, GetWindow(window, GW_OWNER) != nullptr});
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
@@ -71,8 +73,8 @@ std::optional<TopWindow> WaitForMainWindow(const QProcess& process) {
   [[maybe_unused]] const bool came = QTest::qWaitFor(
       [&] {
         for (const TopWindow& window : VisibleWindowsOf(process.processId())) {
-          if (window.title == kEnglishTitle) found = window;
-          if (window.title == kMessageTitle &&
+          if (window.title == kEnglishTitle && !window.owned) found = window;
+          if ((window.title == kMessageTitle || window.owned) &&
               std::find(closed.begin(), closed.end(), window.handle) == closed.end()) {
             PostMessageW(window.handle, WM_CLOSE, 0, 0);
             closed.push_back(window.handle);
@@ -113,7 +115,7 @@ TEST(ProgramOnWindows, ShowsItsWindowRefusesASecondCopyAndSavesBesideTheExe) {
   const std::optional<TopWindow> refusal = WaitForWindow(second, kMessageTitle);
   ASSERT_TRUE(refusal.has_value()) << "the second copy shows no message";
   for (const TopWindow& other : VisibleWindowsOf(second.processId())) {
-    EXPECT_NE(other.title, kEnglishTitle) << "the second copy shows a main window";
+    EXPECT_FALSE(other.title == kEnglishTitle && !other.owned) << "the second copy shows a main window";
   }
   PostMessageW(refusal->handle, WM_CLOSE, 0, 0);
   ASSERT_TRUE(second.waitForFinished(kWindowWaitMs));

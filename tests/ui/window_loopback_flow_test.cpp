@@ -154,13 +154,17 @@ class WindowWrite : public ::testing::TestWithParam<std::tuple<int, WriteCase>> 
 
 TEST_P(WindowWrite, EndsWithTheVerdictTheCardEarns) {
   const auto& [block, c] = GetParam();
+  // Under Wine every loopback datagram leaves from 127.0.0.1, and the window takes a card's
+  // reply only from the card's address: the card is emulated there.
+  const QString cardAddress =
+      testsupport::UnderWine() ? QStringLiteral("127.0.0.1") : Block(block, 2);
   Emulator card;
-  QStringList arguments = {QStringLiteral("--bind"), Block(block, 2), QStringLiteral("--firmware"),
+  QStringList arguments = {QStringLiteral("--bind"), cardAddress, QStringLiteral("--firmware"),
                            QString::number(c.version), QStringLiteral("-v")};
   ASSERT_TRUE(card.Start(arguments + c.faults)) << card.Output().toStdString();
   ToolWindows tool(kEnglishSettings, FixedNetwork(Block(block, 1)));
   ASSERT_TRUE(tool.ShowAndBind());
-  TForm3* window = tool.SearchByAddress(Fields(Block(block, 2)));
+  TForm3* window = tool.SearchByAddress(Fields(cardAddress));
   ASSERT_NE(window, nullptr);
   tool.conversation->tSendSpanTimer();
   ASSERT_TRUE(tool.WaitForDiscoveryReplies(1)) << card.Output().toStdString();
