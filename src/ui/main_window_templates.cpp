@@ -63,7 +63,7 @@ void TForm1::menu_sub_save_parametersClick() {
                            FromUtf8(protocol::kInternalCodeHexPrefix))},
   };
   for (const auto& [field, text] : identity) {
-    if (link::ApplyFieldText(QLatin1String(field), text, *values)) leftOut.append(QLatin1String(field));
+    if (!link::ApplyFieldText(QLatin1String(field), text, *values)) leftOut.append(QLatin1String(field));
   }
 
   const QString path = ChooseFile(this, FileChoice::Save, languages_.OwnText("menu_sub_save_parameters"),

@@ -182,13 +182,14 @@ FleetOrError LoadFleet(const QString& path) {
                   .arg(i + 1)
                   .arg(QString::fromStdString(card.Model))};
     }
-    if (auto error =
-            link::ApplyJson(entry.value(QStringLiteral("Parameters")).toObject(), card.Values)) {
+    if (const Status applied =
+            link::ApplyJson(entry.value(QStringLiteral("Parameters")).toObject(), card.Values);
+        !applied) {
       return {{},
               QStringLiteral("the state file %1, card %2: %3")
                   .arg(path)
                   .arg(i + 1)
-                  .arg(QString::fromStdString(error->message))};
+                  .arg(QString::fromStdString(applied.error().message))};
     }
     fleet.cards.push_back(std::move(card));
   }

@@ -30,12 +30,12 @@ Error Refusal(ErrorKind kind, const QString& field, const QString& message) {
   return Error{kind, field.toStdString(), message.toStdString()};
 }
 
-std::optional<Error> ApplyEdits(const BlockEdits& edits, protocol::ParameterSet& values) {
-  if (auto error = link::ApplyJson(edits.fileFields, values)) return error;
+Status ApplyEdits(const BlockEdits& edits, protocol::ParameterSet& values) {
+  if (Status applied = link::ApplyJson(edits.fileFields, values); !applied) return applied;
   for (const QString& pair : edits.pairs) {
-    if (auto error = link::ApplyAssignment(pair, values)) return error;
+    if (Status applied = link::ApplyAssignment(pair, values); !applied) return applied;
   }
-  return std::nullopt;
+  return Status::Done();
 }
 
 // A card's block as JSON is about a kilobyte; a larger file is not one (and /dev/zero would
@@ -191,12 +191,11 @@ QStringList KeepCardsAddress(const protocol::ParameterReply& reply, const BlockE
 
 // A file's domain that the write would not carry is left as the card's; a pair's is refused,
 // and so is one too long for its frame.
-std::optional<Error> KeepOrRefuseDomain(const protocol::ParameterReply& reply,
-                                        const BlockEdits& edits, protocol::ParameterSet& values,
-                                        QStringList& notes) {
+Status KeepOrRefuseDomain(const protocol::ParameterReply& reply, const BlockEdits& edits,
+                          protocol::ParameterSet& values, QStringList& notes) {
   const std::string_view reported =
       reply.ServerDomain ? reply.ServerDomain->view() : std::string_view();
-  if (values.ServerByDomain || !protocol::DomainChanged(values, reported)) return std::nullopt;
+  if (values.ServerByDomain || !protocol::DomainChanged(values, reported)) return Status::Done();
   const Result<std::string_view> bytes = protocol::DomainBytesToWrite(values);
   const bool tooLong = !bytes && bytes.error().kind == ErrorKind::DomainTooLong;
   if (tooLong || edits.fieldsOfPairs().contains(QStringLiteral("ServerDomain"))) {
@@ -207,7 +206,7 @@ std::optional<Error> KeepOrRefuseDomain(const protocol::ParameterReply& reply,
   notes.append(QStringLiteral(
       "ServerDomain kept as the card reports it: a write carries the domain only with the "
       "server given by domain (ServerByDomain=true)"));
-  return std::nullopt;
+  return Status::Done();
 }
 
 }  // namespace
@@ -244,26 +243,27 @@ Parsed<BlockEdits> LoadEdits(const SetOptions& options) {
   }
   edits.pairs = options.pairs;
   protocol::ParameterSet scratch;
-  std::optional<Error> error = ApplyEdits(edits, scratch);
+  Status checked = ApplyEdits(edits, scratch);
   // What no card would hold, whatever it reports: refused before any card is asked. (A file's
   // domain may be the card's own, which is never written back: it is judged against the
   // card's reply.)
   const QSet<QString> given = edits.fieldsGiven();
-  if (!error && edits.fieldsOfPairs().contains(QStringLiteral("ServerDomain"))) {
+  if (checked && edits.fieldsOfPairs().contains(QStringLiteral("ServerDomain"))) {
     if (Result<std::string_view> domain = protocol::DomainBytesToWrite(scratch);
         !domain && domain.error().kind == ErrorKind::DomainTooLong) {
-      error = domain.error();
+      checked = domain.error();
     }
   }
-  if (!error && given.contains(QStringLiteral("DnsManual")) &&
+  if (checked && given.contains(QStringLiteral("DnsManual")) &&
       given.contains(QStringLiteral("IpConfigMode"))) {
-    error = protocol::CheckDnsHeldAsWritten(scratch);
+    checked = protocol::CheckDnsHeldAsWritten(scratch);
   }
-  if (error) {
-    const QString field = QString::fromStdString(error->field);
+  if (!checked) {
+    const Error& error = checked.error();
+    const QString field = QString::fromStdString(error.field);
     const bool fromFile = edits.fileFields.contains(field) && !edits.fieldsOfPairs().contains(field);
     const QString where = fromFile ? QStringLiteral("--file %1: ").arg(FileName(options.file)) : QString();
-    return Parsed<BlockEdits>::Fail(where + QString::fromStdString(error->message));
+    return Parsed<BlockEdits>::Fail(where + QString::fromStdString(error.message));
   }
   return {edits, {}};
 }
@@ -273,7 +273,7 @@ Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const 
   PreparedWrite prepared;
   protocol::ParameterSet& values = prepared.values;
   protocol::ApplyReply(values, reply);
-  if (auto error = ApplyEdits(edits, values)) return *error;
+  if (const Status applied = ApplyEdits(edits, values); !applied) return applied.error();
 
   std::optional<MacBytes> cardMac = reply.CardMac;
   if (!cardMac && card.by == CardSelector::By::Mac) cardMac = card.mac;
@@ -306,8 +306,10 @@ Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const 
   }
   values.CardMac = *cardMac;
 
-  if (auto error = KeepOrRefuseDomain(reply, edits, values, prepared.notes)) return *error;
-  if (auto error = protocol::ValidateForWrite(values)) return *error;
+  if (const Status domain = KeepOrRefuseDomain(reply, edits, values, prepared.notes); !domain) {
+    return domain.error();
+  }
+  if (const Status valid = protocol::ValidateForWrite(values); !valid) return valid.error();
   if (!edits.force) {
     const std::vector<protocol::AddressConcern> concerns =
         protocol::NewAddressConcerns(values, &reply);
