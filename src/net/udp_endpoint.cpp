@@ -9,9 +9,9 @@
 #include <QUdpSocket>
 #include <QVariant>
 
+#include "common/qt_bytes.h"
 #include "net/host_resolution.h"
 #include "net/net_log.h"
-#include "net/qt_bytes.h"
 #include "net/ipv4_address.h"
 #include "net/socket_options.h"
 

@@ -1,9 +1,9 @@
 // The status line as the conversation reports: the search and its count, each read and its
 // answer or silence, a write's wait, its confirming reads and its verdict. Each status is kept
 // as a way of wording it, so that a change of language words it again.
+#include "common/qt_bytes.h"
 #include "i18n/language_state.h"
 #include "net/adapter_reply_listener.h"
-#include "net/qt_bytes.h"
 #include "ui/main_window.h"
 #include "ui/status_line.h"
 #include "ui/status_texts.h"

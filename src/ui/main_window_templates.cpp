@@ -8,10 +8,10 @@
 #include <QRadioButton>
 #include <QSaveFile>
 
+#include "common/qt_bytes.h"
 #include "i18n/language_state.h"
 #include "link/parameter_json.h"
 #include "link/parameter_template.h"
-#include "net/qt_bytes.h"
 #include "ui/file_choice.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"

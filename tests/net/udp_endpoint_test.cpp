@@ -13,8 +13,8 @@
 #include <unistd.h>
 #endif
 
+#include "common/qt_bytes.h"
 #include "net/host_resolution.h"
-#include "net/qt_bytes.h"
 #include "net/udp_endpoint.h"
 #include "net_test_support.h"
 #include "support/wine.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "common/qt_bytes.h"
 #include "link/wire_log.h"
-#include "net/qt_bytes.h"
 #include "send_from_address.h"
 #include "protocol/frames.h"
 #include "socket_limit.h"
