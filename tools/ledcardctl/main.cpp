@@ -95,8 +95,9 @@ int main(int argc, char** argv) {
   const ledcard::Result<CommandLine> parsed = ParseCommandLine(arguments);
   int status = parsed ? Run(*parsed) : Refused(parsed.error()).status;
   // A script must not take lost output for success.
-  if (const auto failure = FinishStandardOutput()) {
-    PrintErrorLine(QStringLiteral("ledcardctl: cannot write standard output: ") + *failure);
+  if (const ledcard::Status finished = FinishStandardOutput(); !finished) {
+    PrintErrorLine(QStringLiteral("ledcardctl: ") +
+                   QString::fromStdString(finished.error().message));
     status = WorseExitStatus(status, kExitNotConfirmed);
   }
   return status;
