@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ParameterSet values;
   ApplyReply(values, reply);
-  if (!ValidateForWrite(values)) {
+  if (ValidateForWrite(values).ok()) {
     const ledcard::MacBytes mac{0x00, 0x0A, 0x35, 0x01, 0x02, 0x03};
     for (const bool byMac : {false, true}) {
       const auto request = BuildWriteRequest(values, byMac, mac);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read.ServerPort || *read.ServerPort != card.ServerPort) std::abort();
   // What the card stored is what the tool would have written: a block the tool accepts
   // confirms against the card's answer.
-  if (!ValidateForWrite(card) && !WriteDifferences(card, write->CarriesDomain, read).empty()) {
+  if (ValidateForWrite(card).ok() && !WriteDifferences(card, write->CarriesDomain, read).empty()) {
     std::abort();
   }
   return 0;

@@ -29,8 +29,8 @@ int RunEventLoop(ledcard::app::ProgramWindows& windows) {
                    });
 #ifdef Q_OS_UNIX
   ledcard::tools::ShutdownSignals signals;
-  if (const std::optional<QString> failure = signals.Install()) {
-    qCWarning(lcLedcardApp).noquote() << *failure;
+  if (const ledcard::Status installed = signals.Install(); !installed) {
+    qCWarning(lcLedcardApp).noquote() << QString::fromStdString(installed.error().message);
   }
   QObject::connect(&signals, &ledcard::tools::ShutdownSignals::shutdownRequested,
                    &windows.mainWindow(), [&windows](int signalNumber) {

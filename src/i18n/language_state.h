@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "common/qt_bytes.h"
 #include "i18n/core/language_tables.h"
-#include "net/qt_bytes.h"
 
 namespace ledcard::i18n {
 

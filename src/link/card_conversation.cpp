@@ -2,9 +2,9 @@
 
 #include <QMetaMethod>
 
+#include "common/qt_bytes.h"
 #include "link/link_log.h"
 #include "link/wire_log.h"
-#include "net/qt_bytes.h"
 #include "protocol/classify.h"
 #include "protocol/conversions.h"
 #include "protocol/frames.h"

@@ -1,9 +1,9 @@
 // The conversation's writes: the panel's write of the card being edited, told by the
 // conversation's own signals as a single write, and the write of many cards, which the window
 // and the client follow through fleet(). Both are runs of the one FleetWrite.
+#include "common/qt_bytes.h"
 #include "link/card_conversation.h"
 #include "link/link_log.h"
-#include "net/qt_bytes.h"
 #include "protocol/write_request.h"
 
 namespace ledcard::link {

@@ -3,8 +3,8 @@
 #include <QElapsedTimer>
 #include <memory>
 
+#include "common/qt_bytes.h"
 #include "link/fleet_write.h"
-#include "net/qt_bytes.h"
 
 namespace ledcard::link {
 

@@ -3,8 +3,8 @@
 // fleet_clock.cpp.
 #include "link/fleet_write.h"
 
+#include "common/qt_bytes.h"
 #include "link/link_log.h"
-#include "net/qt_bytes.h"
 #include "protocol/discovery.h"
 #include "protocol/write_check.h"
 #include "protocol/write_request.h"

@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -173,13 +174,13 @@ ErrorKind KindForNumber(const QJsonValue& value) {
   return value.isDouble() ? ErrorKind::OutOfRange : ErrorKind::NotANumber;
 }
 
-std::optional<Error> SetValue(ParameterSet& values, const Field& field, const QJsonValue& value) {
+Status SetValue(ParameterSet& values, const Field& field, const QJsonValue& value) {
   return std::visit(
       Overloaded{
-          [&](const IndexField& f) -> std::optional<Error> {
+          [&](const IndexField& f) -> Status {
             if (value.isNull()) {
               values.*f.member = -1;
-              return std::nullopt;
+              return Status::Done();
             }
             const auto index = IntegerIn(value, 0, f.entries - 1);
             if (!index) {
@@ -189,27 +190,27 @@ std::optional<Error> SetValue(ParameterSet& values, const Field& field, const QJ
                                 value);
             }
             values.*f.member = *index;
-            return std::nullopt;
+            return Status::Done();
           },
-          [&](const Number16Field& f) -> std::optional<Error> {
+          [&](const Number16Field& f) -> Status {
             const auto number = IntegerIn(value, 0, std::numeric_limits<std::uint16_t>::max());
             if (!number) {
               return FieldError(KindForNumber(value), field.name,
                                 QStringLiteral("an integer 0 to 65535"), value);
             }
             values.*f.member = static_cast<std::uint16_t>(*number);
-            return std::nullopt;
+            return Status::Done();
           },
-          [&](const Number8Field& f) -> std::optional<Error> {
+          [&](const Number8Field& f) -> Status {
             const auto number = IntegerIn(value, 0, std::numeric_limits<std::uint8_t>::max());
             if (!number) {
               return FieldError(KindForNumber(value), field.name,
                                 QStringLiteral("an integer 0 to 255"), value);
             }
             values.*f.member = static_cast<std::uint8_t>(*number);
-            return std::nullopt;
+            return Status::Done();
           },
-          [&](const AddressField& f) -> std::optional<Error> {
+          [&](const AddressField& f) -> Status {
             Ipv4 address{};
             if (!value.isString() || !ParseDotted(value.toString().toStdString(), address)) {
               return FieldError(
@@ -217,9 +218,9 @@ std::optional<Error> SetValue(ParameterSet& values, const Field& field, const QJ
                   QStringLiteral("a dotted address such as \"192.168.1.100\""), value);
             }
             values.*f.member = address;
-            return std::nullopt;
+            return Status::Done();
           },
-          [&](const TextField& f) -> std::optional<Error> {
+          [&](const TextField& f) -> Status {
             if (!value.isString()) {
               return FieldError(ErrorKind::Other, field.name, QStringLiteral("a text"), value);
             }
@@ -232,17 +233,17 @@ std::optional<Error> SetValue(ParameterSet& values, const Field& field, const QJ
                                 value);
             }
             values.*f.member = text;
-            return std::nullopt;
+            return Status::Done();
           },
-          [&](const FlagField& f) -> std::optional<Error> {
+          [&](const FlagField& f) -> Status {
             if (!value.isBool()) {
               return FieldError(ErrorKind::Other, field.name, QStringLiteral("true or false"),
                                 value);
             }
             values.*f.member = value.toBool();
-            return std::nullopt;
+            return Status::Done();
           },
-          [&](const MacField& f) -> std::optional<Error> {
+          [&](const MacField& f) -> Status {
             MacBytes mac{};
             if (!value.isString() || !ParseMacText(value.toString().toStdString(), mac)) {
               return FieldError(ErrorKind::Other, field.name,
@@ -250,9 +251,9 @@ std::optional<Error> SetValue(ParameterSet& values, const Field& field, const QJ
                                 value);
             }
             values.*f.member = mac;
-            return std::nullopt;
+            return Status::Done();
           },
-          [&](const InternalCodeField& f) -> std::optional<Error> {
+          [&](const InternalCodeField& f) -> Status {
             InternalCodeBytes code{};
             if (!value.isString() || !ParseInternalCode(value.toString(), code)) {
               return FieldError(ErrorKind::Other, field.name,
@@ -261,7 +262,7 @@ std::optional<Error> SetValue(ParameterSet& values, const Field& field, const QJ
                                 value);
             }
             values.*f.member = code;
-            return std::nullopt;
+            return Status::Done();
           },
       },
       field.access);
@@ -383,19 +384,18 @@ QJsonObject ReplyToJson(const protocol::ParameterReply& reply) {
   return object;
 }
 
-std::optional<Error> ApplyJson(const QJsonObject& object, ParameterSet& values) {
+Status ApplyJson(const QJsonObject& object, ParameterSet& values) {
   ParameterSet changed = values;
   for (auto it = object.begin(); it != object.end(); ++it) {
     const Field* field = FindField(it.key());
     if (field == nullptr) return UnknownField(it.key());
-    if (auto error = SetValue(changed, *field, it.value())) return error;
+    if (Status set = SetValue(changed, *field, it.value()); !set) return set;
   }
   values = changed;
-  return std::nullopt;
+  return Status::Done();
 }
 
-std::optional<Error> ApplyFieldText(const QString& name, const QString& text,
-                                    ParameterSet& values) {
+Status ApplyFieldText(const QString& name, const QString& text, ParameterSet& values) {
   const Field* field = FindField(name);
   if (field == nullptr) return UnknownField(name);
   const std::optional<QJsonValue> value = TextValue(*field, text);
@@ -420,7 +420,7 @@ QJsonValue FieldValueJson(const std::string& name, const std::string& text) {
   // Through the block and back, so that the value takes the form `get --json` gives it.
   if (const std::optional<QJsonValue> value = TextValue(*field, fieldText)) {
     ParameterSet scratch;
-    if (!SetValue(scratch, *field, *value)) return ValueOf(scratch, field->access);
+    if (SetValue(scratch, *field, *value)) return ValueOf(scratch, field->access);
   }
   // An index outside its list, or a coded choice's byte that none of its codes stands for
   // ("none"): nothing chosen, as `get --json` shows it.
@@ -431,7 +431,7 @@ QJsonValue FieldValueJson(const std::string& name, const std::string& text) {
   return fieldText;
 }
 
-std::optional<Error> ApplyAssignment(const QString& assignment, ParameterSet& values) {
+Status ApplyAssignment(const QString& assignment, ParameterSet& values) {
   const qsizetype equals = assignment.indexOf(QLatin1Char('='));
   if (equals <= 0) {
     const QString message = QStringLiteral("expected Field=value, such as PixelWidth=128, got \"") +

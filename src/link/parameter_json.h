@@ -23,12 +23,12 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <string>
 
 #include "protocol/parameter_reply.h"
 #include "protocol/parameter_set.h"
 #include "protocol/result.h"
+#include "protocol/status.h"
 
 namespace ledcard::link {
 
@@ -55,14 +55,12 @@ QString ParameterJsonText(const QJsonObject& fields);
 // (ErrorKind::NotANumber for a value of the wrong type, OutOfRange for a number or index
 // outside its range, Other for a name that is no field). A null index means nothing chosen,
 // which a later write then refuses as incomplete.
-[[nodiscard]] std::optional<Error> ApplyJson(const QJsonObject& object,
-                                             protocol::ParameterSet& values);
+Status ApplyJson(const QJsonObject& object, protocol::ParameterSet& values);
 
 // One field from its text: integers in decimal, "null" (or nothing) for an index with
 // nothing chosen, dotted addresses, true/false/1/0, MAC text, internal-code text, any text
 // for ServerDomain. The same checks and errors as ApplyJson.
-[[nodiscard]] std::optional<Error> ApplyFieldText(const QString& field, const QString& value,
-                                                  protocol::ParameterSet& values);
+Status ApplyFieldText(const QString& field, const QString& value, protocol::ParameterSet& values);
 
 // One field's value as `get --json` gives it, from its text as a write's comparison writes it
 // (protocol::FieldDifference): numbers and indexes as numbers, booleans as booleans, addresses
@@ -72,7 +70,6 @@ QString ParameterJsonText(const QJsonObject& fields);
 QJsonValue FieldValueJson(const std::string& field, const std::string& text);
 
 // "Field=value", split at the first "=", then as ApplyFieldText.
-[[nodiscard]] std::optional<Error> ApplyAssignment(const QString& assignment,
-                                                   protocol::ParameterSet& values);
+Status ApplyAssignment(const QString& assignment, protocol::ParameterSet& values);
 
 }  // namespace ledcard::link

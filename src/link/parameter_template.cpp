@@ -40,7 +40,7 @@ Result<ParameterTemplate> ReadParameterTemplate(const QByteArray& text,
       QJsonObject unknown;
       unknown.insert(it.key(), it.value());
       protocol::ParameterSet scratch;
-      if (auto error = ApplyJson(unknown, scratch)) return *error;
+      if (const Status applied = ApplyJson(unknown, scratch); !applied) return applied.error();
     }
   }
 
@@ -50,7 +50,7 @@ Result<ParameterTemplate> ReadParameterTemplate(const QByteArray& text,
     const QJsonValue value = object.value(name);
     QJsonObject one;
     one.insert(name, value);
-    if (auto error = ApplyJson(one, read.values)) return *error;
+    if (const Status applied = ApplyJson(one, read.values); !applied) return applied.error();
     if (!value.isNull() && !ReportedOnlyFieldNames().contains(name)) read.fields.append(name);
   }
 

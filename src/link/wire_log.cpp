@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "net/qt_bytes.h"
+#include "common/qt_bytes.h"
 #include "protocol/bytes.h"
 #include "protocol/classify.h"
 #include "protocol/discovery.h"

@@ -6,8 +6,8 @@
 #include <QUdpSocket>
 #include <algorithm>
 
+#include "common/qt_bytes.h"
 #include "net/net_log.h"
-#include "net/qt_bytes.h"
 #include "net/udp_endpoint.h"
 #include "protocol/classify.h"
 #include "protocol/discovery.h"

@@ -9,9 +9,9 @@
 #include <QUdpSocket>
 #include <QVariant>
 
+#include "common/qt_bytes.h"
 #include "net/host_resolution.h"
 #include "net/net_log.h"
-#include "net/qt_bytes.h"
 #include "net/ipv4_address.h"
 #include "net/socket_options.h"
 
@@ -302,11 +302,11 @@ Status UdpEndpoint::send(const protocol::Destination& destination, ByteView data
                             .arg(kLargestSendable));
   }
   const QString host = FromUtf8(destination.host);
-  const HostResolution resolved = ResolveHost(host);
-  if (!resolved.ok()) return NetworkError(resolved.error);
+  const Result<QHostAddress> resolved = ResolveHost(host);
+  if (!resolved) return NetworkError(FromUtf8(resolved.error().message));
   // No card can be reached by a broadcast from a loopback address, and the kernel would route
   // it out of the machine's default interface: such a send is a mistake, so it is refused.
-  if (resolved.address == QHostAddress(QHostAddress::Broadcast) && IsLoopbackText(localAddress_)) {
+  if (*resolved == QHostAddress(QHostAddress::Broadcast) && IsLoopbackText(localAddress_)) {
     return NetworkError(QStringLiteral("a broadcast cannot be sent from the loopback address %1: "
                                        "search by address instead")
                             .arg(localAddress_));
@@ -315,9 +315,8 @@ Status UdpEndpoint::send(const protocol::Destination& destination, ByteView data
     return NetworkError(QStringLiteral("cannot switch the broadcast permission %1")
                             .arg(destination.broadcast ? QStringLiteral("on") : QStringLiteral("off")));
   }
-  const qint64 written =
-      socket_->writeDatagram(reinterpret_cast<const char*>(datagram.data()), size,
-                             resolved.address, destination.port);
+  const qint64 written = socket_->writeDatagram(reinterpret_cast<const char*>(datagram.data()),
+                                                size, *resolved, destination.port);
   if (written < 0) {
     return NetworkError(QStringLiteral("sending to %1:%2 failed: %3")
                             .arg(host)

@@ -12,8 +12,8 @@ constexpr int kManualConfiguration = 0;
 
 }  // namespace
 
-std::optional<Error> CheckDnsHeldAsWritten(const ParameterSet& values) {
-  if (values.DnsManual || values.IpConfigMode != kManualConfiguration) return std::nullopt;
+Status CheckDnsHeldAsWritten(const ParameterSet& values) {
+  if (values.DnsManual || values.IpConfigMode != kManualConfiguration) return Status::Done();
   return Error{ErrorKind::NotHeldAsWritten, "DnsManual",
                "DnsManual=false (DNS obtained automatically) cannot be written with the card's IP "
                "set by hand (IpConfigMode=0): the card reports a hand-set DNS then; give "
@@ -25,9 +25,8 @@ bool DomainChanged(const ParameterSet& values, std::string_view reportedDomainBy
   return TrimmedControlAndBlanks(values.ServerDomain) != TrimmedControlAndBlanks(reported);
 }
 
-std::optional<Error> CheckDomainHeldAsWritten(const ParameterSet& values,
-                                              std::string_view reportedDomainBytes) {
-  if (values.ServerByDomain || !DomainChanged(values, reportedDomainBytes)) return std::nullopt;
+Status CheckDomainHeldAsWritten(const ParameterSet& values, std::string_view reportedDomainBytes) {
+  if (values.ServerByDomain || !DomainChanged(values, reportedDomainBytes)) return Status::Done();
   if (Result<std::string_view> bytes = DomainBytesToWrite(values);
       !bytes && bytes.error().kind == ErrorKind::DomainTooLong) {
     return bytes.error();

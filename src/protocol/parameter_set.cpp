@@ -83,7 +83,8 @@ Error EmptyError(std::string field, const std::string& what) {
   return MakeError(ErrorKind::Incomplete, std::move(field), what + " is empty");
 }
 
-std::optional<Error> FirstEmpty(const PanelTexts& panel) {
+// The first field left empty, or nothing chosen, is the error.
+Status CheckNothingEmpty(const PanelTexts& panel) {
   if (panel.PixelWidth.empty()) return EmptyError("PixelWidth", "PixelWidth");
   if (panel.PixelHeight.empty()) return EmptyError("PixelHeight", "PixelHeight");
   for (const ChoiceField& choice : kChoices) {
@@ -104,7 +105,7 @@ std::optional<Error> FirstEmpty(const PanelTexts& panel) {
   }
   if (panel.FirmwareVersion.empty()) return EmptyError("FirmwareVersion", "FirmwareVersion");
   if (panel.CardMac.empty()) return EmptyError("CardMac", "CardMac");
-  return std::nullopt;
+  return Status::Done();
 }
 
 enum class NumberStatus { Ok, NotANumber, TooLarge };
@@ -143,10 +144,10 @@ Error NumberError(NumberStatus status, std::string_view text, unsigned max,
 }
 
 // The error is built only when the text fails.
-std::optional<Error> ReadNumber(std::string_view text, unsigned max, const NumberField& field,
-                                unsigned& out) {
-  const NumberStatus status = ParseDecimal(text, max, out);
-  if (status == NumberStatus::Ok) return std::nullopt;
+Result<unsigned> ReadNumber(std::string_view text, unsigned max, const NumberField& field) {
+  unsigned number = 0;
+  const NumberStatus status = ParseDecimal(text, max, number);
+  if (status == NumberStatus::Ok) return number;
   return NumberError(status, text, max, field);
 }
 
@@ -226,18 +227,15 @@ std::string DomainBytesToKeep(std::string_view reportedBytes) {
 }
 
 Result<ParameterSet> ReadPanel(const PanelTexts& panel) {
-  if (auto empty = FirstEmpty(panel)) return *empty;
+  if (const Status filled = CheckNothingEmpty(panel); !filled) return filled.error();
 
   ParameterSet values;
-  unsigned number = 0;
-  if (auto error = ReadNumber(panel.PixelWidth, kSixteenBitMax, {"PixelWidth"}, number)) {
-    return *error;
-  }
-  values.PixelWidth = static_cast<std::uint16_t>(number);
-  if (auto error = ReadNumber(panel.PixelHeight, kSixteenBitMax, {"PixelHeight"}, number)) {
-    return *error;
-  }
-  values.PixelHeight = static_cast<std::uint16_t>(number);
+  const Result<unsigned> width = ReadNumber(panel.PixelWidth, kSixteenBitMax, {"PixelWidth"});
+  if (!width) return width.error();
+  values.PixelWidth = static_cast<std::uint16_t>(*width);
+  const Result<unsigned> height = ReadNumber(panel.PixelHeight, kSixteenBitMax, {"PixelHeight"});
+  if (!height) return height.error();
+  values.PixelHeight = static_cast<std::uint16_t>(*height);
 
   for (const ChoiceField& choice : kChoices) {
     const int entries = choice.panel == &PanelTexts::PixelColor
@@ -254,20 +252,19 @@ Result<ParameterSet> ReadPanel(const PanelTexts& panel) {
     const auto& texts = panel.*address.panel;
     Ipv4& octets = values.*address.values;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-      if (auto error = ReadNumber(texts[i], kOctetMax, {address.name, static_cast<int>(i)},
-                                  number)) {
-        return *error;
-      }
-      octets[i] = static_cast<std::uint8_t>(number);
+      const Result<unsigned> octet =
+          ReadNumber(texts[i], kOctetMax, {address.name, static_cast<int>(i)});
+      if (!octet) return octet.error();
+      octets[i] = static_cast<std::uint8_t>(*octet);
     }
   }
-  if (auto error = ReadNumber(panel.ServerPort, kSixteenBitMax, {"ServerPort"}, number)) {
-    return *error;
-  }
-  values.ServerPort = static_cast<std::uint16_t>(number);
+  const Result<unsigned> port = ReadNumber(panel.ServerPort, kSixteenBitMax, {"ServerPort"});
+  if (!port) return port.error();
+  values.ServerPort = static_cast<std::uint16_t>(*port);
 
   // The DNS edits may be left empty (or disabled): what is not a number counts as 0, but a
   // number too large for an octet is refused like any other.
+  unsigned number = 0;
   for (std::size_t i = 0; i < panel.DnsServer.size(); ++i) {
     const std::string& text = panel.DnsServer[i];
     switch (ParseDecimal(text, kOctetMax, number)) {
@@ -307,28 +304,30 @@ Result<ParameterSet> ReadPanel(const PanelTexts& panel) {
       }
     }
   }
-  if (auto error = CheckDnsHeldAsWritten(values)) return *error;
-  if (auto error = CheckDomainHeldAsWritten(values, panel.ServerDomainBytes)) return *error;
+  if (const Status dns = CheckDnsHeldAsWritten(values); !dns) return dns.error();
+  if (const Status domain = CheckDomainHeldAsWritten(values, panel.ServerDomainBytes); !domain) {
+    return domain.error();
+  }
   return values;
 }
 
-std::optional<Error> ValidateChoices(const ParameterSet& values) {
+Status ValidateChoices(const ParameterSet& values) {
   for (const ChoiceField& choice : kChoices) {
     const int index = values.*choice.values;
     if (!InList(index, choice.entries)) return ChoiceError(choice.name, index, choice.entries);
   }
   if (!IpConfigModeAllowed(values.IpConfigMode)) return IpConfigModeError(values.IpConfigMode);
-  return std::nullopt;
+  return Status::Done();
 }
 
-std::optional<Error> ValidateForWrite(const ParameterSet& values) {
-  if (auto error = ValidateChoices(values)) return error;
-  if (auto error = CheckDnsHeldAsWritten(values)) return error;
+Status ValidateForWrite(const ParameterSet& values) {
+  if (Status choices = ValidateChoices(values); !choices) return choices;
+  if (Status dns = CheckDnsHeldAsWritten(values); !dns) return dns;
   if (values.ServerByDomain) {
     Result<std::string_view> domain = DomainBytesToWrite(values);
     if (!domain) return domain.error();
   }
-  return std::nullopt;
+  return Status::Done();
 }
 
 }  // namespace ledcard::protocol

@@ -2,12 +2,12 @@
 // A card's parameter block in typed form: the content of the parameter panel.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "protocol/bytes.h"
 #include "protocol/result.h"
+#include "protocol/status.h"
 
 namespace ledcard::protocol {
 
@@ -108,10 +108,10 @@ Result<ParameterSet> ReadPanel(const PanelTexts& panel);
 // The checks a typed block must pass before it is written: every choice inside its list
 // (-1 is Incomplete; IpConfigMode may be -1), the DNS mode a card holds as written
 // (CheckDnsHeldAsWritten), and when the server is given by domain, the domain bytes of
-// DomainBytesToWrite. Nothing when it may be written.
-std::optional<Error> ValidateForWrite(const ParameterSet& values);
+// DomainBytesToWrite. Done when it may be written.
+Status ValidateForWrite(const ParameterSet& values);
 // Its first part: the choices alone.
-std::optional<Error> ValidateChoices(const ParameterSet& values);
+Status ValidateChoices(const ParameterSet& values);
 
 // The domain bytes a write carries, trimmed: the card's own bytes (ServerDomainBytes) while
 // ServerDomain is still their decoding, that is not edited; otherwise ServerDomain itself,

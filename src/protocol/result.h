@@ -19,6 +19,18 @@ enum class ErrorKind {
   Unreachable,     // values that would leave the card unreachable; written only when confirmed
   Network,         // a datagram could not be sent, or the endpoint not opened
   PortInUse,       // the endpoint's port is held by another program
+  Unresolved,      // a destination that gives no IPv4 address (none given, IPv6, no such host)
+  // A program's command line that cannot be run as given: an unknown command or option, a
+  // value of the wrong form, something missing, an address to bind that must be chosen.
+  Usage,
+  // A file a program was given (`path` names it): it cannot be read or is no regular file; it
+  // cannot be written; it does not hold what it must (not JSON, too large, no cards).
+  FileUnreadable,
+  FileUnwritable,
+  FileNotValid,
+  // The system refused what a program needs: its signal handlers, or the sockets of a fleet
+  // past the open-file limit.
+  System,
   // The settings file: `path` names it.
   SettingsPathNotAFile,    // a directory or a device stands where the file belongs
   SettingsFileUnreadable,  // the file is there but cannot be read (permission, I/O error)

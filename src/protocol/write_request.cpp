@@ -49,8 +49,8 @@ std::size_t PutRequest(const ParameterSet& values, std::string_view domain, bool
 
 // The checks of ValidateForWrite, and the domain bytes the request carries.
 Result<std::string_view> CheckedDomain(const ParameterSet& values) {
-  if (auto error = ValidateChoices(values)) return *std::move(error);
-  if (auto error = CheckDnsHeldAsWritten(values)) return *std::move(error);
+  if (const Status choices = ValidateChoices(values); !choices) return choices.error();
+  if (const Status dns = CheckDnsHeldAsWritten(values); !dns) return dns.error();
   if (!values.ServerByDomain) return std::string_view();
   return DomainBytesToWrite(values);
 }

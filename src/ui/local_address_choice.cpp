@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "common/qt_bytes.h"
 #include "i18n/core/language_tables.h"
 #include "i18n/language_state.h"
 #include "link/card_conversation.h"
 #include "net/local_address.h"
 #include "net/net_log.h"
-#include "net/qt_bytes.h"
 #include "net/ipv4_address.h"
 #include "net/udp_endpoint.h"
 #include "ui/adapter_choice_dialog.h"

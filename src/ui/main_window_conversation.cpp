@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "net/qt_bytes.h"
+#include "common/qt_bytes.h"
 #include "ui/device_list_model.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"

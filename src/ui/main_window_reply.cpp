@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "net/qt_bytes.h"
+#include "common/qt_bytes.h"
 #include "protocol/bytes.h"
 #include "protocol/frames.h"
 #include "ui/main_window.h"

@@ -9,9 +9,9 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "common/qt_bytes.h"
 #include "i18n/language_state.h"
 #include "link/fleet_values.h"
-#include "net/qt_bytes.h"
 #include "protocol/address_concerns.h"
 #include "ui/device_list_model.h"
 #include "ui/main_window.h"

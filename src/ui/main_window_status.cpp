@@ -3,9 +3,9 @@
 // as a way of wording it, so that a change of language words it again.
 #include <QTimer>
 
+#include "common/qt_bytes.h"
 #include "i18n/language_state.h"
 #include "net/adapter_reply_listener.h"
-#include "net/qt_bytes.h"
 #include "ui/main_window.h"
 #include "ui/status_line.h"
 #include "ui/status_texts.h"

@@ -8,10 +8,10 @@
 #include <QRadioButton>
 #include <QSaveFile>
 
+#include "common/qt_bytes.h"
 #include "i18n/language_state.h"
 #include "link/parameter_json.h"
 #include "link/parameter_template.h"
-#include "net/qt_bytes.h"
 #include "ui/file_choice.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -63,7 +63,7 @@ void TForm1::menu_sub_save_parametersClick() {
                            FromUtf8(protocol::kInternalCodeHexPrefix))},
   };
   for (const auto& [field, text] : identity) {
-    if (link::ApplyFieldText(QLatin1String(field), text, *values)) leftOut.append(QLatin1String(field));
+    if (!link::ApplyFieldText(QLatin1String(field), text, *values)) leftOut.append(QLatin1String(field));
   }
 
   const QString path = ChooseFile(this, FileChoice::Save, languages_.OwnText("menu_sub_save_parameters"),

@@ -9,9 +9,9 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "common/qt_bytes.h"
 #include "link/card_conversation.h"
 #include "link/wire_log.h"
-#include "net/qt_bytes.h"
 #include "ui/design_scale.h"
 
 namespace ledcard::ui {

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <bit>
 
+#include "common/qt_bytes.h"
 #include "i18n/language_state.h"
-#include "net/qt_bytes.h"
 #include "ui/difference_texts.h"
 
 namespace ledcard::ui {

@@ -48,16 +48,17 @@ TEST_P(HeldAsWritten, RefusesWhatTheCardWouldNotHold) {
   const HeldCase& c = GetParam();
   ParameterSet values = WritableBlock();
   c.change(values);
-  std::optional<Error> error = CheckDnsHeldAsWritten(values);
-  if (!error) error = CheckDomainHeldAsWritten(values, c.reportedDomain);
+  Status held = CheckDnsHeldAsWritten(values);
+  if (held) held = CheckDomainHeldAsWritten(values, c.reportedDomain);
   if (!c.kind) {
-    EXPECT_FALSE(error) << error->message;
+    EXPECT_TRUE(held.ok()) << held.error().message;
     return;
   }
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->kind, *c.kind) << error->message;
-  EXPECT_EQ(error->field, c.field);
-  EXPECT_NE(error->message.find(c.field), std::string::npos) << error->message;
+  ASSERT_FALSE(held.ok());
+  const Error& error = held.error();
+  EXPECT_EQ(error.kind, *c.kind) << error.message;
+  EXPECT_EQ(error.field, c.field);
+  EXPECT_NE(error.message.find(c.field), std::string::npos) << error.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,8 +119,8 @@ TEST(HeldAsWritten, NoRequestIsBuiltForAnAutomaticDnsWithAHandSetIp) {
     EXPECT_EQ(request.error().kind, ErrorKind::NotHeldAsWritten);
     EXPECT_EQ(request.error().field, "DnsManual");
   }
-  ASSERT_TRUE(ValidateForWrite(values));
-  EXPECT_EQ(ValidateForWrite(values)->field, "DnsManual");
+  ASSERT_FALSE(ValidateForWrite(values).ok());
+  EXPECT_EQ(ValidateForWrite(values).error().field, "DnsManual");
   values.DnsManual = true;
   EXPECT_TRUE(BuildWriteRequest(values, false, MacBytes{}));
 }

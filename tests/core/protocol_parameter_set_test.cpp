@@ -60,7 +60,7 @@ TEST(ReadPanel, ConvertsAFilledPanel) {
   EXPECT_EQ(v.FirmwareVersion, 54);
   EXPECT_EQ(v.InternalCode,
             (InternalCodeBytes{0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x60, 0x71}));
-  EXPECT_FALSE(ValidateForWrite(v));
+  EXPECT_TRUE(ValidateForWrite(v).ok());
 }
 
 struct Refusal {

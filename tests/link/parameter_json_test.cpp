@@ -71,9 +71,9 @@ TEST(ApplyJson, RestoresWhatParameterSetToJsonGave) {
   ParameterSet blank;
   ParameterSet restored;
   restored.PixelWidth = 1;  // overwritten
-  ASSERT_FALSE(ApplyJson(ParameterSetToJson(SampleBlock()), restored).has_value());
+  ASSERT_TRUE(ApplyJson(ParameterSetToJson(SampleBlock()), restored).ok());
   EXPECT_EQ(restored, SampleBlock());
-  ASSERT_FALSE(ApplyJson(ParameterSetToJson(blank), restored).has_value());
+  ASSERT_TRUE(ApplyJson(ParameterSetToJson(blank), restored).ok());
   EXPECT_EQ(restored, blank) << "null indexes restore nothing chosen";
 }
 
@@ -86,7 +86,7 @@ TEST(ReplyToJson, CarriesOnlyTheFramesOfTheReplyAndRestoresAsItIs) {
       << "the two-byte configuration frame gives the server choice only";
 
   ParameterSet values = SampleBlock();
-  ASSERT_FALSE(ApplyJson(json, values).has_value());
+  ASSERT_TRUE(ApplyJson(json, values).ok());
   EXPECT_EQ(values.ServerByDomain, false);
   EXPECT_EQ(values.IpConfigMode, 1) << "not carried, so not changed";
 }
@@ -106,7 +106,7 @@ TEST(ReplyToJson, CompleteReplyGivesTheDisplayFieldsAndKeepAsNull) {
   ParameterSet shown;
   protocol::ApplyReply(shown, clean);
   ParameterSet restored;
-  ASSERT_FALSE(ApplyJson(json, restored).has_value());
+  ASSERT_TRUE(ApplyJson(json, restored).ok());
   EXPECT_EQ(restored, shown) << "get --json output restores as it is";
 
   // Display byte 11 (interface) 0x44 is no listed code; byte 1 (OE) 0 reads as index -1.
@@ -134,12 +134,13 @@ class ApplyJsonError : public ::testing::TestWithParam<JsonErrorCase> {};
 TEST_P(ApplyJsonError, NamesTheFieldAndChangesNothing) {
   const JsonErrorCase& c = GetParam();
   ParameterSet values = SampleBlock();
-  const std::optional<Error> error = ApplyJson(Json(c.json), values);
-  ASSERT_TRUE(error.has_value()) << c.json;
-  EXPECT_EQ(error->kind, c.kind) << c.json;
-  EXPECT_EQ(error->field, c.field);
-  EXPECT_NE(error->message.find(c.field), std::string::npos) << error->message;
-  EXPECT_NE(error->message.find(c.says), std::string::npos) << error->message;
+  const Status applied = ApplyJson(Json(c.json), values);
+  ASSERT_FALSE(applied.ok()) << c.json;
+  const Error& error = applied.error();
+  EXPECT_EQ(error.kind, c.kind) << c.json;
+  EXPECT_EQ(error.field, c.field);
+  EXPECT_NE(error.message.find(c.field), std::string::npos) << error.message;
+  EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
   EXPECT_EQ(values, SampleBlock()) << "a wrong object changes nothing, not even its valid fields";
 }
 
@@ -184,10 +185,10 @@ class ApplyAssignmentText : public ::testing::TestWithParam<TextCase> {};
 TEST_P(ApplyAssignmentText, TakesTheValueTextsOfEachKind) {
   const TextCase& c = GetParam();
   ParameterSet values = SampleBlock();
-  const std::optional<Error> error = ApplyAssignment(QString::fromUtf8(c.assignment), values);
-  EXPECT_EQ(!error.has_value(), c.accepted) << c.assignment;
-  if (error) {
-    EXPECT_EQ(error->kind, c.kind) << c.assignment;
+  const Status applied = ApplyAssignment(QString::fromUtf8(c.assignment), values);
+  EXPECT_EQ(applied.ok(), c.accepted) << c.assignment;
+  if (!applied) {
+    EXPECT_EQ(applied.error().kind, c.kind) << c.assignment;
     EXPECT_EQ(values, SampleBlock());
   }
 }
@@ -216,7 +217,7 @@ TEST(ApplyAssignment, StoresEachKindOfValue) {
        {"PixelHeight=0064", "BaudRate=4", "RowOrder=null", "DnsManual=1", "ServerByDomain=true",
         "DnsServer=1.1.1.1", "CardMac=00-1a-2b-3c-4d-5f", "InternalCode=FF-00-ff-01-02-03-04-05",
         "ServerDomain=a=b.example", "FirmwareVersion=255"}) {
-    ASSERT_FALSE(ApplyAssignment(QString::fromUtf8(assignment), values).has_value()) << assignment;
+    ASSERT_TRUE(ApplyAssignment(QString::fromUtf8(assignment), values).ok()) << assignment;
   }
   EXPECT_EQ(values.PixelHeight, 64);
   EXPECT_EQ(values.BaudRate, 4);

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "net/qt_bytes.h"
+#include "common/qt_bytes.h"
 #include "net/udp_endpoint.h"
 
 namespace ledcard::net::test {

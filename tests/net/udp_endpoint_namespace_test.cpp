@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "common/qt_bytes.h"
 #include "net/adapters.h"
-#include "net/qt_bytes.h"
 #include "net/udp_endpoint.h"
 #include "net_test_support.h"
 #include "support/netns.h"

@@ -6,7 +6,7 @@
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
-#include "net/qt_bytes.h"
+#include "common/qt_bytes.h"
 #include "net/udp_endpoint.h"
 #include "net_test_support.h"
 

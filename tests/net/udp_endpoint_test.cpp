@@ -13,8 +13,8 @@
 #include <unistd.h>
 #endif
 
+#include "common/qt_bytes.h"
 #include "net/host_resolution.h"
-#include "net/qt_bytes.h"
 #include "net/udp_endpoint.h"
 #include "net_test_support.h"
 #include "support/wine.h"
@@ -449,12 +449,14 @@ class ResolveHostText : public ::testing::TestWithParam<ResolutionCase> {};
 
 TEST_P(ResolveHostText, GivesTheAddressOrSaysWhy) {
   const ResolutionCase& c = GetParam();
-  const HostResolution resolved = ResolveHost(QString::fromLatin1(c.host));
-  EXPECT_EQ(resolved.error, QString::fromLatin1(c.error));
+  const Result<QHostAddress> resolved = ResolveHost(QString::fromLatin1(c.host));
+  EXPECT_EQ(resolved.error().message, c.error);
   if (*c.address != '\0') {
-    EXPECT_EQ(resolved.address, QHostAddress(QString::fromLatin1(c.address)));
+    ASSERT_TRUE(resolved.ok());
+    EXPECT_EQ(*resolved, QHostAddress(QString::fromLatin1(c.address)));
   } else {
-    EXPECT_TRUE(resolved.address.isNull());
+    ASSERT_FALSE(resolved.ok());
+    EXPECT_EQ(resolved.error().kind, ErrorKind::Unresolved);
   }
 }
 

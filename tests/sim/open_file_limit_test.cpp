@@ -20,17 +20,17 @@ namespace {
 
 TEST(SocketsPastTheLimit, RefusesOnlyWhatTheLimitCannotHoldWithItsOtherDescriptors) {
   const OpenFileLimit limit{1024, 4096, false};
-  EXPECT_FALSE(SocketsPastTheLimit(992, limit).has_value());
-  const std::optional<QString> refusal = SocketsPastTheLimit(993, limit);
-  ASSERT_TRUE(refusal.has_value());
+  EXPECT_TRUE(SocketsPastTheLimit(992, limit).ok());
+  const Status refusal = SocketsPastTheLimit(993, limit);
+  ASSERT_FALSE(refusal.ok());
+  EXPECT_EQ(refusal.error().kind, ErrorKind::System);
+  const std::string& message = refusal.error().message;
   for (const char* part : {"this fleet needs 993 sockets", "limit of this process is 1024",
                            "hard limit 4096", "\"ulimit -n 1057\"", "--bind 0.0.0.0"}) {
-    EXPECT_TRUE(refusal->contains(QString::fromUtf8(part))) << part << " in "
-                                                            << refusal->toStdString();
+    EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
   }
-  EXPECT_FALSE(SocketsPastTheLimit(1'000'000, OpenFileLimit{0, 0, true}).has_value());
-  EXPECT_FALSE(SocketsPastTheLimit(1'000'000, std::nullopt).has_value())
-      << "a system without the limit";
+  EXPECT_TRUE(SocketsPastTheLimit(1'000'000, OpenFileLimit{0, 0, true}).ok());
+  EXPECT_TRUE(SocketsPastTheLimit(1'000'000, std::nullopt).ok()) << "a system without the limit";
 }
 
 TEST(OutOfSocketsMessage, NamesTheProcessLimitOrElseTheSystemsOne) {

@@ -259,12 +259,11 @@ TEST(SimCommandLine, StateFileDecidesTheCardsAndIsSavedOnSigint) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("state.json"));
   protocol::ParameterSet card;
-  ASSERT_FALSE(link::ApplyAssignment(QStringLiteral("CardIP=127.0.31.9"), card).has_value());
-  ASSERT_FALSE(
-      link::ApplyAssignment(QStringLiteral("CardMac=02:4C:43:00:00:09"), card).has_value());
-  ASSERT_FALSE(link::ApplyAssignment(QStringLiteral("SubnetMask=255.0.0.0"), card).has_value());
-  ASSERT_FALSE(link::ApplyAssignment(QStringLiteral("PixelWidth=96"), card).has_value());
-  ASSERT_FALSE(link::ApplyAssignment(QStringLiteral("FirmwareVersion=53"), card).has_value());
+  ASSERT_TRUE(link::ApplyAssignment(QStringLiteral("CardIP=127.0.31.9"), card).ok());
+  ASSERT_TRUE(link::ApplyAssignment(QStringLiteral("CardMac=02:4C:43:00:00:09"), card).ok());
+  ASSERT_TRUE(link::ApplyAssignment(QStringLiteral("SubnetMask=255.0.0.0"), card).ok());
+  ASSERT_TRUE(link::ApplyAssignment(QStringLiteral("PixelWidth=96"), card).ok());
+  ASSERT_TRUE(link::ApplyAssignment(QStringLiteral("FirmwareVersion=53"), card).ok());
   QJsonObject entry;
   entry.insert(QStringLiteral("Model"), QStringLiteral("FROM-FILE"));
   entry.insert(QStringLiteral("Parameters"), link::ParameterSetToJson(card));

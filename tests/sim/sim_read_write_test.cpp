@@ -110,7 +110,7 @@ TEST(SimRead, ReadByIpIsAnsweredByTheCardItWasSentTo) {
     EXPECT_EQ(shown->PixelHeight, 32);
     EXPECT_EQ(shown->PixelColor, 1);
     EXPECT_EQ(shown->ScanModeIndex, 0);
-    EXPECT_FALSE(protocol::ValidateForWrite(*shown).has_value())
+    EXPECT_TRUE(protocol::ValidateForWrite(*shown).ok())
         << "a card's own block can be written back as it is";
   }
 }

@@ -16,16 +16,17 @@ namespace {
 std::vector<EmulatedCard> ThreeCards() {
   FleetLayout layout;
   layout.cards = 3;
-  FleetOrError fleet = MakeFleet(layout);
-  EXPECT_TRUE(fleet.error.isEmpty()) << fleet.error.toStdString();
-  return std::move(fleet.cards);
+  Result<std::vector<EmulatedCard>> fleet = MakeFleet(layout);
+  EXPECT_TRUE(fleet.ok()) << fleet.error().message;
+  return fleet ? std::move(fleet).value() : std::vector<EmulatedCard>{};
 }
 
 std::vector<int> SavedWidths(const QString& path) {
-  const FleetOrError saved = LoadFleet(path);
-  EXPECT_TRUE(saved.error.isEmpty()) << saved.error.toStdString();
+  const Result<std::vector<EmulatedCard>> saved = LoadFleet(path);
+  EXPECT_TRUE(saved.ok()) << saved.error().message;
   std::vector<int> widths;
-  for (const EmulatedCard& card : saved.cards) widths.push_back(card.Values.PixelWidth);
+  if (!saved) return widths;
+  for (const EmulatedCard& card : *saved) widths.push_back(card.Values.PixelWidth);
   return widths;
 }
 
@@ -93,7 +94,7 @@ TEST_F(StateSaverTest, TheShutdownSavesAtOnceAndEndsTheWait) {
   StateSaver saver(path_, cards_, Report());
   cards_[2].Values.PixelWidth = 96;
   saver.CardsChanged();
-  EXPECT_FALSE(saver.SaveNow().has_value());
+  EXPECT_TRUE(saver.SaveNow().ok());
   EXPECT_FALSE(saver.timerRunning());
   EXPECT_EQ(SavedWidths(path_), (std::vector<int>{64, 64, 96}));
   saver.SaveTimerElapsed();

@@ -50,8 +50,8 @@ sim::EmulatedCard DefaultCard(const Ipv4& ip, const MacBytes& mac, int version) 
   layout.firstIp = ip;
   layout.mask = {255, 255, 255, 0};
   layout.firstMac = mac;
-  sim::FleetOrError fleet = sim::MakeFleet(layout);
-  return fleet.cards.at(0);
+  Result<std::vector<sim::EmulatedCard>> fleet = sim::MakeFleet(layout);
+  return fleet.value().at(0);
 }
 
 link::ConversationTiming UnpacedTiming() {

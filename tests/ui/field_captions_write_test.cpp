@@ -61,7 +61,7 @@ TEST(FieldCaptions, CoverEveryFieldAWriteCarries) {
   for (const QString& field : link::ParameterFieldNames()) {
     protocol::ParameterSet changed = base;
     const QString value = AnotherValue(json.value(field));
-    ASSERT_FALSE(link::ApplyFieldText(field, value, changed).has_value())
+    ASSERT_TRUE(link::ApplyFieldText(field, value, changed).ok())
         << field.toStdString() << " = " << value.toStdString();
     ASSERT_NE(changed, base) << field.toStdString();
     const auto other = protocol::BuildWriteRequest(changed, true, target);

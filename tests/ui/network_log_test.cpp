@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "common/qt_bytes.h"
 #include "link/wire_log.h"
-#include "net/qt_bytes.h"
 #include "protocol/card_side.h"
 #include "protocol/frames.h"
 #include "ui/device_list_model.h"

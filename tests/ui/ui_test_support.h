@@ -24,8 +24,8 @@
 #include <QTableView>
 
 #include "app/settings_store.h"
+#include "common/qt_bytes.h"
 #include "link/card_conversation.h"
-#include "net/qt_bytes.h"
 #include "protocol/classify.h"
 #include "protocol/frames.h"
 #include "support/hex.h"

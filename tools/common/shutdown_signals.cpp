@@ -37,6 +37,10 @@ std::atomic<int> g_caught{0};
 void OnSignal(int signalNumber) { g_caught.store(signalNumber); }
 #endif
 
+Error NotCaught(const QString& message) {
+  return Error{ErrorKind::System, {}, message.toStdString()};
+}
+
 }  // namespace
 
 ShutdownSignals::ShutdownSignals(QObject* parent) : QObject(parent) {}
@@ -56,10 +60,10 @@ ShutdownSignals::~ShutdownSignals() {
 #endif
 }
 
-std::optional<QString> ShutdownSignals::Install() {
+Status ShutdownSignals::Install() {
 #ifdef Q_OS_UNIX
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
-    return QStringLiteral("cannot catch SIGINT, SIGTERM and SIGHUP: ") + LastError();
+    return NotCaught(QStringLiteral("cannot catch SIGINT, SIGTERM and SIGHUP: ") + LastError());
   }
   auto notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
   connect(notifier.get(), &QSocketNotifier::activated, this, &ShutdownSignals::Poll);
@@ -71,7 +75,7 @@ std::optional<QString> ShutdownSignals::Install() {
   // A closed terminal (SIGHUP) ends the program as an operator's Ctrl+C does, in order.
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
     if (::sigaction(signalNumber, &action, nullptr) != 0) {
-      return QStringLiteral("cannot catch SIGINT, SIGTERM and SIGHUP: ") + LastError();
+      return NotCaught(QStringLiteral("cannot catch SIGINT, SIGTERM and SIGHUP: ") + LastError());
     }
   }
 #else
@@ -80,10 +84,10 @@ std::optional<QString> ShutdownSignals::Install() {
   timer->start(kPollMs);
   watcher_ = std::move(timer);
   if (std::signal(SIGINT, OnSignal) == SIG_ERR || std::signal(SIGTERM, OnSignal) == SIG_ERR) {
-    return QStringLiteral("cannot catch SIGINT and SIGTERM");
+    return NotCaught(QStringLiteral("cannot catch SIGINT and SIGTERM"));
   }
 #endif
-  return std::nullopt;
+  return Status::Done();
 }
 
 void ShutdownSignals::Poll() {

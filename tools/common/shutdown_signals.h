@@ -6,7 +6,8 @@
 #include <QObject>
 #include <QString>
 #include <memory>
-#include <optional>
+
+#include "protocol/status.h"
 
 namespace ledcard::tools {
 
@@ -15,8 +16,8 @@ class ShutdownSignals : public QObject {
  public:
   explicit ShutdownSignals(QObject* parent = nullptr);
   ~ShutdownSignals() override;
-  // An error text when the handlers cannot be installed.
-  std::optional<QString> Install();
+  // ErrorKind::System when the handlers cannot be installed.
+  Status Install();
 
  Q_SIGNALS:
   void shutdownRequested(int signalNumber);

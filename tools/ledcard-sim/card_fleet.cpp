@@ -18,6 +18,10 @@ namespace {
 constexpr std::string_view kDefaultScanMode = "1/16 (A)";
 constexpr std::uint16_t kDefaultServerPort = 5005;
 
+Error StateFileError(ErrorKind kind, const QString& path, const QString& message) {
+  return Error{kind, {}, message.toStdString(), path.toStdString()};
+}
+
 int DefaultScanModeIndex() {
   static const int index = [] {
     for (const protocol::rScanMode& mode : protocol::BuildScanModeList("Static")) {
@@ -98,52 +102,57 @@ Ipv4 FromNumber(std::uint32_t n) {
           static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
 }
 
-FleetOrError MakeFleet(const FleetLayout& layout) {
+Result<std::vector<EmulatedCard>> MakeFleet(const FleetLayout& layout) {
   const std::uint32_t mask = ToNumber(layout.mask);
   const std::uint32_t first = ToNumber(layout.firstIp);
   const std::uint32_t lastHost = (first | ~mask) - 1;  // the subnet's broadcast is no card's
   if (layout.cards < 1 || layout.versions.empty()) {
-    return {{}, QStringLiteral("a fleet needs at least one card and one version")};
+    return Error{ErrorKind::Usage, {}, "a fleet needs at least one card and one version"};
   }
   const bool fits =
       layout.cards == 1 ||
       (first <= lastHost && lastHost - first >= static_cast<std::uint32_t>(layout.cards - 1));
   if (!fits) {
-    return {{},
-            QStringLiteral("%1 cards from %2 do not fit in the subnet of mask %3; choose an "
-                           "earlier --first-ip or fewer --cards")
-                .arg(layout.cards)
-                .arg(Dotted(layout.firstIp), Dotted(layout.mask))};
+    return Error{ErrorKind::Usage,
+                 {},
+                 QStringLiteral("%1 cards from %2 do not fit in the subnet of mask %3; choose an "
+                                "earlier --first-ip or fewer --cards")
+                     .arg(layout.cards)
+                     .arg(Dotted(layout.firstIp), Dotted(layout.mask))
+                     .toStdString()};
   }
-  FleetOrError fleet;
-  fleet.cards.reserve(static_cast<std::size_t>(layout.cards));
+  std::vector<EmulatedCard> fleet;
+  fleet.reserve(static_cast<std::size_t>(layout.cards));
   for (std::size_t i = 0; i < static_cast<std::size_t>(layout.cards); ++i) {
     EmulatedCard card;
     card.Model = layout.model;
     card.Values = DefaultValues(i, layout);
-    fleet.cards.push_back(std::move(card));
+    fleet.push_back(std::move(card));
   }
   return fleet;
 }
 
-FleetOrError LoadFleet(const QString& path) {
+Result<std::vector<EmulatedCard>> LoadFleet(const QString& path) {
   // A device or a pipe would be read without end (/dev/zero), and a fleet of 100,000 cards
   // takes a few tens of megabytes: anything else is no state file.
   const QFileInfo info(path);
   if (!info.isFile()) {
-    return {{}, QStringLiteral("the state file %1 is not a regular file; give the path of a "
-                               "JSON file (it is created when missing)")
-                    .arg(path)};
+    return StateFileError(ErrorKind::FileUnreadable, path,
+                          QStringLiteral("the state file %1 is not a regular file; give the path "
+                                         "of a JSON file (it is created when missing)")
+                              .arg(path));
   }
-  const FleetOrError tooLarge{
-      {},
-      QStringLiteral("the state file %1 is larger than 64 MiB; a state file of the largest "
-                     "fleet is far smaller")
-          .arg(path)};
+  const Error tooLarge =
+      StateFileError(ErrorKind::FileNotValid, path,
+                     QStringLiteral("the state file %1 is larger than 64 MiB; a state file of the "
+                                    "largest fleet is far smaller")
+                         .arg(path));
   if (info.size() > kMaxStateFileBytes) return tooLarge;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    return {{}, QStringLiteral("cannot read the state file %1: %2").arg(path, file.errorString())};
+    return StateFileError(
+        ErrorKind::FileUnreadable, path,
+        QStringLiteral("cannot read the state file %1: %2").arg(path, file.errorString()));
   }
   // The file may have grown since it was looked at.
   const QByteArray content = file.read(kMaxStateFileBytes + 1);
@@ -151,51 +160,59 @@ FleetOrError LoadFleet(const QString& path) {
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
   if (parseError.error != QJsonParseError::NoError) {
-    return {{},
-            QStringLiteral("the state file %1 is not JSON: %2 at byte %3")
-                .arg(path, parseError.errorString())
-                .arg(parseError.offset)};
+    return StateFileError(ErrorKind::FileNotValid, path,
+                          QStringLiteral("the state file %1 is not JSON: %2 at byte %3")
+                              .arg(path, parseError.errorString())
+                              .arg(parseError.offset));
   }
   const QJsonArray cards = document.object().value(QStringLiteral("cards")).toArray();
   if (!document.isObject() || cards.isEmpty()) {
-    return {{},
-            QStringLiteral("the state file %1 holds no cards; expected "
-                           "{\"cards\": [{\"Model\": ..., \"Parameters\": {...}}]}")
-                .arg(path)};
+    return StateFileError(ErrorKind::FileNotValid, path,
+                          QStringLiteral("the state file %1 holds no cards; expected "
+                                         "{\"cards\": [{\"Model\": ..., \"Parameters\": {...}}]}")
+                              .arg(path));
   }
-  FleetOrError fleet;
+  std::vector<EmulatedCard> fleet;
   for (qsizetype i = 0; i < cards.size(); ++i) {
     const QJsonObject entry = cards[i].toObject();
     if (!entry.value(QStringLiteral("Parameters")).isObject()) {
-      return {{},
-              QStringLiteral("the state file %1, card %2: no \"Parameters\" object")
-                  .arg(path)
-                  .arg(i + 1)};
+      return StateFileError(ErrorKind::FileNotValid, path,
+                            QStringLiteral("the state file %1, card %2: no \"Parameters\" object")
+                                .arg(path)
+                                .arg(i + 1));
     }
     EmulatedCard card;
     card.Model = entry.value(QStringLiteral("Model")).toString().toStdString();
     if (!protocol::Utf8ToCardText(card.Model)) {
-      return {{},
-              QStringLiteral("the state file %1, card %2: Model \"%3\" has a character without a "
-                             "code in the cards' code page (936, GBK)")
-                  .arg(path)
-                  .arg(i + 1)
-                  .arg(QString::fromStdString(card.Model))};
+      Error error = StateFileError(
+          ErrorKind::FileNotValid, path,
+          QStringLiteral("the state file %1, card %2: Model \"%3\" has a character without a "
+                         "code in the cards' code page (936, GBK)")
+              .arg(path)
+              .arg(i + 1)
+              .arg(QString::fromStdString(card.Model)));
+      error.field = "Model";
+      return error;
     }
-    if (auto error =
-            link::ApplyJson(entry.value(QStringLiteral("Parameters")).toObject(), card.Values)) {
-      return {{},
-              QStringLiteral("the state file %1, card %2: %3")
-                  .arg(path)
-                  .arg(i + 1)
-                  .arg(QString::fromStdString(error->message))};
+    if (const Status applied =
+            link::ApplyJson(entry.value(QStringLiteral("Parameters")).toObject(), card.Values);
+        !applied) {
+      // The value's own kind and field, with the file and the card in front of its message.
+      Error error = applied.error();
+      error.message = QStringLiteral("the state file %1, card %2: %3")
+                          .arg(path)
+                          .arg(i + 1)
+                          .arg(QString::fromStdString(error.message))
+                          .toStdString();
+      error.path = path.toStdString();
+      return error;
     }
-    fleet.cards.push_back(std::move(card));
+    fleet.push_back(std::move(card));
   }
   return fleet;
 }
 
-std::optional<QString> SaveFleet(const QString& path, const std::vector<EmulatedCard>& cards) {
+Status SaveFleet(const QString& path, const std::vector<EmulatedCard>& cards) {
   QJsonArray list;
   for (const EmulatedCard& card : cards) {
     QJsonObject entry;
@@ -208,9 +225,11 @@ std::optional<QString> SaveFleet(const QString& path, const std::vector<Emulated
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) ||
       file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
-    return QStringLiteral("cannot write the state file %1: %2").arg(path, file.errorString());
+    return StateFileError(
+        ErrorKind::FileUnwritable, path,
+        QStringLiteral("cannot write the state file %1: %2").arg(path, file.errorString()));
   }
-  return std::nullopt;
+  return Status::Done();
 }
 
 }  // namespace ledcard::sim

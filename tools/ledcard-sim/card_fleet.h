@@ -3,12 +3,13 @@
 // fleet is kept in a JSON state file between runs.
 #include <QString>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "protocol/bytes.h"
 #include "protocol/parameter_set.h"
+#include "protocol/result.h"
+#include "protocol/status.h"
 
 namespace ledcard::sim {
 
@@ -32,20 +33,17 @@ struct FleetLayout {
 // MACs from FirstMac upwards (by default 02:4C:43:00:00:01, a locally administered prefix);
 // IPs from FirstIp upwards, all inside FirstIp's subnet; a 64x32 dual-colour panel on
 // "1/16 (A)", manual IP and DNS, the server at the subnet's first address.
-// An error text when the cards do not fit in the subnet.
-struct FleetOrError {
-  std::vector<EmulatedCard> cards;
-  QString error;
-};
-FleetOrError MakeFleet(const FleetLayout& layout);
+// ErrorKind::Usage when the cards do not fit in the subnet.
+Result<std::vector<EmulatedCard>> MakeFleet(const FleetLayout& layout);
 
 // The state file: {"cards": [{"Model": text, "Parameters": {ParameterSet fields}}, ...]}.
 // Loading names the card and the field that is wrong; a path that is not a regular file, or a
-// file larger than kMaxStateFileBytes, is refused unread.
+// file larger than kMaxStateFileBytes, is refused unread. The error's path is the file's:
+// FileUnreadable, FileNotValid, or the kind and field of a card's value that is wrong.
 inline constexpr qint64 kMaxStateFileBytes = 64LL * 1024 * 1024;
-FleetOrError LoadFleet(const QString& path);
-// Written atomically; an error text when it cannot be.
-std::optional<QString> SaveFleet(const QString& path, const std::vector<EmulatedCard>& cards);
+Result<std::vector<EmulatedCard>> LoadFleet(const QString& path);
+// Written atomically; FileUnwritable when it cannot be.
+Status SaveFleet(const QString& path, const std::vector<EmulatedCard>& cards);
 
 std::uint32_t ToNumber(const Ipv4& address);
 Ipv4 FromNumber(std::uint32_t number);

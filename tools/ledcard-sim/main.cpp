@@ -28,7 +28,10 @@ int Fail(const QString& message) {
   return kExitError;
 }
 
-ledcard::sim::FleetOrError Cards(const ledcard::sim::SimOptions& options) {
+int Fail(const ledcard::Error& error) { return Fail(QString::fromStdString(error.message)); }
+
+ledcard::Result<std::vector<ledcard::sim::EmulatedCard>> Cards(
+    const ledcard::sim::SimOptions& options) {
   using namespace ledcard::sim;
   if (!options.statePath.isEmpty() && QFile::exists(options.statePath)) {
     return LoadFleet(options.statePath);
@@ -50,23 +53,24 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   using namespace ledcard::sim;
 
-  const ParsedOptions parsed = ParseSimOptions(QCoreApplication::arguments());
-  for (const QString& warning : parsed.warnings)
+  const QStringList arguments = QCoreApplication::arguments();
+  for (const QString& warning : OldOptionWarnings(arguments))
     Print(stderr, QStringLiteral("ledcard-sim: warning: ") + warning);
-  if (!parsed.help.isEmpty() || !parsed.version.isEmpty()) {
-    Print(stdout, parsed.help.isEmpty() ? parsed.version : parsed.help);
+  const ledcard::Result<SimCommandLine> parsed = ParseSimOptions(arguments);
+  if (!parsed) return Fail(parsed.error());
+  if (parsed->ask != SimAsk::Run) {
+    Print(stdout, parsed->text);
     return 0;
   }
-  if (!parsed.options) return Fail(parsed.error);
-  const SimOptions& options = *parsed.options;
+  const SimOptions& options = parsed->options;
 
-  FleetOrError fleet = Cards(options);
-  if (!fleet.error.isEmpty()) return Fail(fleet.error);
+  ledcard::Result<std::vector<EmulatedCard>> fleet = Cards(options);
+  if (!fleet) return Fail(fleet.error());
 
   // A fleet bound to one address has a socket per card.
   RaiseOpenFileLimit();
-  SimServer server(options, std::move(fleet.cards));
-  if (auto error = server.Start()) return Fail(*error);
+  SimServer server(options, std::move(fleet).value());
+  if (const ledcard::Status started = server.Start(); !started) return Fail(started.error());
 
   std::unique_ptr<StateSaver> saver;
   if (!options.statePath.isEmpty()) {
@@ -76,12 +80,14 @@ int main(int argc, char** argv) {
   }
 
   ledcard::tools::ShutdownSignals signals;
-  if (auto error = signals.Install()) return Fail(*error);
+  if (const ledcard::Status installed = signals.Install(); !installed) {
+    return Fail(installed.error());
+  }
   QObject::connect(&signals, &ledcard::tools::ShutdownSignals::shutdownRequested, &app, [&](int) {
     Print(stdout, server.SummaryText());
     if (saver) {
-      if (auto error = saver->SaveNow()) {
-        Fail(*error);
+      if (const ledcard::Status saved = saver->SaveNow(); !saved) {
+        Fail(saved.error());
         QCoreApplication::exit(kExitError);
         return;
       }

@@ -80,13 +80,23 @@ QStringList TakeOldFirmwareOption(const QStringList& arguments, QStringList& war
   return out;
 }
 
-QString RangeError(const QString& option, const QString& value, const QString& expected) {
-  return QStringLiteral("--%1 %2: expected %3").arg(option, value, expected);
+Error UsageError(const QString& message) {
+  return Error{ErrorKind::Usage, {}, message.toStdString()};
+}
+
+Error RangeError(const QString& option, const QString& value, const QString& expected) {
+  return UsageError(QStringLiteral("--%1 %2: expected %3").arg(option, value, expected));
 }
 
 }  // namespace
 
-ParsedOptions ParseSimOptions(const QStringList& arguments) {
+QStringList OldOptionWarnings(const QStringList& arguments) {
+  QStringList warnings;
+  TakeOldFirmwareOption(arguments, warnings);
+  return warnings;
+}
+
+Result<SimCommandLine> ParseSimOptions(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Emulates LED display controller cards on UDP: one card or a fleet, with faults to "
@@ -176,61 +186,57 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
                      pace, drop, delay, garbage, stale, ignoreWrites, forgeFrom, state, seed,
                      verbose});
 
-  ParsedOptions parsed;
-  if (!parser.parse(TakeOldFirmwareOption(arguments, parsed.warnings))) {
-    parsed.error = parser.errorText() + QStringLiteral(" (see --help)");
-    return parsed;
+  QStringList warnings;  // OldOptionWarnings tells them
+  if (!parser.parse(TakeOldFirmwareOption(arguments, warnings))) {
+    return UsageError(parser.errorText() + QStringLiteral(" (see --help)"));
   }
+  SimCommandLine asked;
   if (parser.isSet(help)) {
-    parsed.help = parser.helpText() + QString::fromUtf8(kBehaviour);
-    return parsed;
+    asked.ask = SimAsk::Help;
+    asked.text = parser.helpText() + QString::fromUtf8(kBehaviour);
+    return asked;
   }
   if (parser.isSet(version)) {
-    parsed.version = QStringLiteral("ledcard-sim " LEDCARD_VERSION);
-    return parsed;
+    asked.ask = SimAsk::Version;
+    asked.text = QStringLiteral("ledcard-sim " LEDCARD_VERSION);
+    return asked;
   }
   if (!parser.positionalArguments().isEmpty()) {
-    parsed.error = QStringLiteral("unexpected argument %1 (see --help)")
-                       .arg(parser.positionalArguments().first());
-    return parsed;
+    return UsageError(QStringLiteral("unexpected argument %1 (see --help)")
+                          .arg(parser.positionalArguments().first()));
   }
 
-  SimOptions o;
+  SimOptions& o = asked.options;
   if (auto value = Integer(parser.value(port), 1, 65535)) {
     o.port = static_cast<quint16>(*value);
   } else {
-    parsed.error =
-        RangeError(QStringLiteral("port"), parser.value(port), QStringLiteral("a port 1 to 65535"));
-    return parsed;
+    return RangeError(QStringLiteral("port"), parser.value(port),
+                      QStringLiteral("a port 1 to 65535"));
   }
   const QString bindText = parser.value(bind);
   if (!o.bind.setAddress(bindText) || o.bind.protocol() != QAbstractSocket::IPv4Protocol) {
-    parsed.error = RangeError(QStringLiteral("bind"), bindText,
-                              QStringLiteral("an IPv4 address such as 127.0.0.1 or 0.0.0.0"));
-    return parsed;
+    return RangeError(QStringLiteral("bind"), bindText,
+                      QStringLiteral("an IPv4 address such as 127.0.0.1 or 0.0.0.0"));
   }
   if (auto value = Integer(parser.value(cards), 1, kMaxCards)) {
     o.cards = static_cast<int>(*value);
   } else {
-    parsed.error = RangeError(QStringLiteral("cards"), parser.value(cards),
-                              QStringLiteral("a number of cards 1 to %1").arg(kMaxCards));
-    return parsed;
+    return RangeError(QStringLiteral("cards"), parser.value(cards),
+                      QStringLiteral("a number of cards 1 to %1").arg(kMaxCards));
   }
   if (parser.isSet(firstIp)) {
     Ipv4 address{};
     if (!ParseDotted(parser.value(firstIp).toStdString(), address)) {
-      parsed.error = RangeError(QStringLiteral("first-ip"), parser.value(firstIp),
-                                QStringLiteral("a dotted IPv4 address such as 127.0.0.1"));
-      return parsed;
+      return RangeError(QStringLiteral("first-ip"), parser.value(firstIp),
+                        QStringLiteral("a dotted IPv4 address such as 127.0.0.1"));
     }
     o.firstIp = address;
   }
   if (parser.isSet(firstMac)) {
     MacBytes mac{};
     if (!ParseMacText(parser.value(firstMac).toStdString(), mac)) {
-      parsed.error = RangeError(QStringLiteral("first-mac"), parser.value(firstMac),
-                                QStringLiteral("a MAC address such as 02:4C:43:00:01:00"));
-      return parsed;
+      return RangeError(QStringLiteral("first-mac"), parser.value(firstMac),
+                        QStringLiteral("a MAC address such as 02:4C:43:00:01:00"));
     }
     o.firstMac = mac;
   }
@@ -238,9 +244,8 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
   for (const QString& item : parser.value(firmware).split(QLatin1Char(','))) {
     const auto value = Integer(item.trimmed(), 0, 255);
     if (!value) {
-      parsed.error = RangeError(QStringLiteral("firmware"), parser.value(firmware),
-                                QStringLiteral("version bytes 0 to 255 joined by commas"));
-      return parsed;
+      return RangeError(QStringLiteral("firmware"), parser.value(firmware),
+                        QStringLiteral("version bytes 0 to 255 joined by commas"));
     }
     o.versions.push_back(static_cast<int>(*value));
   }
@@ -248,10 +253,9 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
   // Cards hold their texts in code page 936; a model it cannot hold is refused here rather
   // than sent as question marks.
   if (!protocol::Utf8ToCardText(o.model.toStdString())) {
-    parsed.error = RangeError(QStringLiteral("model"), o.model,
-                              QStringLiteral("a text whose every character has a code in the "
-                                             "cards' code page (936, GBK)"));
-    return parsed;
+    return RangeError(QStringLiteral("model"), o.model,
+                      QStringLiteral("a text whose every character has a code in the "
+                                     "cards' code page (936, GBK)"));
   }
   const QString replyText = parser.value(reply);
   if (replyText == QLatin1String("sender")) {
@@ -259,52 +263,44 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
   } else if (replyText == QLatin1String("broadcast")) {
     o.reply = ReplyMode::Broadcast;
   } else {
-    parsed.error =
-        RangeError(QStringLiteral("reply"), replyText, QStringLiteral("sender or broadcast"));
-    return parsed;
+    return RangeError(QStringLiteral("reply"), replyText, QStringLiteral("sender or broadcast"));
   }
   if (o.reply == ReplyMode::Broadcast && o.bind.isLoopback()) {
-    parsed.error =
+    return UsageError(
         QStringLiteral(
             "--reply broadcast needs an address on a real or namespaced link, not loopback %1; "
             "on loopback the cards answer the sender")
-            .arg(bindText);
-    return parsed;
+            .arg(bindText));
   }
   if (auto value = Integer(parser.value(pace), 0, 10'000'000)) {
     o.paceUs = static_cast<int>(*value);
   } else {
-    parsed.error = RangeError(QStringLiteral("pace-us"), parser.value(pace),
-                              QStringLiteral("microseconds 0 to 10000000"));
-    return parsed;
+    return RangeError(QStringLiteral("pace-us"), parser.value(pace),
+                      QStringLiteral("microseconds 0 to 10000000"));
   }
   bool dropOk = false;
   o.drop = parser.value(drop).toDouble(&dropOk);
   if (!dropOk || !(o.drop >= 0.0 && o.drop <= 1.0)) {
-    parsed.error = RangeError(QStringLiteral("drop"), parser.value(drop),
-                              QStringLiteral("a share 0 to 1, such as 0.25"));
-    return parsed;
+    return RangeError(QStringLiteral("drop"), parser.value(drop),
+                      QStringLiteral("a share 0 to 1, such as 0.25"));
   }
   if (auto value = Integer(parser.value(delay), 0, 600'000)) {
     o.delayMs = static_cast<int>(*value);
   } else {
-    parsed.error = RangeError(QStringLiteral("delay"), parser.value(delay),
-                              QStringLiteral("milliseconds 0 to 600000"));
-    return parsed;
+    return RangeError(QStringLiteral("delay"), parser.value(delay),
+                      QStringLiteral("milliseconds 0 to 600000"));
   }
   if (auto value = Integer(parser.value(stale), 0, 1'000'000)) {
     o.stale = static_cast<int>(*value);
   } else {
-    parsed.error = RangeError(QStringLiteral("stale"), parser.value(stale),
-                              QStringLiteral("a number of reads 0 to 1000000"));
-    return parsed;
+    return RangeError(QStringLiteral("stale"), parser.value(stale),
+                      QStringLiteral("a number of reads 0 to 1000000"));
   }
   if (auto value = Integer(parser.value(seed), 0, std::numeric_limits<quint32>::max())) {
     o.seed = static_cast<quint32>(*value);
   } else {
-    parsed.error = RangeError(QStringLiteral("seed"), parser.value(seed),
-                              QStringLiteral("a number 0 to 4294967295"));
-    return parsed;
+    return RangeError(QStringLiteral("seed"), parser.value(seed),
+                      QStringLiteral("a number 0 to 4294967295"));
   }
   if (parser.isSet(forgeFrom)) {
     const QString text = parser.value(forgeFrom);
@@ -312,15 +308,13 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
     if (!address.setAddress(text) || address.protocol() != QAbstractSocket::IPv4Protocol ||
         address == QHostAddress(QHostAddress::AnyIPv4) ||
         address == QHostAddress(QHostAddress::Broadcast)) {
-      parsed.error = RangeError(QStringLiteral("forge-from"), text,
-                                QStringLiteral("one IPv4 address of this host such as 127.0.0.66"));
-      return parsed;
+      return RangeError(QStringLiteral("forge-from"), text,
+                        QStringLiteral("one IPv4 address of this host such as 127.0.0.66"));
     }
     if (address == o.bind) {
-      parsed.error = QStringLiteral("--forge-from %1 is the address the cards listen on; the "
-                                    "forger needs another (such as 127.0.0.66)")
-                         .arg(text);
-      return parsed;
+      return UsageError(QStringLiteral("--forge-from %1 is the address the cards listen on; the "
+                                       "forger needs another (such as 127.0.0.66)")
+                            .arg(text));
     }
     o.forgeFrom = address;
   }
@@ -328,8 +322,7 @@ ParsedOptions ParseSimOptions(const QStringList& arguments) {
   o.ignoreWrites = parser.isSet(ignoreWrites);
   o.statePath = parser.value(state);
   o.verbose = parser.isSet(verbose);
-  parsed.options = o;
-  return parsed;
+  return asked;
 }
 
 }  // namespace ledcard::sim

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/bytes.h"
+#include "protocol/result.h"
 
 namespace ledcard::sim {
 
@@ -35,15 +36,21 @@ struct SimOptions {
   bool verbose = false;
 };
 
-struct ParsedOptions {
-  std::optional<SimOptions> options;  // set when the emulator is to run
-  QString error;                      // set for a bad command line: what and what would do
-  QString help;                       // set for --help
-  QString version;                    // set for --version: "ledcard-sim 3.70"
-  QStringList warnings;               // options that still work but are going away
+// What the command line asks for: to run the cards, or only to print a text.
+enum class SimAsk { Run, Help, Version };
+
+struct SimCommandLine {
+  SimAsk ask = SimAsk::Run;
+  SimOptions options;  // for Run
+  QString text;        // for Help, and for Version: "ledcard-sim 3.70"
 };
 
-// arguments[0] is the program name.
-ParsedOptions ParseSimOptions(const QStringList& arguments);
+// arguments[0] is the program name. A bad command line is ErrorKind::Usage: what was wrong and
+// what would do.
+Result<SimCommandLine> ParseSimOptions(const QStringList& arguments);
+
+// The options that still work but are going away, one line each: told whether or not the rest
+// of the command line is taken.
+QStringList OldOptionWarnings(const QStringList& arguments);
 
 }  // namespace ledcard::sim

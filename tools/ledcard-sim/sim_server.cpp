@@ -9,8 +9,8 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "common/qt_bytes.h"
 #include "link/wire_log.h"
-#include "net/qt_bytes.h"
 #include "send_from_address.h"
 #include "protocol/frames.h"
 #include "socket_limit.h"
@@ -35,6 +35,10 @@ QString Endpoint(const QHostAddress& address, quint16 port) {
 QString Dotted(const Ipv4& address) { return QString::fromStdString(DottedText(address)); }
 
 QHostAddress HostAddress(const Ipv4& address) { return QHostAddress(ToNumber(address)); }
+
+Error SocketError(ErrorKind kind, const QString& message) {
+  return Error{kind, {}, message.toStdString()};
+}
 
 // The decoding on the first line, the hex lines indented under it.
 QString Indented(const QString& head, const QByteArray& datagram) {
@@ -62,7 +66,7 @@ SimServer::~SimServer() = default;
 
 bool SimServer::PerAddress() const { return options_.bind != QHostAddress(QHostAddress::AnyIPv4); }
 
-std::optional<QString> SimServer::Listen(const QHostAddress& address, bool broadcastReceiver) {
+Status SimServer::Listen(const QHostAddress& address, bool broadcastReceiver) {
   auto socket = std::make_unique<QUdpSocket>();
   // Unicast sockets are exclusive, so that a port already taken is reported, not shared;
   // the broadcast receiver is shared, so that several emulators of one link all hear a search.
@@ -72,19 +76,23 @@ std::optional<QString> SimServer::Listen(const QHostAddress& address, bool broad
     if (socket->error() == QAbstractSocket::SocketResourceError) {
       // A card moved by a write may need one socket more than the start did.
       const std::size_t opening = sockets_.size() + 1;
-      return QStringLiteral("cannot listen on %1: %2")
-          .arg(Endpoint(address, options_.port),
-               OutOfSocketsMessage(opening, std::max(SocketsNeeded(), opening),
-                                   CurrentOpenFileLimit()));
+      return SocketError(ErrorKind::System,
+                         QStringLiteral("cannot listen on %1: %2")
+                             .arg(Endpoint(address, options_.port),
+                                  OutOfSocketsMessage(opening, std::max(SocketsNeeded(), opening),
+                                                      CurrentOpenFileLimit())));
     }
     const bool inUse = socket->error() == QAbstractSocket::AddressInUseError;
-    return QStringLiteral("cannot listen on %1: %2")
-        .arg(Endpoint(address, options_.port),
-             inUse ? QStringLiteral("the port is in use by another program; choose another "
-                                    "with --port")
-                   : socket->errorString() +
-                         QStringLiteral("; the address must belong to an interface of this "
-                                        "host (all of 127.0.0.0/8 does), or use --bind 0.0.0.0"));
+    return SocketError(
+        inUse ? ErrorKind::PortInUse : ErrorKind::Network,
+        QStringLiteral("cannot listen on %1: %2")
+            .arg(Endpoint(address, options_.port),
+                 inUse ? QStringLiteral("the port is in use by another program; choose another "
+                                        "with --port")
+                       : socket->errorString() +
+                             QStringLiteral("; the address must belong to an interface of this "
+                                            "host (all of 127.0.0.0/8 does), or use --bind "
+                                            "0.0.0.0")));
   }
   socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption,
                           QVariant(kSocketBufferBytes));
@@ -96,21 +104,22 @@ std::optional<QString> SimServer::Listen(const QHostAddress& address, bool broad
   connect(raw, &QUdpSocket::readyRead, this, [this, raw] { Drain(raw); });
   if (!broadcastReceiver) socketByAddress_[address.toIPv4Address()] = raw;
   sockets_.push_back(std::move(socket));
-  return std::nullopt;
+  return Status::Done();
 }
 
-std::optional<QString> SimServer::OpenForger(const QHostAddress& address) {
+Status SimServer::OpenForger(const QHostAddress& address) {
   auto socket = std::make_unique<QUdpSocket>();
   // A forger answers from the cards' port when it can; a fleet bound to all addresses holds
   // that port everywhere, and another port serves a tool that does not look at it either.
   if (!socket->bind(address, options_.port, QUdpSocket::DontShareAddress) &&
       !socket->bind(address, 0, QUdpSocket::DontShareAddress)) {
-    return QStringLiteral("cannot forge from %1: %2; the address must belong to an interface "
-                          "of this host (all of 127.0.0.0/8 does)")
-        .arg(address.toString(), socket->errorString());
+    return SocketError(ErrorKind::Network,
+                       QStringLiteral("cannot forge from %1: %2; the address must belong to an "
+                                      "interface of this host (all of 127.0.0.0/8 does)")
+                           .arg(address.toString(), socket->errorString()));
   }
   forger_ = std::move(socket);
-  return std::nullopt;
+  return Status::Done();
 }
 
 void SimServer::QueueForged(const Handled& handled, const QHostAddress& sender,
@@ -143,27 +152,28 @@ std::size_t SimServer::SocketsNeeded() const {
   return addresses.size() + (options_.bind.isLoopback() ? 0 : 1) + (options_.forgeFrom ? 1 : 0);
 }
 
-std::optional<QString> SimServer::Start() {
+Status SimServer::Start() {
   // Refused before the first socket: running into the limit would leave the emulator without a
   // descriptor to spare for anything else.
-  if (auto refusal = SocketsPastTheLimit(SocketsNeeded(), CurrentOpenFileLimit())) {
-    return QStringLiteral("cannot listen on %1: %2")
-        .arg(Endpoint(options_.bind, options_.port), *refusal);
+  if (const Status held = SocketsPastTheLimit(SocketsNeeded(), CurrentOpenFileLimit()); !held) {
+    return SocketError(ErrorKind::System, QStringLiteral("cannot listen on %1: %2")
+                                              .arg(Endpoint(options_.bind, options_.port),
+                                                   QString::fromStdString(held.error().message)));
   }
   if (options_.forgeFrom) {
-    if (auto error = OpenForger(*options_.forgeFrom)) return error;
+    if (Status opened = OpenForger(*options_.forgeFrom); !opened) return opened;
   }
-  if (auto error = Listen(options_.bind, false)) return error;
-  if (!PerAddress()) return std::nullopt;
+  if (Status listening = Listen(options_.bind, false); !listening) return listening;
+  if (!PerAddress()) return Status::Done();
   for (const EmulatedCard& card : cards_) {
     const quint32 address = ToNumber(card.Values.CardIP);
     if (socketByAddress_.contains(address)) continue;
-    if (auto error = Listen(QHostAddress(address), false)) return error;
+    if (Status listening = Listen(QHostAddress(address), false); !listening) return listening;
   }
   if (!options_.bind.isLoopback()) {
-    if (auto error = Listen(kLimitedBroadcast, true)) return error;
+    if (Status listening = Listen(kLimitedBroadcast, true); !listening) return listening;
   }
-  return std::nullopt;
+  return Status::Done();
 }
 
 QString SimServer::ListeningText() const {
@@ -298,11 +308,11 @@ void SimServer::ListenAtNewAddresses(const std::vector<std::size_t>& written) {
   for (const std::size_t card : written) {
     const Ipv4 ip = cards_[card].Values.CardIP;
     if (socketByAddress_.contains(ToNumber(ip))) continue;
-    if (auto error = Listen(HostAddress(ip), false)) {
+    if (const Status listening = Listen(HostAddress(ip), false); !listening) {
       Log(QStringLiteral("note: card %1 now has the IP %2, where this host cannot listen; "
                          "reads by MAC still reach it (%3)")
               .arg(card + 1)
-              .arg(Dotted(ip), *error));
+              .arg(Dotted(ip), QString::fromStdString(listening.error().message)));
     }
   }
 }

@@ -7,12 +7,12 @@
 #include <QTimer>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "card_fleet.h"
 #include "card_responder.h"
+#include "protocol/status.h"
 #include "reply_faults.h"
 #include "sim_options.h"
 
@@ -35,9 +35,10 @@ class SimServer : public QObject {
   ~SimServer() override;
 
   // Opens every socket: on all addresses, or on the bound address and on each card's IP (and,
-  // off loopback, on 255.255.255.255 for broadcasts). An error text when one cannot be opened;
-  // when the system ran out of sockets, it names the limit and how to raise it.
-  std::optional<QString> Start();
+  // off loopback, on 255.255.255.255 for broadcasts). An error when one cannot be opened:
+  // PortInUse, Network, or System when the system ran out of sockets, naming the limit and how
+  // to raise it.
+  Status Start();
   // How many sockets Start opens.
   std::size_t SocketsNeeded() const;
 
@@ -66,9 +67,9 @@ class SimServer : public QObject {
     bool forged = false;  // sent by the forger, in the card's name
   };
 
-  std::optional<QString> Listen(const QHostAddress& address, bool broadcastReceiver);
+  Status Listen(const QHostAddress& address, bool broadcastReceiver);
   qint64 Transmit(Outgoing& outgoing);
-  std::optional<QString> OpenForger(const QHostAddress& address);
+  Status OpenForger(const QHostAddress& address);
   void QueueForged(const Handled& handled, const QHostAddress& sender, quint16 senderPort,
                    qint64 dueNs);
   void Drain(QUdpSocket* socket);

@@ -34,14 +34,14 @@ bool Holds(const std::optional<OpenFileLimit>& limit, std::size_t needed) {
 
 }  // namespace
 
-std::optional<QString> SocketsPastTheLimit(std::size_t needed,
-                                           const std::optional<OpenFileLimit>& limit) {
-  if (Holds(limit, needed)) return std::nullopt;
-  return QStringLiteral(
-             "this fleet needs %1 sockets (one per card address), more than it may "
-             "open: ")
-             .arg(needed) +
-         LimitAndHowToRaiseIt(needed, *limit);
+Status SocketsPastTheLimit(std::size_t needed, const std::optional<OpenFileLimit>& limit) {
+  if (Holds(limit, needed)) return Status::Done();
+  const QString message = QStringLiteral(
+                              "this fleet needs %1 sockets (one per card address), more than it "
+                              "may open: ")
+                              .arg(needed) +
+                          LimitAndHowToRaiseIt(needed, *limit);
+  return Error{ErrorKind::System, {}, message.toStdString()};
 }
 
 QString OutOfSocketsMessage(std::size_t opening, std::size_t needed,

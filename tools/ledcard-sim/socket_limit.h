@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/open_file_limit.h"
+#include "protocol/status.h"
 
 namespace ledcard::sim {
 
@@ -13,10 +14,10 @@ using tools::CurrentOpenFileLimit;
 using tools::OpenFileLimit;
 using tools::RaiseOpenFileLimit;
 
-// A refusal before any socket is opened, when the limit in force cannot hold `needed` sockets
-// and the descriptors the emulator needs besides: the limit and how to raise it.
-std::optional<QString> SocketsPastTheLimit(std::size_t needed,
-                                           const std::optional<OpenFileLimit>& limit);
+// A refusal before any socket is opened (ErrorKind::System), when the limit in force cannot
+// hold `needed` sockets and the descriptors the emulator needs besides: the limit and how to
+// raise it.
+Status SocketsPastTheLimit(std::size_t needed, const std::optional<OpenFileLimit>& limit);
 
 // Why the socket numbered `opening` (from 1) of the `needed` could not be opened once the
 // system said it is out of resources: the limit that stopped it and how to raise it.

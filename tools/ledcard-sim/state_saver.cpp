@@ -22,18 +22,20 @@ void StateSaver::SaveTimerElapsed() {
   timer_.stop();
   if (!due_) return;
   // A failed save stays due: the next write or the shutdown tries again.
-  if (std::optional<QString> error = SaveNow(); error && reportError_) reportError_(*error);
+  if (const Status saved = SaveNow(); !saved && reportError_) {
+    reportError_(QString::fromStdString(saved.error().message));
+  }
 }
 
-std::optional<QString> StateSaver::SaveNow() {
+Status StateSaver::SaveNow() {
   timer_.stop();
   due_ = false;
-  if (std::optional<QString> error = SaveFleet(path_, cards_)) {
+  if (Status saved = SaveFleet(path_, cards_); !saved) {
     due_ = true;
-    return error;
+    return saved;
   }
   ++savesDone_;
-  return std::nullopt;
+  return Status::Done();
 }
 
 }  // namespace ledcard::sim

@@ -8,10 +8,10 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "card_fleet.h"
+#include "protocol/status.h"
 
 namespace ledcard::sim {
 
@@ -30,8 +30,8 @@ class StateSaver : public QObject {
   void CardsChanged();
   // The delay's timer handler: saves when a save is due. Tests call it in place of the timer.
   void SaveTimerElapsed();
-  // At shutdown: saves whatever is due or not, at once. An error text when it cannot.
-  std::optional<QString> SaveNow();
+  // At shutdown: saves whatever is due or not, at once; SaveFleet's error when it cannot.
+  Status SaveNow();
 
   bool saveDue() const { return due_; }
   bool timerRunning() const { return timer_.isActive(); }

@@ -30,12 +30,12 @@ Error Refusal(ErrorKind kind, const QString& field, const QString& message) {
   return Error{kind, field.toStdString(), message.toStdString()};
 }
 
-std::optional<Error> ApplyEdits(const BlockEdits& edits, protocol::ParameterSet& values) {
-  if (auto error = link::ApplyJson(edits.fileFields, values)) return error;
+Status ApplyEdits(const BlockEdits& edits, protocol::ParameterSet& values) {
+  if (Status applied = link::ApplyJson(edits.fileFields, values); !applied) return applied;
   for (const QString& pair : edits.pairs) {
-    if (auto error = link::ApplyAssignment(pair, values)) return error;
+    if (Status applied = link::ApplyAssignment(pair, values); !applied) return applied;
   }
-  return std::nullopt;
+  return Status::Done();
 }
 
 // A card's block as JSON is about a kilobyte; a larger file is not one (and /dev/zero would
@@ -55,9 +55,14 @@ QString FileName(const QString& path) {
   return IsStandardInput(path) ? QStringLiteral("- (standard input)") : path;
 }
 
+// What is wrong with the file given as `given`: its path is the error's.
+Error FileError(ErrorKind kind, const QString& given, const QString& message) {
+  return Error{kind, {}, message.toStdString(), given.toStdString()};
+}
+
 // At most kMaxFileBytes + 1 bytes: one more than a block may take tells that it is too large.
 // A pipe may hand its bytes over in pieces.
-Parsed<QByteArray> ReadFileBytes(const QString& given, const QString& path) {
+Result<QByteArray> ReadFileBytes(const QString& given, const QString& path) {
   QByteArray content;
   if (IsStandardInput(given)) {
     // Read by the C library: Qt's file on a Windows pipe takes its end for an error.
@@ -68,15 +73,16 @@ Parsed<QByteArray> ReadFileBytes(const QString& given, const QString& path) {
       content.append(piece, static_cast<qsizetype>(read));
     } while (read == sizeof piece && content.size() <= kMaxFileBytes);
     if (std::ferror(stdin)) {
-      return Parsed<QByteArray>::Fail(QStringLiteral("--file %1 cannot be read: %2")
-                                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+      return FileError(ErrorKind::FileUnreadable, given,
+                       QStringLiteral("--file %1 cannot be read: %2")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     }
-    return {content, {}};
+    return content;
   }
   QFile file(given);
   if (!file.open(QIODevice::ReadOnly)) {
-    return Parsed<QByteArray>::Fail(
-        QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
+    return FileError(ErrorKind::FileUnreadable, given,
+                     QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
   }
   while (content.size() <= kMaxFileBytes) {
     const QByteArray piece = file.read(kMaxFileBytes + 1 - content.size());
@@ -84,19 +90,20 @@ Parsed<QByteArray> ReadFileBytes(const QString& given, const QString& path) {
     content += piece;
   }
   if (file.error() != QFileDevice::NoError) {
-    return Parsed<QByteArray>::Fail(
-        QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
+    return FileError(ErrorKind::FileUnreadable, given,
+                     QStringLiteral("--file %1 cannot be read: %2").arg(path, file.errorString()));
   }
-  return {content, {}};
+  return content;
 }
 
-Parsed<FileContent> ReadFileFields(const QString& given) {
+Result<FileContent> ReadFileFields(const QString& given) {
   const QString path = FileName(given);
-  const Parsed<QByteArray> read = ReadFileBytes(given, path);
-  if (!read) return Parsed<FileContent>::Fail(read.error);
-  const QByteArray& content = *read.value;
+  const Result<QByteArray> read = ReadFileBytes(given, path);
+  if (!read) return read.error();
+  const QByteArray& content = *read;
   if (content.size() > kMaxFileBytes) {
-    return Parsed<FileContent>::Fail(
+    return FileError(
+        ErrorKind::FileNotValid, given,
         QStringLiteral("--file %1 is larger than 1 MiB; it must hold one JSON object of fields, "
                        "as \"ledcardctl get --json\" prints it")
             .arg(path));
@@ -104,12 +111,14 @@ Parsed<FileContent> ReadFileFields(const QString& given) {
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
   if (parseError.error != QJsonParseError::NoError) {
-    return Parsed<FileContent>::Fail(QStringLiteral("--file %1 is not valid JSON: %2 at byte %3")
-                                         .arg(path, parseError.errorString())
-                                         .arg(parseError.offset));
+    return FileError(ErrorKind::FileNotValid, given,
+                     QStringLiteral("--file %1 is not valid JSON: %2 at byte %3")
+                         .arg(path, parseError.errorString())
+                         .arg(parseError.offset));
   }
   if (!document.isObject()) {
-    return Parsed<FileContent>::Fail(
+    return FileError(
+        ErrorKind::FileNotValid, given,
         QStringLiteral(
             "--file %1 must hold one JSON object of fields, as \"ledcardctl get --json\" prints it")
             .arg(path));
@@ -126,7 +135,7 @@ Parsed<FileContent> ReadFileFields(const QString& given) {
   for (const QString& key : fields.keys()) {
     if (fields.value(key).isNull()) fields.remove(key);
   }
-  return {file, {}};
+  return file;
 }
 
 // The fields that say where a card is on the network: a file of another card does not move
@@ -191,12 +200,11 @@ QStringList KeepCardsAddress(const protocol::ParameterReply& reply, const BlockE
 
 // A file's domain that the write would not carry is left as the card's; a pair's is refused,
 // and so is one too long for its frame.
-std::optional<Error> KeepOrRefuseDomain(const protocol::ParameterReply& reply,
-                                        const BlockEdits& edits, protocol::ParameterSet& values,
-                                        QStringList& notes) {
+Status KeepOrRefuseDomain(const protocol::ParameterReply& reply, const BlockEdits& edits,
+                          protocol::ParameterSet& values, QStringList& notes) {
   const std::string_view reported =
       reply.ServerDomain ? reply.ServerDomain->view() : std::string_view();
-  if (values.ServerByDomain || !protocol::DomainChanged(values, reported)) return std::nullopt;
+  if (values.ServerByDomain || !protocol::DomainChanged(values, reported)) return Status::Done();
   const Result<std::string_view> bytes = protocol::DomainBytesToWrite(values);
   const bool tooLong = !bytes && bytes.error().kind == ErrorKind::DomainTooLong;
   if (tooLong || edits.fieldsOfPairs().contains(QStringLiteral("ServerDomain"))) {
@@ -207,7 +215,7 @@ std::optional<Error> KeepOrRefuseDomain(const protocol::ParameterReply& reply,
   notes.append(QStringLiteral(
       "ServerDomain kept as the card reports it: a write carries the domain only with the "
       "server given by domain (ServerByDomain=true)"));
-  return std::nullopt;
+  return Status::Done();
 }
 
 }  // namespace
@@ -224,48 +232,53 @@ QSet<QString> BlockEdits::fieldsOfPairs() const {
   return names;
 }
 
-Parsed<BlockEdits> LoadEdits(const SetOptions& options) {
+Result<BlockEdits> LoadEdits(const SetOptions& options) {
   BlockEdits edits;
   edits.withAddress = options.withAddress;
   edits.force = options.force;
   if (!options.file.isEmpty()) {
-    const Parsed<FileContent> content = ReadFileFields(options.file);
-    if (!content) return Parsed<BlockEdits>::Fail(content.error);
-    edits.fileFields = content.value->fields;
-    edits.fileCardMac = content.value->cardMac;
+    const Result<FileContent> content = ReadFileFields(options.file);
+    if (!content) return content.error();
+    edits.fileFields = content->fields;
+    edits.fileCardMac = content->cardMac;
   }
   for (const QString& pair : options.pairs) {
     if (ReadOnlyFields().contains(FieldOf(pair))) {
-      return Parsed<BlockEdits>::Fail(
-          QStringLiteral("%1 cannot be written: the card reports it, and a write names the card "
-                         "by the MAC it reported")
-              .arg(FieldOf(pair)));
+      return Refusal(ErrorKind::Usage, FieldOf(pair),
+                     QStringLiteral("%1 cannot be written: the card reports it, and a write names "
+                                    "the card by the MAC it reported")
+                         .arg(FieldOf(pair)));
     }
   }
   edits.pairs = options.pairs;
   protocol::ParameterSet scratch;
-  std::optional<Error> error = ApplyEdits(edits, scratch);
+  Status checked = ApplyEdits(edits, scratch);
   // What no card would hold, whatever it reports: refused before any card is asked. (A file's
   // domain may be the card's own, which is never written back: it is judged against the
   // card's reply.)
   const QSet<QString> given = edits.fieldsGiven();
-  if (!error && edits.fieldsOfPairs().contains(QStringLiteral("ServerDomain"))) {
+  if (checked && edits.fieldsOfPairs().contains(QStringLiteral("ServerDomain"))) {
     if (Result<std::string_view> domain = protocol::DomainBytesToWrite(scratch);
         !domain && domain.error().kind == ErrorKind::DomainTooLong) {
-      error = domain.error();
+      checked = domain.error();
     }
   }
-  if (!error && given.contains(QStringLiteral("DnsManual")) &&
+  if (checked && given.contains(QStringLiteral("DnsManual")) &&
       given.contains(QStringLiteral("IpConfigMode"))) {
-    error = protocol::CheckDnsHeldAsWritten(scratch);
+    checked = protocol::CheckDnsHeldAsWritten(scratch);
   }
-  if (error) {
-    const QString field = QString::fromStdString(error->field);
+  if (!checked) {
+    Error error = checked.error();
+    const QString field = QString::fromStdString(error.field);
     const bool fromFile = edits.fileFields.contains(field) && !edits.fieldsOfPairs().contains(field);
-    const QString where = fromFile ? QStringLiteral("--file %1: ").arg(FileName(options.file)) : QString();
-    return Parsed<BlockEdits>::Fail(where + QString::fromStdString(error->message));
+    if (fromFile) {
+      error.message =
+          QStringLiteral("--file %1: ").arg(FileName(options.file)).toStdString() + error.message;
+      error.path = options.file.toStdString();
+    }
+    return error;
   }
-  return {edits, {}};
+  return edits;
 }
 
 Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const BlockEdits& edits,
@@ -273,7 +286,7 @@ Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const 
   PreparedWrite prepared;
   protocol::ParameterSet& values = prepared.values;
   protocol::ApplyReply(values, reply);
-  if (auto error = ApplyEdits(edits, values)) return *error;
+  if (const Status applied = ApplyEdits(edits, values); !applied) return applied.error();
 
   std::optional<MacBytes> cardMac = reply.CardMac;
   if (!cardMac && card.by == CardSelector::By::Mac) cardMac = card.mac;
@@ -306,8 +319,10 @@ Result<PreparedWrite> PrepareWrite(const protocol::ParameterReply& reply, const 
   }
   values.CardMac = *cardMac;
 
-  if (auto error = KeepOrRefuseDomain(reply, edits, values, prepared.notes)) return *error;
-  if (auto error = protocol::ValidateForWrite(values)) return *error;
+  if (const Status domain = KeepOrRefuseDomain(reply, edits, values, prepared.notes); !domain) {
+    return domain.error();
+  }
+  if (const Status valid = protocol::ValidateForWrite(values); !valid) return valid.error();
   if (!edits.force) {
     const std::vector<protocol::AddressConcern> concerns =
         protocol::NewAddressConcerns(values, &reply);

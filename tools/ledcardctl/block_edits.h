@@ -31,8 +31,10 @@ struct BlockEdits {
 // Reads the file and checks every value on an empty block, so that a wrong name or value
 // stops the command before any card is asked; so does a server domain pair too long for its
 // frame, and an automatic DNS given with the IP set by hand. The error names the field and
-// why.
-Parsed<BlockEdits> LoadEdits(const SetOptions& options);
+// why: a value's own kind and field (with "--file FILE: " before the message of one from the
+// file), FileUnreadable or FileNotValid for the file itself, Usage for a pair of a read-only
+// field.
+Result<BlockEdits> LoadEdits(const SetOptions& options);
 
 struct PreparedWrite {
   protocol::ParameterSet values;  // what the write carries; CardMac is the card's MAC, which the

@@ -3,7 +3,7 @@
 #include <limits>
 #include <utility>
 
-#include "net/qt_bytes.h"
+#include "common/qt_bytes.h"
 #include "wire_trace.h"
 
 namespace ledcard::ctl {

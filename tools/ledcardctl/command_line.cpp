@@ -7,12 +7,17 @@
 #include "help_text.h"
 #include "link/fleet_write.h"
 #include "protocol/confirmation.h"
+#include "protocol/status.h"
 
 namespace ledcard::ctl {
 
 namespace {
 
 constexpr int kMaxMilliseconds = 24 * 60 * 60 * 1000;
+
+Error UsageError(const QString& message) {
+  return Error{ErrorKind::Usage, {}, message.toStdString()};
+}
 
 QCommandLineOption Flag(const QStringList& names, const QString& description) {
   return QCommandLineOption(names, description);
@@ -191,52 +196,51 @@ void SetUpParser(QCommandLineParser& parser, Command command) {
   parser.addOptions(CommandOptionList(command) + GlobalOptionList());
 }
 
-Parsed<int> ParseMilliseconds(const QString& option, const QString& text) {
+Result<int> ParseMilliseconds(const QString& option, const QString& text) {
   bool ok = false;
   const int value = text.toInt(&ok);
   if (!ok || value < 0 || value > kMaxMilliseconds) {
-    return Parsed<int>::Fail(
-        QStringLiteral("--%1 \"%2\" is not a number of milliseconds from 0 to %3")
-            .arg(option, text)
-            .arg(kMaxMilliseconds));
+    return UsageError(QStringLiteral("--%1 \"%2\" is not a number of milliseconds from 0 to %3")
+                          .arg(option, text)
+                          .arg(kMaxMilliseconds));
   }
-  return {value, {}};
+  return value;
 }
 
-Parsed<quint16> ParsePort(const QString& option, const QString& text) {
+Result<quint16> ParsePort(const QString& option, const QString& text) {
   bool ok = false;
   const uint value = text.toUInt(&ok);
   if (!ok || value == 0 || value > 65535) {
-    return Parsed<quint16>::Fail(
+    return UsageError(
         QStringLiteral("--%1 \"%2\" is not a UDP port from 1 to 65535").arg(option, text));
   }
-  return {static_cast<quint16>(value), {}};
+  return static_cast<quint16>(value);
 }
 
-Parsed<CardSelector> ParseCardSelector(const QString& option, const QString& text) {
+Result<CardSelector> ParseCardSelector(const QString& option, const QString& text) {
   CardSelector card;
   card.text = text;
   if (option == QLatin1String("ip")) {
     card.by = CardSelector::By::Ip;
     if (!ParseDotted(text.toStdString(), card.ip)) {
-      return Parsed<CardSelector>::Fail(
+      return UsageError(
           QStringLiteral("--ip \"%1\" is not an IPv4 address such as 192.168.1.100").arg(text));
     }
   } else {
     card.by = CardSelector::By::Mac;
     if (!ParseMacText(text.toStdString(), card.mac)) {
-      return Parsed<CardSelector>::Fail(
+      return UsageError(
           QStringLiteral("--mac \"%1\" is not a MAC address such as 00:1A:2B:3C:4D:5E").arg(text));
     }
     // Every output spells a MAC one way, whatever spelling was typed.
     card.text = QString::fromStdString(MacText(card.mac));
   }
-  return {card, {}};
+  return card;
 }
 
 // The cards of --ip and --mac in the order given: QCommandLineParser keeps each option's
 // values in order, and the order of the option names across both.
-Parsed<QList<CardSelector>> CardsInOrder(const QCommandLineParser& parser) {
+Result<QList<CardSelector>> CardsInOrder(const QCommandLineParser& parser) {
   const QStringList ips = parser.values(QStringLiteral("ip"));
   const QStringList macs = parser.values(QStringLiteral("mac"));
   qsizetype nextIp = 0;
@@ -252,49 +256,52 @@ Parsed<QList<CardSelector>> CardsInOrder(const QCommandLineParser& parser) {
       continue;
     }
     const auto card = ParseCardSelector(name, text);
-    if (!card) return Parsed<QList<CardSelector>>::Fail(card.error);
-    cards.push_back(*card.value);
+    if (!card) return card.error();
+    cards.push_back(*card);
   }
-  return {cards, {}};
+  return cards;
 }
 
-std::optional<QString> ReadGlobalOptions(const QCommandLineParser& parser, GlobalOptions& global) {
+Status ReadGlobalOptions(const QCommandLineParser& parser, GlobalOptions& global) {
   global.verbose = parser.isSet(QStringLiteral("verbose"));
   global.timing = parser.isSet(QStringLiteral("timing"));
   if (parser.isSet(QStringLiteral("local"))) {
     const QString text = parser.value(QStringLiteral("local"));
     Ipv4 parsed{};
     if (!ParseDotted(text.toStdString(), parsed)) {
-      return QStringLiteral("--local \"%1\" is not an IPv4 address such as 192.168.1.10").arg(text);
+      return UsageError(
+          QStringLiteral("--local \"%1\" is not an IPv4 address such as 192.168.1.10").arg(text));
     }
     global.localAddress = text;
   }
   for (const QString& option : {QStringLiteral("local-port"), QStringLiteral("port")}) {
     if (!parser.isSet(option)) continue;
     const auto port = ParsePort(option, parser.value(option));
-    if (!port) return port.error;
-    (option == QLatin1String("port") ? global.cardPort : global.localPort) = *port.value;
+    if (!port) return port.error();
+    (option == QLatin1String("port") ? global.cardPort : global.localPort) = *port;
   }
   if (parser.isSet(QStringLiteral("target"))) {
     const QString target = parser.value(QStringLiteral("target")).trimmed();
-    if (target.isEmpty()) return QStringLiteral("--target needs an address such as 192.168.1.100");
+    if (target.isEmpty()) {
+      return UsageError(QStringLiteral("--target needs an address such as 192.168.1.100"));
+    }
     global.target = target;
   }
   if (parser.isSet(QStringLiteral("timeout-ms"))) {
     const auto ms = ParseMilliseconds(QStringLiteral("timeout-ms"),
                                       parser.value(QStringLiteral("timeout-ms")));
-    if (!ms) return ms.error;
-    global.readTimeoutMs = *ms.value;
+    if (!ms) return ms.error();
+    global.readTimeoutMs = *ms;
   }
-  return std::nullopt;
+  return Status::Done();
 }
 
-std::optional<QString> ReadSearchOptions(const QCommandLineParser& parser, SearchOptions& options) {
+Status ReadSearchOptions(const QCommandLineParser& parser, SearchOptions& options) {
   const bool json = parser.isSet(QStringLiteral("json"));
   const bool jsonLines = parser.isSet(QStringLiteral("json-lines"));
   const bool csv = parser.isSet(QStringLiteral("csv"));
   if (int(json) + int(jsonLines) + int(csv) > 1) {
-    return QStringLiteral("search takes one of --json, --json-lines and --csv");
+    return UsageError(QStringLiteral("search takes one of --json, --json-lines and --csv"));
   }
   options.format = json        ? SearchFormat::Json
                    : jsonLines ? SearchFormat::JsonLines
@@ -305,52 +312,59 @@ std::optional<QString> ReadSearchOptions(const QCommandLineParser& parser, Searc
     bool ok = false;
     const double seconds = text.toDouble(&ok);
     if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds * 1000 > kMaxMilliseconds) {
-      return QStringLiteral("--seconds \"%1\" is not a number of seconds above 0, such as 3 or 0.5")
-          .arg(text);
+      return UsageError(
+          QStringLiteral("--seconds \"%1\" is not a number of seconds above 0, such as 3 or 0.5")
+              .arg(text));
     }
     options.durationMs = std::max(1, static_cast<int>(std::lround(seconds * 1000)));
   }
   if (parser.isSet(QStringLiteral("round-ms"))) {
     const auto ms =
         ParseMilliseconds(QStringLiteral("round-ms"), parser.value(QStringLiteral("round-ms")));
-    if (!ms) return ms.error;
-    if (*ms.value == 0) return QStringLiteral("--round-ms must be above 0");
-    options.roundMs = *ms.value;
+    if (!ms) return ms.error();
+    if (*ms == 0) return UsageError(QStringLiteral("--round-ms must be above 0"));
+    options.roundMs = *ms;
   }
-  return std::nullopt;
+  return Status::Done();
 }
 
-std::optional<QString> ReadGetOptions(const QCommandLineParser& parser, GetOptions& options) {
+Status ReadGetOptions(const QCommandLineParser& parser, GetOptions& options) {
   options.json = parser.isSet(QStringLiteral("json"));
   const auto cards = CardsInOrder(parser);
-  if (!cards) return cards.error;
-  if (cards.value->isEmpty()) return QStringLiteral("get needs the card: --ip ADDR or --mac MAC");
-  if (cards.value->size() > 1) return QStringLiteral("get reads one card: give --ip or --mac once");
-  options.card = cards.value->front();
-  return std::nullopt;
+  if (!cards) return cards.error();
+  if (cards->isEmpty()) {
+    return UsageError(QStringLiteral("get needs the card: --ip ADDR or --mac MAC"));
+  }
+  if (cards->size() > 1) {
+    return UsageError(QStringLiteral("get reads one card: give --ip or --mac once"));
+  }
+  options.card = cards->front();
+  return Status::Done();
 }
 
-std::optional<QString> ReadSetOptions(const QCommandLineParser& parser, const QStringList& pairs,
-                                      SetOptions& options) {
+Status ReadSetOptions(const QCommandLineParser& parser, const QStringList& pairs,
+                      SetOptions& options) {
   options.json = parser.isSet(QStringLiteral("json"));
   options.withAddress = parser.isSet(QStringLiteral("with-address"));
   options.force = parser.isSet(QStringLiteral("force"));
   const auto cards = CardsInOrder(parser);
-  if (!cards) return cards.error;
-  options.cards = *cards.value;
-  if (parser.values(QStringLiteral("file")).size() > 1) return QStringLiteral("set takes one --file");
+  if (!cards) return cards.error();
+  options.cards = *cards;
+  if (parser.values(QStringLiteral("file")).size() > 1) {
+    return UsageError(QStringLiteral("set takes one --file"));
+  }
   if (parser.isSet(QStringLiteral("file"))) {
     options.file = parser.value(QStringLiteral("file"));
-    if (options.file.isEmpty()) return QStringLiteral("--file needs a file name");
+    if (options.file.isEmpty()) return UsageError(QStringLiteral("--file needs a file name"));
   }
   for (const QString& option : {QStringLiteral("delay-ms"), QStringLiteral("interval-ms")}) {
     if (!parser.isSet(option)) continue;
     const auto ms = ParseMilliseconds(option, parser.value(option));
-    if (!ms) return ms.error;
+    if (!ms) return ms.error();
     if (option == QLatin1String("delay-ms")) {
-      options.delayMs = *ms.value;
+      options.delayMs = *ms;
     } else {
-      options.intervalMs = *ms.value;
+      options.intervalMs = *ms;
     }
   }
   if (parser.isSet(QStringLiteral("parallel"))) {
@@ -358,33 +372,36 @@ std::optional<QString> ReadSetOptions(const QCommandLineParser& parser, const QS
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < 0 || value > kMaxCardsInFlight) {
-      return QStringLiteral("--parallel \"%1\" is not a number of cards from 0 (no bound) to %2")
-          .arg(text)
-          .arg(kMaxCardsInFlight);
+      return UsageError(
+          QStringLiteral("--parallel \"%1\" is not a number of cards from 0 (no bound) to %2")
+              .arg(text)
+              .arg(kMaxCardsInFlight));
     }
     options.parallel = value;
   }
   for (const QString& pair : pairs) {
     if (pair.indexOf(QLatin1Char('=')) <= 0) {
-      return QStringLiteral("set does not take \"%1\"; a change is written Field=value (see "
-                            "ledcardctl set --help)")
-          .arg(pair);
+      return UsageError(
+          QStringLiteral("set does not take \"%1\"; a change is written Field=value (see "
+                         "ledcardctl set --help)")
+              .arg(pair));
     }
     options.pairs.push_back(pair);
   }
   if (options.cards.isEmpty()) {
-    return QStringLiteral("%1 needs at least one card: --ip ADDR or --mac MAC")
-        .arg(options.apply ? QStringLiteral("apply") : QStringLiteral("set"));
+    return UsageError(QStringLiteral("%1 needs at least one card: --ip ADDR or --mac MAC")
+                          .arg(options.apply ? QStringLiteral("apply") : QStringLiteral("set")));
   }
   if (options.withAddress && options.file.isEmpty()) {
-    return QStringLiteral("--with-address is about the addresses of --file; give --file FILE.json");
+    return UsageError(
+        QStringLiteral("--with-address is about the addresses of --file; give --file FILE.json"));
   }
   if (options.file.isEmpty() && options.pairs.isEmpty()) {
-    return QStringLiteral(
-               "%1 needs something to write: --file FILE.json and/or Field=value pairs")
-        .arg(options.apply ? QStringLiteral("apply") : QStringLiteral("set"));
+    return UsageError(
+        QStringLiteral("%1 needs something to write: --file FILE.json and/or Field=value pairs")
+            .arg(options.apply ? QStringLiteral("apply") : QStringLiteral("set")));
   }
-  return std::nullopt;
+  return Status::Done();
 }
 
 QString SeeHelp(Command command) {
@@ -397,8 +414,7 @@ QString SeeHelp(Command command) {
 
 QString VersionText() { return QStringLiteral("ledcardctl " LEDCARD_VERSION); }
 
-Parsed<CommandLine> ParseCommandLine(const QStringList& arguments) {
-  using Out = Parsed<CommandLine>;
+Result<CommandLine> ParseCommandLine(const QStringList& arguments) {
   const QStringList withProgram = QStringList{QStringLiteral("ledcardctl")} + arguments;
   CommandLine line;
 
@@ -406,25 +422,26 @@ Parsed<CommandLine> ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser program;
   SetUpParser(program, Command::None);
   program.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-  if (!program.parse(withProgram)) return Out::Fail(program.errorText() + SeeHelp(Command::None));
+  if (!program.parse(withProgram)) return UsageError(program.errorText() + SeeHelp(Command::None));
   const QStringList words = program.positionalArguments();
   if (words.isEmpty()) {
     if (program.isSet(QStringLiteral("help"))) {
       line.helpText = ProgramHelp(program.helpText());
-      return {line, {}};
+      return line;
     }
     if (program.isSet(QStringLiteral("version"))) {
       line.version = true;
-      return {line, {}};
+      return line;
     }
-    return Out::Fail(
+    return UsageError(
         QStringLiteral("no command given; the commands are adapters, search, get and set") +
         SeeHelp(Command::None));
   }
   const auto command = CommandNamed(words.front());
   if (!command) {
-    return Out::Fail(
-        QStringLiteral("unknown command \"%1\"; the commands are adapters, search, get, set and apply")
+    return UsageError(
+        QStringLiteral(
+            "unknown command \"%1\"; the commands are adapters, search, get, set and apply")
             .arg(words.front()) +
         SeeHelp(Command::None));
   }
@@ -433,47 +450,47 @@ Parsed<CommandLine> ParseCommandLine(const QStringList& arguments) {
   // Then everything again, with the command's options beside the global ones.
   QCommandLineParser parser;
   SetUpParser(parser, line.command);
-  if (!parser.parse(withProgram)) return Out::Fail(parser.errorText() + SeeHelp(line.command));
+  if (!parser.parse(withProgram)) return UsageError(parser.errorText() + SeeHelp(line.command));
   if (parser.isSet(QStringLiteral("help"))) {
     line.helpText = CommandHelp(line.command, parser.helpText());
-    return {line, {}};
+    return line;
   }
   if (parser.isSet(QStringLiteral("version"))) {
     line.version = true;
-    return {line, {}};
+    return line;
   }
   const QStringList rest = parser.positionalArguments().mid(1);
   if (!rest.isEmpty() && line.command != Command::Set && line.command != Command::Apply) {
-    return Out::Fail(QStringLiteral("%1 does not take \"%2\"")
-                         .arg(CommandName(line.command), rest.front()) +
-                     SeeHelp(line.command));
+    return UsageError(
+        QStringLiteral("%1 does not take \"%2\"").arg(CommandName(line.command), rest.front()) +
+        SeeHelp(line.command));
   }
-  std::optional<QString> error = ReadGlobalOptions(parser, line.global);
-  if (!error) {
+  Status read = ReadGlobalOptions(parser, line.global);
+  if (read) {
     switch (line.command) {
       case Command::Adapters:
         line.adapters.json = parser.isSet(QStringLiteral("json"));
         break;
       case Command::Search:
-        error = ReadSearchOptions(parser, line.search);
+        read = ReadSearchOptions(parser, line.search);
         break;
       case Command::Get:
-        error = ReadGetOptions(parser, line.get);
+        read = ReadGetOptions(parser, line.get);
         break;
       case Command::Set:
-        error = ReadSetOptions(parser, rest, line.set);
+        read = ReadSetOptions(parser, rest, line.set);
         break;
       case Command::Apply:
         line.set.apply = true;
         line.set.check = parser.isSet(QStringLiteral("check"));
-        error = ReadSetOptions(parser, rest, line.set);
+        read = ReadSetOptions(parser, rest, line.set);
         break;
       case Command::None:
         break;
     }
   }
-  if (error) return Out::Fail(*error);
-  return {line, {}};
+  if (!read) return read.error();
+  return line;
 }
 
 }  // namespace ledcard::ctl

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "protocol/bytes.h"
+#include "protocol/result.h"
 
 namespace ledcard::ctl {
 
@@ -17,15 +18,6 @@ inline constexpr int kDefaultReadTimeoutMs = 2000;
 inline constexpr int kDefaultSearchMs = 3000;
 inline constexpr int kDefaultSearchRoundMs = 1200;
 inline constexpr int kMaxCardsInFlight = 100000;
-
-// A value or the usage error that stands in its place.
-template <class T>
-struct Parsed {
-  std::optional<T> value;
-  QString error;  // what was wrong and what would be right
-  static Parsed Fail(QString message) { return Parsed{std::nullopt, std::move(message)}; }
-  explicit operator bool() const { return value.has_value(); }
-};
 
 struct GlobalOptions {
   QString localAddress;  // empty: the host's only non-loopback IPv4 address
@@ -97,8 +89,9 @@ struct CommandLine {
   bool version = false;
 };
 
-// `arguments` without the program name. A usage error names what was wrong.
-Parsed<CommandLine> ParseCommandLine(const QStringList& arguments);
+// `arguments` without the program name. A usage error (ErrorKind::Usage) names what was wrong
+// and what would be right.
+Result<CommandLine> ParseCommandLine(const QStringList& arguments);
 
 // "ledcardctl 3.70"
 QString VersionText();

@@ -6,9 +6,17 @@
 
 namespace ledcard::ctl {
 
-Parsed<QString> ChooseLocalAddress(const QString& given,
+namespace {
+
+Error ChooseWithLocal(const QString& message) {
+  return Error{ErrorKind::Usage, {}, message.toStdString()};
+}
+
+}  // namespace
+
+Result<QString> ChooseLocalAddress(const QString& given,
                                    const std::vector<net::TAdapterInfo>& adapters) {
-  if (!given.isEmpty()) return {given, {}};
+  if (!given.isEmpty()) return given;
   QStringList candidates;
   QStringList described;
   for (const net::TAdapterInfo& adapter : adapters) {
@@ -19,13 +27,13 @@ Parsed<QString> ChooseLocalAddress(const QString& given,
     described.push_back(
         QStringLiteral("  %1  (%2)").arg(address, QString::fromStdString(adapter.Description)));
   }
-  if (candidates.size() == 1) return {candidates.front(), {}};
+  if (candidates.size() == 1) return candidates.front();
   if (candidates.isEmpty()) {
-    return Parsed<QString>::Fail(QStringLiteral(
+    return ChooseWithLocal(QStringLiteral(
         "this host has no IPv4 address other than loopback; give the address to bind with "
         "--local ADDR"));
   }
-  return Parsed<QString>::Fail(
+  return ChooseWithLocal(
       QStringLiteral("this host has several IPv4 addresses; choose the one on the cards' network "
                      "with --local ADDR:\n%1")
           .arg(described.join(QLatin1Char('\n'))));

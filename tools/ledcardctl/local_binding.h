@@ -4,13 +4,13 @@
 #include <QString>
 #include <vector>
 
-#include "command_line.h"
 #include "net/core/adapter_text.h"
+#include "protocol/result.h"
 
 namespace ledcard::ctl {
 
-// A usage error that lists the candidates when there is not exactly one.
-Parsed<QString> ChooseLocalAddress(const QString& given,
+// A usage error (ErrorKind::Usage) that lists the candidates when there is not exactly one.
+Result<QString> ChooseLocalAddress(const QString& given,
                                    const std::vector<net::TAdapterInfo>& adapters);
 
 }  // namespace ledcard::ctl

@@ -25,13 +25,13 @@ struct Prepared {
   int status = kExitDone;
 };
 
-Prepared UsageError(const QString& message) {
-  PrintErrorLine(QStringLiteral("ledcardctl: ") + message);
+Prepared Refused(const ledcard::Error& error) {
+  PrintErrorLine(QStringLiteral("ledcardctl: ") + QString::fromStdString(error.message));
   return {nullptr, kExitRefused};
 }
 
-Parsed<QString> LocalAddress(const GlobalOptions& global) {
-  if (!global.localAddress.isEmpty()) return {global.localAddress, {}};
+ledcard::Result<QString> LocalAddress(const GlobalOptions& global) {
+  if (!global.localAddress.isEmpty()) return global.localAddress;
   return ChooseLocalAddress({}, ledcard::net::EnumerateAdapters().Records);
 }
 
@@ -45,21 +45,21 @@ Prepared Prepare(const CommandLine& line) {
       return {nullptr, RunAdapters(line.adapters)};
     case Command::Search: {
       const auto local = LocalAddress(global);
-      if (!local) return UsageError(local.error);
-      return {std::make_unique<SearchCommand>(global, *local.value, line.search)};
+      if (!local) return Refused(local.error());
+      return {std::make_unique<SearchCommand>(global, *local, line.search)};
     }
     case Command::Get: {
       const auto local = LocalAddress(global);
-      if (!local) return UsageError(local.error);
-      return {std::make_unique<GetCommand>(global, *local.value, line.get)};
+      if (!local) return Refused(local.error());
+      return {std::make_unique<GetCommand>(global, *local, line.get)};
     }
     case Command::Set:
     case Command::Apply: {
       const auto edits = LoadEdits(line.set);
-      if (!edits) return UsageError(edits.error);
+      if (!edits) return Refused(edits.error());
       const auto local = LocalAddress(global);
-      if (!local) return UsageError(local.error);
-      return {std::make_unique<SetCommand>(global, *local.value, line.set, *edits.value)};
+      if (!local) return Refused(local.error());
+      return {std::make_unique<SetCommand>(global, *local, line.set, *edits)};
     }
   }
   return {nullptr, kExitRefused};
@@ -92,11 +92,12 @@ int main(int argc, char** argv) {
 
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
-  const Parsed<CommandLine> parsed = ParseCommandLine(arguments);
-  int status = parsed ? Run(*parsed.value) : UsageError(parsed.error).status;
+  const ledcard::Result<CommandLine> parsed = ParseCommandLine(arguments);
+  int status = parsed ? Run(*parsed) : Refused(parsed.error()).status;
   // A script must not take lost output for success.
-  if (const auto failure = FinishStandardOutput()) {
-    PrintErrorLine(QStringLiteral("ledcardctl: cannot write standard output: ") + *failure);
+  if (const ledcard::Status finished = FinishStandardOutput(); !finished) {
+    PrintErrorLine(QStringLiteral("ledcardctl: ") +
+                   QString::fromStdString(finished.error().message));
     status = WorseExitStatus(status, kExitNotConfirmed);
   }
   return status;

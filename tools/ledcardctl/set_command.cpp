@@ -70,8 +70,9 @@ link::ConversationTiming SetCommand::Timing() const {
 void SetCommand::Start() {
   client_ = OpenClient(global_, localAddress_);
   if (!client_) return Finish(kExitNetworkError);
-  if (const auto failure = signals_.Install()) {
-    PrintErrorLine(QStringLiteral("ledcardctl: ") + *failure);
+  if (const Status installed = signals_.Install(); !installed) {
+    PrintErrorLine(QStringLiteral("ledcardctl: ") +
+                   QString::fromStdString(installed.error().message));
   }
   connect(&signals_, &tools::ShutdownSignals::shutdownRequested, this, &SetCommand::Interrupted);
   link::CardConversation& conversation = client_->conversation();

@@ -4,11 +4,12 @@
 #include <QJsonDocument>
 #include <QThread>
 #include <QTimer>
-#include <cerrno>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "link/json_text.h"
 
@@ -125,10 +126,12 @@ void PrintErrorLine(const QString& line) {
   std::fflush(stderr);
 }
 
-std::optional<QString> FinishStandardOutput() {
+Status FinishStandardOutput() {
   errno = 0;
   if (!OutputFailure() && (std::fflush(stdout) != 0 || std::ferror(stdout))) NoteFailure();
-  return OutputFailure();
+  if (!OutputFailure()) return Status::Done();
+  const QString message = QStringLiteral("cannot write standard output: ") + *OutputFailure();
+  return Error{ErrorKind::FileUnwritable, {}, message.toStdString()};
 }
 
 namespace {

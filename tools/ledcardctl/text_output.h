@@ -8,11 +8,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "protocol/bytes.h"
+#include "protocol/status.h"
 
 namespace ledcard::ctl {
 
@@ -26,8 +26,9 @@ void PrintLine(std::string_view utf8);     // standard output, a line already in
 void PrintLines(std::string_view utf8);    // the same, each line ending in its break
 void PrintErrorLine(const QString& line);  // standard error
 
-// Flushes standard output; the reason when it or any line before could not be written.
-std::optional<QString> FinishStandardOutput();
+// Flushes standard output; ErrorKind::FileUnwritable with the reason when it or any line
+// before could not be written.
+Status FinishStandardOutput();
 
 // Texts that come from the network (a card's model or domain) shown in a terminal: every
 // control character as \xHH, so that none of them can move the cursor or change colours.

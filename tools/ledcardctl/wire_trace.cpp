@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 
+#include "common/qt_bytes.h"
 #include "link/wire_log.h"
-#include "net/qt_bytes.h"
 #include "text_output.h"
 
 namespace ledcard::ctl {
