@@ -45,7 +45,7 @@ void FleetWrite::Start(std::vector<FleetCard> cards, CardValues values, RunOptio
   runs_.reserve(cards.size());
   for (std::size_t i = 0; i < cards.size(); ++i) {
     states_[i].card = std::move(cards[i]);
-    runs_.push_back(CardRun{protocol::WriteConfirmation(timing_.write)});
+    runs_.emplace_back(timing_.write);
   }
   running_ = true;
   Q_EMIT progress(summary());
@@ -63,7 +63,7 @@ Status FleetWrite::StartWithValues(KnownCard known, const protocol::ParameterSet
   target_ = KnownIp(options_.target);
   states_.assign(1, FleetCardState{});
   states_[0].card = known.card;
-  runs_.assign(1, CardRun{protocol::WriteConfirmation(timing_.write)});
+  runs_.assign(1, CardRun(timing_.write));
   CardRun& run = runs_[0];
   run.identity = std::move(known.identity);
   run.selectMac = known.selectMac;

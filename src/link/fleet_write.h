@@ -145,6 +145,7 @@ class FleetWrite : public QObject {
   enum class Rediscovery { None, Searching, Reading };
 
   struct CardRun {
+    explicit CardRun(const protocol::ConfirmationTiming& timing) : confirmation(timing) {}
     protocol::WriteConfirmation confirmation;
     CardIdentity identity;
     protocol::Destination destination;  // reads, the write, the confirming reads
