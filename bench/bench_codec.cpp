@@ -106,6 +106,8 @@ void DecodePlain(const std::uint8_t* d, std::size_t size, PlainReply& r) {
     const std::size_t room = size - (p + 3);
     bool taken = true;
     switch (d[p + 1]) {
+      // One frame a line:
+      // clang-format off
       case 0x04: if ((taken = room >= 6)) std::memcpy(r.mac, f, 6); break;
       case 0x05: if ((taken = room >= 4)) std::memcpy(r.ip, f, 4); break;
       case 0x06: if ((taken = room >= 4)) std::memcpy(r.mask, f, 4); break;
@@ -116,13 +118,15 @@ void DecodePlain(const std::uint8_t* d, std::size_t size, PlainReply& r) {
       case 0x20: if ((taken = room >= 1)) r.version = f[0]; break;
       case 0x19: if ((taken = room >= 1)) r.config = f[0]; break;
       case 0x22: if ((taken = room >= 8)) std::memcpy(r.code, f, 8); break;
+      // clang-format on
       case 0x16: {
         if (!(taken = room >= 64)) break;
         std::size_t b = 0, e = 64;
         while (b < e && f[b] <= 0x20) ++b;
         while (e > b && f[e - 1] <= 0x20) --e;
         const void* zero = std::memchr(f + b, 0, e - b);
-        if (zero != nullptr) e = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - f);
+        if (zero != nullptr)
+          e = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - f);
         r.domainLength = static_cast<std::uint8_t>(e - b);
         std::memcpy(r.domain, f + b, e - b);
         break;
@@ -205,17 +209,28 @@ Bytes BuildPlain(const PlainBlock& b, bool byMac) {
   static constexpr std::uint8_t kConversion[] = {0x00, 0x22, 0x33, 0x44};
   const int rowCode = b.rows == 3 ? 0xE : b.rows == 2 ? 0xF : b.rows;
   const std::uint8_t display[17] = {
-      static_cast<std::uint8_t>(ScanModeLookup(0, b.scan)), static_cast<std::uint8_t>(b.oe + 1),
-      static_cast<std::uint8_t>(b.width >> 8), static_cast<std::uint8_t>(b.width),
-      static_cast<std::uint8_t>(b.height >> 8), static_cast<std::uint8_t>(b.height),
-      static_cast<std::uint8_t>(b.color + 1), static_cast<std::uint8_t>(b.day),
-      static_cast<std::uint8_t>(b.night), static_cast<std::uint8_t>(b.dataBit & 0xF),
-      static_cast<std::uint8_t>(b.rs485 + 1), kComm[b.comm], kBaud[b.baud], kSpeed[b.speed],
-      kConversion[b.conversion], static_cast<std::uint8_t>((b.clock & 0xF) << 4 | (b.content & 0xF)),
+      static_cast<std::uint8_t>(ScanModeLookup(0, b.scan)),
+      static_cast<std::uint8_t>(b.oe + 1),
+      static_cast<std::uint8_t>(b.width >> 8),
+      static_cast<std::uint8_t>(b.width),
+      static_cast<std::uint8_t>(b.height >> 8),
+      static_cast<std::uint8_t>(b.height),
+      static_cast<std::uint8_t>(b.color + 1),
+      static_cast<std::uint8_t>(b.day),
+      static_cast<std::uint8_t>(b.night),
+      static_cast<std::uint8_t>(b.dataBit & 0xF),
+      static_cast<std::uint8_t>(b.rs485 + 1),
+      kComm[b.comm],
+      kBaud[b.baud],
+      kSpeed[b.speed],
+      kConversion[b.conversion],
+      static_cast<std::uint8_t>((b.clock & 0xF) << 4 | (b.content & 0xF)),
       static_cast<std::uint8_t>((b.empty & 0xF) << 4 | rowCode)};
-  const std::uint8_t config = static_cast<std::uint8_t>(
-      (b.byDomain ? 0x30 : 0) | (b.dnsManual ? 0 : 0x0C) |
-      (b.ipMode == 0 ? 0 : b.ipMode == 1 ? 3 : 1));
+  const std::uint8_t config =
+      static_cast<std::uint8_t>((b.byDomain ? 0x30 : 0) | (b.dnsManual ? 0 : 0x0C) |
+                                (b.ipMode == 0   ? 0
+                                 : b.ipMode == 1 ? 3
+                                                 : 1));
   const std::uint8_t shift = byMac ? 0x30 : 0;
   Bytes request(86 + (byMac ? 10 : 0) + (b.byDomain ? 68 : 0));
   std::uint8_t* out = request.data();
@@ -264,10 +279,20 @@ PlainKey PlainDiscoveryKey(const Bytes& d, const std::uint8_t** model, std::size
     }
     const std::uint8_t* f = d.data() + p + 3;
     switch (d[p + 1]) {
-      case 0x02: *model = f; *modelLength = d[p + 2]; break;
-      case 0x04: for (int i = 0; i < 6; ++i) key.mac = key.mac << 8 | f[i]; key.mac |= 1ULL << 63; break;
-      case 0x05: for (int i = 0; i < 4; ++i) key.ip = key.ip << 8 | f[i]; key.mac |= 1ULL << 62; break;
-      default: break;
+      case 0x02:
+        *model = f;
+        *modelLength = d[p + 2];
+        break;
+      case 0x04:
+        for (int i = 0; i < 6; ++i) key.mac = key.mac << 8 | f[i];
+        key.mac |= 1ULL << 63;
+        break;
+      case 0x05:
+        for (int i = 0; i < 4; ++i) key.ip = key.ip << 8 | f[i];
+        key.mac |= 1ULL << 62;
+        break;
+      default:
+        break;
     }
     p = end + 1;
   }
@@ -362,11 +387,11 @@ void BM_Baseline_BuildPlainVector(benchmark::State& state) {
   std::copy(values.DnsServer.begin(), values.DnsServer.end(), block.dns);
   std::copy(kMac.begin(), kMac.end(), block.mac);
   block.port = values.ServerPort;
-  const int choices[15] = {values.PixelColor,     values.ScanModeIndex,  values.DayBrightness,
-                           values.NightBrightness, values.OESignal,      values.DataBit,
-                           values.DisplayContent, values.ClockFrequency, values.RowOrder,
-                           values.EmptyDisplay,   values.CommInterface,  values.BaudRate,
-                           values.NetSpeed,       values.DisplayConversion, values.Rs485Address};
+  const int choices[15] = {values.PixelColor,      values.ScanModeIndex,     values.DayBrightness,
+                           values.NightBrightness, values.OESignal,          values.DataBit,
+                           values.DisplayContent,  values.ClockFrequency,    values.RowOrder,
+                           values.EmptyDisplay,    values.CommInterface,     values.BaudRate,
+                           values.NetSpeed,        values.DisplayConversion, values.Rs485Address};
   const int entries[15] = {3, 95, 8, 8, 2, 2, 2, 3, 4, 2, 3, 5, 3, 4, 99};
   std::copy(std::begin(choices), std::end(choices), block.choices);
   std::copy(std::begin(entries), std::end(entries), block.entries);
@@ -429,10 +454,11 @@ void BM_Baseline_AcceptNew(benchmark::State& state) {
     if (!seen.insert(key).second) continue;
     char mac[18];
     char ip[16];
-    std::snprintf(mac, sizeof mac, "%02X:%02X:%02X:%02X:%02X:%02X",
-                  static_cast<unsigned>(key.mac >> 40 & 0xFF), static_cast<unsigned>(key.mac >> 32 & 0xFF),
-                  static_cast<unsigned>(key.mac >> 24 & 0xFF), static_cast<unsigned>(key.mac >> 16 & 0xFF),
-                  static_cast<unsigned>(key.mac >> 8 & 0xFF), static_cast<unsigned>(key.mac & 0xFF));
+    std::snprintf(
+        mac, sizeof mac, "%02X:%02X:%02X:%02X:%02X:%02X",
+        static_cast<unsigned>(key.mac >> 40 & 0xFF), static_cast<unsigned>(key.mac >> 32 & 0xFF),
+        static_cast<unsigned>(key.mac >> 24 & 0xFF), static_cast<unsigned>(key.mac >> 16 & 0xFF),
+        static_cast<unsigned>(key.mac >> 8 & 0xFF), static_cast<unsigned>(key.mac & 0xFF));
     std::snprintf(ip, sizeof ip, "%u.%u.%u.%u", key.ip >> 24, key.ip >> 16 & 0xFF,
                   key.ip >> 8 & 0xFF, key.ip & 0xFF);
     rows.push_back({std::to_string(rows.size() + 1),
@@ -503,11 +529,16 @@ struct Figure {
 const Figure kFigures[] = {
     {"BM_DecodeParameterReply", "BM_Baseline_DecodePlainStruct", 1.3, "x"},
     {"BM_DecodeParameterReplyInto", "BM_Baseline_DecodePlainStruct", 1.3, "x"},
-    {"BM_BuildWriteRequest/mac:0/domain:0", "BM_Baseline_BuildPlainVector/mac:0/domain:0", 1.3, "x"},
-    {"BM_BuildWriteRequest/mac:1/domain:0", "BM_Baseline_BuildPlainVector/mac:1/domain:0", 1.3, "x"},
-    {"BM_BuildWriteRequest/mac:0/domain:1", "BM_Baseline_BuildPlainVector/mac:0/domain:1", 1.3, "x"},
-    {"BM_BuildWriteRequest/mac:1/domain:1", "BM_Baseline_BuildPlainVector/mac:1/domain:1", 1.3, "x"},
-    {"BM_BuildWriteRequestInto/mac:1/domain:1", "BM_Baseline_BuildPlainVector/mac:1/domain:1", 1.3, "x"},
+    {"BM_BuildWriteRequest/mac:0/domain:0", "BM_Baseline_BuildPlainVector/mac:0/domain:0", 1.3,
+     "x"},
+    {"BM_BuildWriteRequest/mac:1/domain:0", "BM_Baseline_BuildPlainVector/mac:1/domain:0", 1.3,
+     "x"},
+    {"BM_BuildWriteRequest/mac:0/domain:1", "BM_Baseline_BuildPlainVector/mac:0/domain:1", 1.3,
+     "x"},
+    {"BM_BuildWriteRequest/mac:1/domain:1", "BM_Baseline_BuildPlainVector/mac:1/domain:1", 1.3,
+     "x"},
+    {"BM_BuildWriteRequestInto/mac:1/domain:1", "BM_Baseline_BuildPlainVector/mac:1/domain:1", 1.3,
+     "x"},
     {"BM_DeviceListAcceptNew", "BM_Baseline_AcceptNew", 0, "x"},
     {"BM_DeviceListAcceptRepeat", "BM_Baseline_AcceptRepeat", 0, "x"},
     {"BM_DeviceListMemory/cards:10000/iterations:1", "", 300, "B/card"},
@@ -537,8 +568,8 @@ class FigureReporter : public benchmark::ConsoleReporter {
       if (f.baseline.empty()) {
         const auto it = bytesPerCard_.find(f.name);
         if (it == bytesPerCard_.end()) continue;
-        std::printf("%-46s %9.1f %s %12s %8s %5.0f %s\n", f.name.c_str(), it->second, "B",
-                    "-", "-", f.target, f.unit);
+        std::printf("%-46s %9.1f %s %12s %8s %5.0f %s\n", f.name.c_str(), it->second, "B", "-", "-",
+                    f.target, f.unit);
         continue;
       }
       const auto value = nanoseconds_.find(f.name);
@@ -570,7 +601,8 @@ int main(int argc, char** argv) {
   static char interleaving[] = "--benchmark_enable_random_interleaving=true";
   static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
   static char minTime[] = "--benchmark_min_time=0.1";
-  for (char* option : {repetitions, interleaving, aggregatesOnly, minTime}) arguments.push_back(option);
+  for (char* option : {repetitions, interleaving, aggregatesOnly, minTime})
+    arguments.push_back(option);
   for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
   int count = static_cast<int>(arguments.size());
   arguments.push_back(nullptr);

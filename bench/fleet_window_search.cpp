@@ -44,8 +44,8 @@
 #include "app/settings_store.h"
 #include "common/open_file_limit.h"
 #include "link/card_conversation.h"
-#include "support/emulator_process.h"
 #include "net/udp_endpoint.h"
+#include "support/emulator_process.h"
 #include "ui/assign_ip_dialog.h"
 #include "ui/device_list_model.h"
 #include "ui/main_window.h"
@@ -192,7 +192,8 @@ int main(int argc, char** argv) {
   ledcard::app::ProgramWindows windows(std::move(environment), std::move(network));
   ledcard::ui::TForm1& form = windows.mainWindow();
   form.show();
-  for (QDeadlineTimer bindWait(5000); !windows.addressChoice().startupDone() && !bindWait.hasExpired();) {
+  for (QDeadlineTimer bindWait(5000);
+       !windows.addressChoice().startupDone() && !bindWait.hasExpired();) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   if (!windows.endpoint().isOpen()) {
@@ -294,21 +295,26 @@ int main(int argc, char** argv) {
               rmemMax);
   std::printf("emulator pacing: %d us between replies\n", paceUs);
   if (busyMs > 0) {
-    std::printf("GUI thread kept busy %d ms after the first request (the burst waits in the "
-                "receive buffer)\n", busyMs);
+    std::printf(
+        "GUI thread kept busy %d ms after the first request (the burst waits in the "
+        "receive buffer)\n",
+        busyMs);
   }
   std::printf("cards listed: %lld of %d (search window: %zu)\n",
               static_cast<long long>(macs.size()), cards, rowsAtClose);
   std::printf("first reply / last new row after the search started: %lld ms / %lld ms\n",
               static_cast<long long>(firstReplyMs), static_cast<long long>(lastRowMs));
-  std::printf("datagrams handed to the window: %lld (every card answers each request); lost in "
-              "the receive buffer: %lld\n",
-              datagrams, dropsBefore < 0 ? -1 : drops);
+  std::printf(
+      "datagrams handed to the window: %lld (every card answers each request); lost in "
+      "the receive buffer: %lld\n",
+      datagrams, dropsBefore < 0 ? -1 : drops);
   std::printf("longest GUI-thread stall opening the search (dialog, search window): %.1f ms\n",
               openingStallMs);
   std::printf("longest GUI-thread stall while the replies arrive: %.1f ms\n", arrivalStallMs);
-  std::printf("longest GUI-thread stall while the search ends (rows copied, first card read): "
-              "%.1f ms\n", endStallMs);
+  std::printf(
+      "longest GUI-thread stall while the search ends (rows copied, first card read): "
+      "%.1f ms\n",
+      endStallMs);
   std::printf("messages shown: %zu\n", messages.size());
   std::printf("resident memory: idle %.1f MB, with %zu cards listed %.1f MB: %.2f kB a card\n",
               static_cast<double>(idleRssKb) / 1024.0, rows.size(),
@@ -322,9 +328,10 @@ int main(int argc, char** argv) {
         "device list and the views)\n",
         static_cast<double>(listHeap) / 1024.0 / static_cast<double>(rows.size()));
   }
-  const bool met = static_cast<int>(macs.size()) == cards && arrivalStallMs <= 50.0 &&
-                   endStallMs <= 50.0;
-  std::printf("target (all listed in one search, no stall over 50 ms): %s\n", met ? "met" : "missed");
+  const bool met =
+      static_cast<int>(macs.size()) == cards && arrivalStallMs <= 50.0 && endStallMs <= 50.0;
+  std::printf("target (all listed in one search, no stall over 50 ms): %s\n",
+              met ? "met" : "missed");
   ledcard::ui::SetMessageHandler(nullptr);
   return 0;
 }

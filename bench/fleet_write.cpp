@@ -127,9 +127,8 @@ Verdicts WriteWithTheWindow(int cards) {
   Q_EMIT list->doubleClicked(list->currentIndex());
   if (!waitUntil([&] { return !form.panel().edtPLen->text().isEmpty(); }, 5000)) return verdicts;
   form.panel().edtPLen->setText(QString::number(kWidth));
-  list->selectionModel()->select(
-      QItemSelection(model->index(0, 0), model->index(cards - 1, 0)),
-      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  list->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(cards - 1, 0)),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   QElapsedTimer clock;
   clock.start();
   form.devices().btSend->click();
@@ -160,7 +159,8 @@ int main(int argc, char** argv) {
       break;
     }
     if (arguments[i] == QLatin1String("--window")) window = true;
-    if (i + 1 < arguments.size() && arguments[i] == QLatin1String("--cards")) cards = arguments[++i].toInt();
+    if (i + 1 < arguments.size() && arguments[i] == QLatin1String("--cards"))
+      cards = arguments[++i].toInt();
     if (i + 1 < arguments.size() && arguments[i] == QLatin1String("--parallel")) {
       parallel = arguments[++i].toInt();
     }
@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
                  qPrintable(sim.Output()));
     return 2;
   }
-  const Verdicts verdicts = window ? WriteWithTheWindow(cards) : WriteWithTheClient(cards, parallel);
+  const Verdicts verdicts =
+      window ? WriteWithTheWindow(cards) : WriteWithTheClient(cards, parallel);
   sim.Stop();  // it saves what the cards hold
   const std::map<QString, int> held = HeldWidths(stateFile);
 
@@ -201,11 +202,14 @@ int main(int argc, char** argv) {
       falseFailures += holds ? 1 : 0;
     }
   }
-  std::printf("%-6s cards=%-5d bound=%-7s faults=%-12s %7.2f s  confirmed=%d not-confirmed=%d "
-              "false-confirms=%d false-failures=%d\n",
-              window ? "window" : "ctl", cards,
-              parallel < 0 ? "default" : parallel == 0 ? "none" : qPrintable(QString::number(parallel)),
-              emulatorOptions.isEmpty() ? "none" : qPrintable(emulatorOptions.join(QLatin1Char(' '))),
-              verdicts.seconds, confirmed, notConfirmed, falseConfirms, falseFailures);
+  std::printf(
+      "%-6s cards=%-5d bound=%-7s faults=%-12s %7.2f s  confirmed=%d not-confirmed=%d "
+      "false-confirms=%d false-failures=%d\n",
+      window ? "window" : "ctl", cards,
+      parallel < 0    ? "default"
+      : parallel == 0 ? "none"
+                      : qPrintable(QString::number(parallel)),
+      emulatorOptions.isEmpty() ? "none" : qPrintable(emulatorOptions.join(QLatin1Char(' '))),
+      verdicts.seconds, confirmed, notConfirmed, falseConfirms, falseFailures);
   return falseConfirms == 0 ? 0 : 1;
 }

@@ -1,11 +1,12 @@
 // Start-up against a minimal Qt Widgets program: the time from exec to the main window mapped
 // on the X server, for ledcard-config and for a program that shows one empty window of the same
 // size, alternately, under the display given by DISPLAY; beside them the same empty window with
-// one menu named in Chinese, which starts the font system as any window with text must. The window is seen mapped through the
-// X server's own notification (MapNotify on the root window), so nothing in the programs is
-// changed to be timed. ledcard-config starts with no settings file, in a folder of its own,
-// with a lock folder of its own, and in a network namespace of this bench's own, where the bench
-// starts a session message bus of its own when dbus-daemon is installed, as a desktop has one.
+// one menu named in Chinese, which starts the font system as any window with text must. The window
+// is seen mapped through the X server's own notification (MapNotify on the root window), so nothing
+// in the programs is changed to be timed. ledcard-config starts with no settings file, in a folder
+// of its own, with a lock folder of its own, and in a network namespace of this bench's own, where
+// the bench starts a session message bus of its own when dbus-daemon is installed, as a desktop has
+// one.
 //
 // Usage: xvfb-run -a startup_window [--runs N]   (root: it makes a network namespace of its own)
 #include <signal.h>
@@ -109,8 +110,8 @@ class Display {
 class SessionBus {
  public:
   SessionBus() {
-    FILE* out = ::popen(
-        "dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+    FILE* out =
+        ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
     if (out == nullptr) return;
     char address[512] = {};
     char pid[32] = {};
@@ -219,10 +220,12 @@ int main(int argc, char** argv) {
               minimal50, tool50 / minimal50);
   std::printf("target: within 1.5 times the minimal program\n");
   // Beside it, what the font system's start costs any window that shows text.
-  std::printf("ledcard-config %.1f ms | the minimal program with one Chinese menu %.1f ms | ratio %.2f\n",
-              tool50, withText50, tool50 / withText50);
   std::printf(
-      "the minimal program with one Chinese menu %.1f ms | the minimal program %.1f ms | ratio %.2f\n",
+      "ledcard-config %.1f ms | the minimal program with one Chinese menu %.1f ms | ratio %.2f\n",
+      tool50, withText50, tool50 / withText50);
+  std::printf(
+      "the minimal program with one Chinese menu %.1f ms | the minimal program %.1f ms | ratio "
+      "%.2f\n",
       withText50, minimal50, withText50 / minimal50);
   return 0;
 }

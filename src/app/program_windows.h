@@ -15,7 +15,7 @@ class CardConversation;
 namespace ledcard::net {
 class AdapterReplyListener;
 class UdpEndpoint;
-}
+}  // namespace ledcard::net
 
 namespace ledcard::ui {
 class TfrmMulNetCardChoice;
@@ -48,7 +48,7 @@ class ProgramWindows {
   std::unique_ptr<link::CardConversation> conversation_;
   std::unique_ptr<ui::TForm1> mainWindow_;
   ui::TfrmMulNetCardChoice* adapterDialog_;  // owned by the main window
-  ui::TformAssignIP* assignIpDialog_;         // owned by the main window
+  ui::TformAssignIP* assignIpDialog_;        // owned by the main window
   std::unique_ptr<ui::LocalAddressChoice> addressChoice_;
 };
 

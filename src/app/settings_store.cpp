@@ -14,8 +14,13 @@ namespace {
 template <class To, class ToPlacement, class From>
 To Copied(const From& s) {
   const auto& p = s.placement;
-  return To{s.LgType,      s.DeviceType,       s.CardColor, s.DHCP,
-            s.SearchTimes, s.IsShowMulNetCard, s.ServerIP,
+  return To{s.LgType,
+            s.DeviceType,
+            s.CardColor,
+            s.DHCP,
+            s.SearchTimes,
+            s.IsShowMulNetCard,
+            s.ServerIP,
             ToPlacement{p.saved, p.left, p.top, p.width, p.height, p.maximized, p.columnWidths}};
 }
 

@@ -91,8 +91,8 @@ SingleInstanceGuard::SingleInstanceGuard(QString name, QString lockFolder) {
   if (!unguardedReason_.isEmpty()) {
     qWarning("ledcard: running without the one-copy guard: %s", qUtf8Printable(unguardedReason_));
   } else if (!choice.refused.isEmpty()) {
-    qWarning("ledcard: the one-copy guard's lock is %s; passed over: %s",
-             qUtf8Printable(location_), qUtf8Printable(choice.refused.join(QStringLiteral("; "))));
+    qWarning("ledcard: the one-copy guard's lock is %s; passed over: %s", qUtf8Printable(location_),
+             qUtf8Printable(choice.refused.join(QStringLiteral("; "))));
   }
 }
 

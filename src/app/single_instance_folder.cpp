@@ -35,8 +35,9 @@ QString ParentRefusal(const QString& folder) {
         .arg(st.st_uid);
   }
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0) {
-    return QStringLiteral("%1 lies in %2, where other users may replace it (mode %3 without "
-                          "the sticky bit)")
+    return QStringLiteral(
+               "%1 lies in %2, where other users may replace it (mode %3 without "
+               "the sticky bit)")
         .arg(folder, parent, OctalMode(st.st_mode));
   }
   return {};

@@ -15,7 +15,7 @@ struct LockFolderPlaces {
 };
 
 struct LockFolderChoice {
-  QString folder;      // empty: no private place was found, and the program runs unguarded
+  QString folder;       // empty: no private place was found, and the program runs unguarded
   QStringList refused;  // each place passed over, with the reason
 };
 

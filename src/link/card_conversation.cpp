@@ -53,13 +53,13 @@ void CardConversation::setLocalSubnet(std::optional<Ipv4> address, std::optional
 Status CardConversation::Transmit(const protocol::Destination& destination, ByteView datagram) {
   const Status sent = port_.send(destination, datagram);
   if (!sent) {
-    qCDebug(lcLedcardLink).noquote() << "send to" << HostText(destination)
-                                     << "failed:" << FromUtf8(sent.error().message);
+    qCDebug(lcLedcardLink).noquote()
+        << "send to" << HostText(destination) << "failed:" << FromUtf8(sent.error().message);
     return sent;
   }
   if (lcLedcardWire().isDebugEnabled()) {
-    qCDebug(lcLedcardWire).noquote() << "->" << HostText(destination) + QLatin1Char(':')
-                                     << WireLogText(ToQByteArray(datagram));
+    qCDebug(lcLedcardWire).noquote()
+        << "->" << HostText(destination) + QLatin1Char(':') << WireLogText(ToQByteArray(datagram));
   }
   static const QMetaMethod sentSignal = QMetaMethod::fromSignal(&CardConversation::datagramSent);
   if (isSignalConnected(sentSignal)) Q_EMIT datagramSent(destination, ToQByteArray(datagram));
@@ -86,8 +86,8 @@ protocol::Destination CardConversation::ReadOrWriteDestination() const {
 }
 
 protocol::Destination CardConversation::SearchDestination(std::string_view target) const {
-  protocol::Destination destination = protocol::DestinationFor(
-      protocol::RequestKind::Search, false, target, std::string_view());
+  protocol::Destination destination =
+      protocol::DestinationFor(protocol::RequestKind::Search, false, target, std::string_view());
   destination.port = cardPort_;
   return destination;
 }
@@ -118,10 +118,10 @@ void CardConversation::NoteConnections() {
 void CardConversation::UDPBSerUDPRead(const net::ReceivedDatagram& datagram) {
   if (!connectionsNoted_) NoteConnections();
   if (lcLedcardWire().isDebugEnabled()) {
-    qCDebug(lcLedcardWire).noquote()
-        << "<-" << FromUtf8(DottedText(datagram.sender)) + QLatin1Char(':') +
-                       QString::number(datagram.senderPort) + QLatin1Char(':')
-        << WireLogText(ToQByteArray(datagram.bytes));
+    qCDebug(lcLedcardWire).noquote() << "<-"
+                                     << FromUtf8(DottedText(datagram.sender)) + QLatin1Char(':') +
+                                            QString::number(datagram.senderPort) + QLatin1Char(':')
+                                     << WireLogText(ToQByteArray(datagram.bytes));
   }
   if (datagramArrivedConnected_) {
     Q_EMIT datagramArrived(datagram.sender, datagram.senderPort, ToQByteArray(datagram.bytes));
@@ -292,8 +292,8 @@ void CardConversation::HandleParameterReply(const protocol::ParameterReply& repl
   const FleetWrite::Routed routed = fleet_.ParameterReplyArrived(reply, sender);
   if (notShown && !routed.taken) {
     const std::string& why = routed.whyIgnored.empty() ? *notShown : routed.whyIgnored;
-    qCDebug(lcLedcardLink).noquote() << "reply from" << FromUtf8(DottedText(sender))
-                                     << "ignored:" << FromUtf8(why);
+    qCDebug(lcLedcardLink).noquote()
+        << "reply from" << FromUtf8(DottedText(sender)) << "ignored:" << FromUtf8(why);
     Q_EMIT datagramIgnored(FromUtf8(why));
   }
 }

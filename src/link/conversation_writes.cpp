@@ -36,8 +36,8 @@ Status CardConversation::SubmitWrite(const protocol::ParameterSet& values) {
   FleetWrite::KnownCard known;
   known.card.ip = state_.SelectedDeviceIP;
   known.card.byMac = state_.UseMacAddressing;
-  known.card.mac = state_.UseMacAddressing ? std::optional(state_.SelectedDeviceMAC)
-                                           : selected_.mac;
+  known.card.mac =
+      state_.UseMacAddressing ? std::optional(state_.SelectedDeviceMAC) : selected_.mac;
   known.card.label = state_.SelectedDeviceIP;
   known.selectMac = state_.SelectedDeviceMAC;
   known.identity = selected_;
@@ -45,8 +45,8 @@ Status CardConversation::SubmitWrite(const protocol::ParameterSet& values) {
   known.reportedIp = selectedReportedIp_;
   known.reportedIpConfigMode = selectedReportedIpConfigMode_;
   // Refused values leave a write still being confirmed as it is.
-  if (const Result<Bytes> request = protocol::BuildWriteRequest(values, known.card.byMac,
-                                                                known.selectMac);
+  if (const Result<Bytes> request =
+          protocol::BuildWriteRequest(values, known.card.byMac, known.selectMac);
       !request) {
     return request.error();
   }

@@ -70,11 +70,15 @@ qint64 FleetWrite::Now() const { return std::max(clock_(), floorUs_); }
 
 QTimer& FleetWrite::TimerOf(Wait wait) {
   switch (wait) {
-    case kAnswer: return tCardAnswer_;
-    case kDelay: return tDelay_;
-    case kMody: return tMody_;
+    case kAnswer:
+      return tCardAnswer_;
+    case kDelay:
+      return tDelay_;
+    case kMody:
+      return tMody_;
     case kRediscover:
-    case kWaitKinds: break;
+    case kWaitKinds:
+      break;
   }
   return tRediscover_;
 }
@@ -102,8 +106,8 @@ void FleetWrite::ClearDeadline(int index) {
 
 void FleetWrite::Arm(Wait wait) {
   DeadlineQueue& queue = deadlines_[wait];
-  while (!queue.empty() && queue.top().serial != runs_[static_cast<std::size_t>(queue.top().card)]
-                                                     .deadlineSerial) {
+  while (!queue.empty() &&
+         queue.top().serial != runs_[static_cast<std::size_t>(queue.top().card)].deadlineSerial) {
     queue.pop();
   }
   QTimer& timer = TimerOf(wait);
@@ -120,11 +124,16 @@ void FleetWrite::Fire(Wait wait) {
   // A timer that fired a moment early is given the rest of the wait.
   if (queue.empty() || queue.top().atUs > Now()) return;
   switch (wait) {
-    case kAnswer: return tCardAnswerTimer();
-    case kDelay: return tDelayTimer();
-    case kMody: return tModyTimer();
-    case kRediscover: return tRediscoverTimer();
-    case kWaitKinds: break;
+    case kAnswer:
+      return tCardAnswerTimer();
+    case kDelay:
+      return tDelayTimer();
+    case kMody:
+      return tModyTimer();
+    case kRediscover:
+      return tRediscoverTimer();
+    case kWaitKinds:
+      break;
   }
 }
 

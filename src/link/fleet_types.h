@@ -45,15 +45,13 @@ struct FleetCardState {
   FleetCard card;
   CardStage stage = CardStage::Queued;
   CardEnding ending = CardEnding::None;
-  bool written = false;     // its write request went out
-  int confirmingReads = 0;  // sent so far
-  QString sentTo;           // where its read and its write went
+  bool written = false;                            // its write request went out
+  int confirmingReads = 0;                         // sent so far
+  QString sentTo;                                  // where its read and its write went
   std::optional<protocol::ParameterReply> before;  // what its read answered
   std::optional<WriteVerdict> verdict;             // once written and judged
   std::string refusal;                             // with Refused or SendFailed, in English
-  bool inFlight() const {
-    return stage != CardStage::Queued && stage != CardStage::Done;
-  }
+  bool inFlight() const { return stage != CardStage::Queued && stage != CardStage::Done; }
 };
 
 struct FleetSummary {
@@ -63,7 +61,7 @@ struct FleetSummary {
   int confirmed = 0;
   int notConfirmed = 0;
   int noAnswer = 0;
-  int refused = 0;    // Refused and SendFailed: never written
+  int refused = 0;  // Refused and SendFailed: never written
   int notBegun = 0;
   int unchanged = 0;
   bool stopping = false;  // no card is begun any more; those in flight finish

@@ -3,9 +3,9 @@
 namespace ledcard::link {
 
 FleetWrite::CardValues EachCardKeepsItsOwnAddress(protocol::ParameterSet settings) {
-  return [settings = std::move(settings)](int, const FleetCard&,
-                                          const protocol::ParameterReply& reply)
-             -> Result<FleetWrite::CardWrite> {
+  return [settings = std::move(settings)](
+             int, const FleetCard&,
+             const protocol::ParameterReply& reply) -> Result<FleetWrite::CardWrite> {
     if (!reply.CardIP) {
       return Error{ErrorKind::Incomplete, "CardIP", "the card's reply carried no card IP"};
     }

@@ -67,9 +67,9 @@ Status FleetWrite::StartWithValues(KnownCard known, const protocol::ParameterSet
   CardRun& run = runs_[0];
   run.identity = std::move(known.identity);
   run.selectMac = known.selectMac;
-  run.destination = protocol::DestinationFor(protocol::RequestKind::ReadOrWrite,
-                                             known.card.byMac, options_.target.toStdString(),
-                                             known.card.ip.toStdString());
+  run.destination =
+      protocol::DestinationFor(protocol::RequestKind::ReadOrWrite, known.card.byMac,
+                               options_.target.toStdString(), known.card.ip.toStdString());
   run.destination.port = options_.cardPort;
   run.written.reportedIp = known.reportedIp;
   run.written.reportedIpConfigMode = known.reportedIpConfigMode;
@@ -87,9 +87,9 @@ Status FleetWrite::StartWithValues(KnownCard known, const protocol::ParameterSet
 void FleetWrite::Stop() {
   if (!running_ || stopping_) return;
   stopping_ = true;
-  qCDebug(lcLedcardLink).noquote() << "write of" << states_.size()
-                                   << "cards stopped: no card begun any more," << inFlight_
-                                   << "in flight finish";
+  qCDebug(lcLedcardLink).noquote()
+      << "write of" << states_.size() << "cards stopped: no card begun any more," << inFlight_
+      << "in flight finish";
   Q_EMIT progress(summary());
   EndIfOver();
 }
@@ -123,14 +123,27 @@ FleetSummary FleetWrite::summary() const {
   s.running = running_;
   for (const FleetCardState& state : states_) {
     switch (state.ending) {
-      case CardEnding::None: continue;
-      case CardEnding::Confirmed: ++s.confirmed; break;
-      case CardEnding::NotConfirmed: ++s.notConfirmed; break;
-      case CardEnding::NoAnswer: ++s.noAnswer; break;
+      case CardEnding::None:
+        continue;
+      case CardEnding::Confirmed:
+        ++s.confirmed;
+        break;
+      case CardEnding::NotConfirmed:
+        ++s.notConfirmed;
+        break;
+      case CardEnding::NoAnswer:
+        ++s.noAnswer;
+        break;
       case CardEnding::Refused:
-      case CardEnding::SendFailed: ++s.refused; break;
-      case CardEnding::NotBegun: ++s.notBegun; break;
-      case CardEnding::Unchanged: ++s.unchanged; break;
+      case CardEnding::SendFailed:
+        ++s.refused;
+        break;
+      case CardEnding::NotBegun:
+        ++s.notBegun;
+        break;
+      case CardEnding::Unchanged:
+        ++s.unchanged;
+        break;
     }
     ++s.done;
   }
@@ -180,9 +193,8 @@ void FleetWrite::Begin(int index) {
   }
   if (card.mac) byMac_[MacKey(*card.mac)] = index;
   if (run.identity.ip) byIp_[IpKey(*run.identity.ip)] = index;
-  run.destination =
-      protocol::DestinationFor(protocol::RequestKind::ReadOrWrite, card.byMac,
-                               options_.target.toStdString(), card.ip.toStdString());
+  run.destination = protocol::DestinationFor(protocol::RequestKind::ReadOrWrite, card.byMac,
+                                             options_.target.toStdString(), card.ip.toStdString());
   run.destination.port = options_.cardPort;
   state.sentTo = FromUtf8(run.destination.host);
   run.selectMac = card.mac.value_or(MacBytes{});
@@ -307,9 +319,9 @@ void FleetWrite::WaitOver(int index) {
 void FleetWrite::SendConfirmingRead(int index) {
   const FleetCardState& state = states_[static_cast<std::size_t>(index)];
   const CardRun& run = runs_[static_cast<std::size_t>(index)];
-  Enqueue(index, Request::ConfirmingRead, run.destination,
-          state.card.byMac ? protocol::ReadRequestByMac(run.selectMac)
-                           : protocol::ReadRequestByIp());
+  Enqueue(
+      index, Request::ConfirmingRead, run.destination,
+      state.card.byMac ? protocol::ReadRequestByMac(run.selectMac) : protocol::ReadRequestByIp());
 }
 
 void FleetWrite::Tick(int index) {
@@ -405,8 +417,8 @@ void FleetWrite::ConfirmingReply(int index, const protocol::ParameterReply& repl
   const protocol::WriteConfirmation::ReplyOutcome outcome = run.confirmation.ReplyReceived(reply);
   if (outcome == protocol::WriteConfirmation::ReplyOutcome::NotCompared) return;
   run.lastCompared = reply;
-  run.answeredAt = reply.CardIP ? FromUtf8(DottedText(*reply.CardIP))
-                                : FromUtf8(run.destination.host);
+  run.answeredAt =
+      reply.CardIP ? FromUtf8(DottedText(*reply.CardIP)) : FromUtf8(run.destination.host);
   if (outcome == protocol::WriteConfirmation::ReplyOutcome::Confirmed) {
     Finalize(index, WriteVerdict::Outcome::Confirmed);
   } else {
@@ -441,8 +453,8 @@ void FleetWrite::StartRediscovery(int index) {
   run.rediscovery = Rediscovery::Searching;
   ++searching_;
   Settle(index, CardStage::Searching);
-  protocol::Destination everyone = protocol::DestinationFor(
-      protocol::RequestKind::Search, false, std::string_view(), std::string_view());
+  protocol::Destination everyone = protocol::DestinationFor(protocol::RequestKind::Search, false,
+                                                            std::string_view(), std::string_view());
   everyone.port = options_.cardPort;
   Enqueue(index, Request::Search, everyone, protocol::SearchRequest());
 }
@@ -460,9 +472,9 @@ void FleetWrite::DiscoveryReplyArrived(ByteView datagram, const Ipv4& sender) {
   if (run.rediscovery != Rediscovery::Searching) return;
   // A card answers a search from its own address.
   if (sender != ip) {
-    qCDebug(lcLedcardLink).noquote() << "a discovery reply naming" << FromUtf8(fields.MacText)
-                                     << "came from" << FromUtf8(DottedText(sender))
-                                     << "and not from its address" << FromUtf8(fields.IpText);
+    qCDebug(lcLedcardLink).noquote()
+        << "a discovery reply naming" << FromUtf8(fields.MacText) << "came from"
+        << FromUtf8(DottedText(sender)) << "and not from its address" << FromUtf8(fields.IpText);
     return;
   }
   ClearDeadline(index);
@@ -574,10 +586,10 @@ void FleetWrite::EndIfOver() {
   for (const Wait wait : {kAnswer, kDelay, kMody, kRediscover}) TimerOf(wait).stop();
   tPace_.stop();
   const FleetSummary over = summary();
-  qCDebug(lcLedcardLink).noquote() << "write of" << over.cards << "cards over:" << over.confirmed
-                                   << "confirmed," << over.notConfirmed << "not confirmed,"
-                                   << over.noAnswer << "not answered," << over.refused
-                                   << "not written," << over.notBegun << "not begun";
+  qCDebug(lcLedcardLink).noquote()
+      << "write of" << over.cards << "cards over:" << over.confirmed << "confirmed,"
+      << over.notConfirmed << "not confirmed," << over.noAnswer << "not answered," << over.refused
+      << "not written," << over.notBegun << "not begun";
   Q_EMIT finished(over);
 }
 

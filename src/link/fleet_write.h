@@ -65,8 +65,8 @@ class FleetWrite : public QObject {
   // reply told of it.
   struct KnownCard {
     FleetCard card;
-    MacBytes selectMac{};    // the MAC the request names
-    CardIdentity identity;   // what its replies must name, and where they may come from
+    MacBytes selectMac{};   // the MAC the request names
+    CardIdentity identity;  // what its replies must name, and where they may come from
     std::optional<Ipv4> reportedIp;
     std::optional<int> reportedIpConfigMode;
   };
@@ -89,8 +89,7 @@ class FleetWrite : public QObject {
   void Start(std::vector<FleetCard> cards, CardValues values, RunOptions options);
   // One card written with these values at once, without a read. Refused values come back as
   // the error and nothing is sent; a failed send ends the card with SendFailed.
-  Status StartWithValues(KnownCard card, const protocol::ParameterSet& values,
-                         RunOptions options);
+  Status StartWithValues(KnownCard card, const protocol::ParameterSet& values, RunOptions options);
   // No card is begun any more; the cards in flight finish their confirmation.
   void Stop();
   // The run forgotten at once: no verdict, nothing more sent.
@@ -158,7 +157,7 @@ class FleetWrite : public QObject {
     std::optional<protocol::ParameterReply> lastCompared;
     std::vector<protocol::FieldDifference> foundAgainDifferences;
     qint64 deadlineUs = 0;
-    quint64 deadlineSerial = 0;  // the current deadline; older queue entries are stale
+    quint64 deadlineSerial = 0;      // the current deadline; older queue entries are stale
     Wait deadlineKind = kWaitKinds;  // none
   };
   struct Deadline {

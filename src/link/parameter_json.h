@@ -1,6 +1,7 @@
 #pragma once
 // A card's parameter block as JSON, for the emulator's state file, the client's get, set
-// and restore, and the window's parameter files. Keys are the field names of ParameterSet, exactly; values take these forms:
+// and restore, and the window's parameter files. Keys are the field names of ParameterSet, exactly;
+// values take these forms:
 //
 //   PixelWidth, PixelHeight, ServerPort     integer 0..65535
 //   FirmwareVersion                         integer 0..255

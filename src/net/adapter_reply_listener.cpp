@@ -61,9 +61,9 @@ void AdapterReplyListener::Listen(const QString& address, const TAdapterInfo& ad
   auto socket = std::make_unique<QUdpSocket>();
   // Not shared: a program bound there already keeps what is sent to it.
   if (!socket->bind(host, port_, QAbstractSocket::DontShareAddress)) {
-    qCDebug(lcLedcardNet).noquote() << "not listening on" << address << "for"
-                                    << FromUtf8(adapter.Description) << ":"
-                                    << socket->errorString();
+    qCDebug(lcLedcardNet).noquote()
+        << "not listening on" << address << "for" << FromUtf8(adapter.Description) << ":"
+        << socket->errorString();
     return;
   }
   QUdpSocket* raw = socket.get();
@@ -91,8 +91,8 @@ void AdapterReplyListener::ListenForBroadcasts(const QString& boundAddress) {
   // Shared with the endpoint's own broadcast socket: each gets every broadcast.
   if (!socket->bind(QHostAddress(QHostAddress::Broadcast), port_,
                     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
-    qCDebug(lcLedcardNet).noquote() << "not listening for broadcasts on port" << port_ << ":"
-                                    << socket->errorString();
+    qCDebug(lcLedcardNet).noquote()
+        << "not listening for broadcasts on port" << port_ << ":" << socket->errorString();
     return;
   }
   QUdpSocket* raw = socket.get();
@@ -157,9 +157,8 @@ std::vector<AdapterReplyListener::CardsHeard> AdapterReplyListener::heard() cons
     entry.cards = static_cast<int>(cards.size());
     all.push_back(entry);
   }
-  std::ranges::stable_sort(all, [](const CardsHeard& a, const CardsHeard& b) {
-    return a.cards > b.cards;
-  });
+  std::ranges::stable_sort(
+      all, [](const CardsHeard& a, const CardsHeard& b) { return a.cards > b.cards; });
   return all;
 }
 

@@ -62,7 +62,7 @@ class AdapterReplyListener : public QObject {
   std::vector<std::unique_ptr<QUdpSocket>> sockets_;
   QStringList listening_;
   std::vector<TAdapterInfo> others_;
-  std::map<int, QString> addressOfInterface_;  // interface index -> an other adapter's address
+  std::map<int, QString> addressOfInterface_;       // interface index -> an other adapter's address
   std::map<QString, std::set<std::string>> cards_;  // adapter address -> "MAC IP" heard
 };
 

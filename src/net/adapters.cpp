@@ -33,9 +33,8 @@ std::vector<PlatformAdapter> PlatformAdaptersFrom(std::span<const InterfaceFacts
     adapter.HardwareAddress = HardwareAddressBytes(facts.HardwareAddress);
     for (const QNetworkAddressEntry& entry : facts.Addresses) {
       if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol) continue;
-      adapter.Addresses.push_back(
-          AdapterAddress{entry.ip().toString().toStdString(),
-                         entry.netmask().toString().toStdString()});
+      adapter.Addresses.push_back(AdapterAddress{entry.ip().toString().toStdString(),
+                                                 entry.netmask().toString().toStdString()});
     }
     adapters.push_back(std::move(adapter));
   }
@@ -57,7 +56,8 @@ AdapterEnumeration EnumerateAdapters() {
   std::vector<InterfaceFacts> interfaces;
   const QList<QNetworkInterface> all = QNetworkInterface::allInterfaces();
   interfaces.reserve(static_cast<std::size_t>(all.size()));
-  for (const QNetworkInterface& networkInterface : all) interfaces.push_back(FactsOf(networkInterface));
+  for (const QNetworkInterface& networkInterface : all)
+    interfaces.push_back(FactsOf(networkInterface));
   return EnumerationOf(interfaces);
 }
 

@@ -3,7 +3,9 @@
 #ifdef _WIN32
 #include "net/adapters.h"
 
+// winsock2.h comes before every header that builds on it.
 #include <winsock2.h>
+
 #include <iphlpapi.h>
 
 #include <algorithm>

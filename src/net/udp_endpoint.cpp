@@ -11,8 +11,8 @@
 
 #include "common/qt_bytes.h"
 #include "net/host_resolution.h"
-#include "net/net_log.h"
 #include "net/ipv4_address.h"
+#include "net/net_log.h"
 #include "net/socket_options.h"
 
 namespace ledcard::net {
@@ -49,15 +49,15 @@ Error BindError(const QUdpSocket& socket, const QString& address, quint16 port) 
     case QAbstractSocket::SocketAccessError:
 #endif
     case QAbstractSocket::AddressInUseError:
-      return Error{ErrorKind::PortInUse, std::string(),
-                   QStringLiteral("port %1 is in use (another ledcard program?)")
-                       .arg(port)
-                       .toStdString()};
+      return Error{
+          ErrorKind::PortInUse, std::string(),
+          QStringLiteral("port %1 is in use (another ledcard program?)").arg(port).toStdString()};
     default:
-      return NetworkError(QStringLiteral("cannot bind to %1:%2: %3")
-                              .arg(address.isEmpty() ? QStringLiteral("all local addresses") : address)
-                              .arg(port)
-                              .arg(socket.errorString()));
+      return NetworkError(
+          QStringLiteral("cannot bind to %1:%2: %3")
+              .arg(address.isEmpty() ? QStringLiteral("all local addresses") : address)
+              .arg(port)
+              .arg(socket.errorString()));
   }
 }
 
@@ -111,8 +111,7 @@ Status UdpEndpoint::bind(const QString& localAddress, quint16 port) {
 Status UdpEndpoint::Open() {
   QHostAddress address(QHostAddress::AnyIPv4);
   if (!localAddress_.isEmpty()) {
-    if (!address.setAddress(localAddress_) ||
-        address.protocol() != QAbstractSocket::IPv4Protocol) {
+    if (!address.setAddress(localAddress_) || address.protocol() != QAbstractSocket::IPv4Protocol) {
       return NetworkError(QStringLiteral("address %1 is not an IPv4 address").arg(localAddress_));
     }
   }
@@ -291,8 +290,8 @@ Status UdpEndpoint::send(const protocol::Destination& destination, const QByteAr
 Status UdpEndpoint::send(const protocol::Destination& destination, ByteView datagram) {
   if (!socket_) {
     if (const Status opened = Open(); !opened) {
-      return NetworkError(QStringLiteral("cannot open the endpoint: %1")
-                              .arg(FromUtf8(opened.error().message)));
+      return NetworkError(
+          QStringLiteral("cannot open the endpoint: %1").arg(FromUtf8(opened.error().message)));
     }
   }
   const auto size = static_cast<qsizetype>(datagram.size());
@@ -312,8 +311,9 @@ Status UdpEndpoint::send(const protocol::Destination& destination, ByteView data
                             .arg(localAddress_));
   }
   if (!setBroadcastPermission(destination.broadcast)) {
-    return NetworkError(QStringLiteral("cannot switch the broadcast permission %1")
-                            .arg(destination.broadcast ? QStringLiteral("on") : QStringLiteral("off")));
+    return NetworkError(
+        QStringLiteral("cannot switch the broadcast permission %1")
+            .arg(destination.broadcast ? QStringLiteral("on") : QStringLiteral("off")));
   }
   const qint64 written = socket_->writeDatagram(reinterpret_cast<const char*>(datagram.data()),
                                                 size, *resolved, destination.port);

@@ -61,8 +61,7 @@ bool AddNoHostAddress(Concerns& concerns, const char* field, const Ipv4& address
                  "is a loopback address, which no other host reaches");
     return false;
   } else if (address == Ipv4{255, 255, 255, 255}) {
-    concerns.Add(field, AddressConcernKind::LimitedBroadcast, address,
-                 "is the broadcast address");
+    concerns.Add(field, AddressConcernKind::LimitedBroadcast, address, "is the broadcast address");
   } else if (first >= 224 && first <= 239) {
     concerns.Add(field, AddressConcernKind::Multicast, address, "is a multicast address");
   } else if (first >= 240) {
@@ -75,8 +74,8 @@ bool AddNoHostAddress(Concerns& concerns, const char* field, const Ipv4& address
 }
 
 // The subnet's own address and its broadcast address are no host's.
-void AddSubnetEnd(Concerns& concerns, const char* field, const Ipv4& address,
-                  std::uint32_t mask, int prefix, const std::string& subnet) {
+void AddSubnetEnd(Concerns& concerns, const char* field, const Ipv4& address, std::uint32_t mask,
+                  int prefix, const std::string& subnet) {
   if (prefix > kLongestPrefixWithBroadcast) return;
   const std::uint32_t host = Number(address) & ~mask;
   if (host == 0) {

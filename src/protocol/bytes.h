@@ -38,7 +38,6 @@ int HexDigitValue(char c);
 // Exactly out.size() pairs of hexadecimal digits (any case) and nothing else, joined by one of
 // `separators`, the same one throughout: "00:1A:2B", "0a-1b-2c". False, and out untouched,
 // for any other text. The one parser of MAC texts, internal codes and hardware addresses.
-bool ParseHexPairs(std::string_view text, std::string_view separators,
-                   std::span<std::uint8_t> out);
+bool ParseHexPairs(std::string_view text, std::string_view separators, std::span<std::uint8_t> out);
 
 }  // namespace ledcard

@@ -28,7 +28,6 @@ std::size_t CutPoint(const Bytes& text, std::size_t room) {
   return at;
 }
 
-
 // The domain field as the card holds it: its bytes in its code page, then zeros. A card keeps
 // the bytes it was written; a card loaded from text (the emulator's state) encodes it, a
 // character without a code (refused when the state is loaded) becoming '?'.
@@ -36,8 +35,7 @@ std::array<std::uint8_t, kDomainFieldSize> DomainField(const ParameterSet& card)
   std::array<std::uint8_t, kDomainFieldSize> field{};
   const bool kept = !card.ServerDomainBytes.empty() &&
                     CardTextToUtf8(card.ServerDomainBytes) == card.ServerDomain;
-  const std::string bytes =
-      kept ? card.ServerDomainBytes : Utf8ToCardTextLossy(card.ServerDomain);
+  const std::string bytes = kept ? card.ServerDomainBytes : Utf8ToCardTextLossy(card.ServerDomain);
   std::copy_n(bytes.begin(), std::min(bytes.size(), field.size()), field.begin());
   return field;
 }

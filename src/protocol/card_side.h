@@ -20,10 +20,10 @@ Bytes EncodeDiscoveryReply(std::string_view model, const MacBytes& mac, const Ip
 
 // A write request as a card reads it.
 struct DecodedWrite {
-  bool MacAddressing = false;      // opened with A1 30 06 <mac> FF
-  MacBytes SelectMac{};            // the addressing frame's MAC (MAC addressing only)
-  MacBytes TargetMac{};            // the target-MAC frame
-  ParameterSet Values;             // display, addresses, port, configuration, DNS, domain
+  bool MacAddressing = false;  // opened with A1 30 06 <mac> FF
+  MacBytes SelectMac{};        // the addressing frame's MAC (MAC addressing only)
+  MacBytes TargetMac{};        // the target-MAC frame
+  ParameterSet Values;         // display, addresses, port, configuration, DNS, domain
   bool CarriesDomain = false;
 };
 // Nothing when the datagram is not a well-formed write request of 86, 96, 154 or 164 bytes

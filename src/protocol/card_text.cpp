@@ -62,10 +62,9 @@ std::string CardTextToUtf8(ByteView bytes) {
   // Each byte gives at most one UTF-16 unit (a double-byte character gives one).
   std::u16string units(bytes.size(), u'\0');
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t unitCount =
-      ucnv_toUChars(converter, units.data(), static_cast<int32_t>(units.size()),
-                    reinterpret_cast<const char*>(bytes.data()),
-                    static_cast<int32_t>(bytes.size()), &status);
+  const int32_t unitCount = ucnv_toUChars(
+      converter, units.data(), static_cast<int32_t>(units.size()),
+      reinterpret_cast<const char*>(bytes.data()), static_cast<int32_t>(bytes.size()), &status);
   if (U_FAILURE(status)) return kReplacementUtf8;
   std::string text(static_cast<std::size_t>(unitCount) * 3, '\0');
   int32_t length = 0;
@@ -87,17 +86,17 @@ std::optional<std::string> Encode(std::string_view text, bool substitute) {
   int32_t unitCount = 0;
   UErrorCode status = U_ZERO_ERROR;
   u_strFromUTF8WithSub(units.data(), static_cast<int32_t>(units.size()), &unitCount, text.data(),
-                       static_cast<int32_t>(text.size()), substitute ? 0xFFFD : U_SENTINEL,
-                       nullptr, &status);
+                       static_cast<int32_t>(text.size()), substitute ? 0xFFFD : U_SENTINEL, nullptr,
+                       &status);
   if (U_FAILURE(status)) return std::nullopt;
   if (substitute) {
     ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr,
                           &status);
   }
   std::string bytes(static_cast<std::size_t>(unitCount) * 2, '\0');  // at most two bytes a unit
-  const int32_t length = ucnv_fromUChars(converter, bytes.data(),
-                                         static_cast<int32_t>(bytes.size()), units.data(),
-                                         unitCount, &status);
+  const int32_t length =
+      ucnv_fromUChars(converter, bytes.data(), static_cast<int32_t>(bytes.size()), units.data(),
+                      unitCount, &status);
   if (substitute) {
     UErrorCode restored = U_ZERO_ERROR;
     ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,

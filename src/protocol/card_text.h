@@ -12,7 +12,8 @@ namespace ledcard::protocol {
 // The text of the card's bytes; a sequence that is not GBK shows as U+FFFD.
 std::string CardTextToUtf8(ByteView bytes);
 inline std::string CardTextToUtf8(std::string_view bytes) {
-  return CardTextToUtf8(ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  return CardTextToUtf8(
+      ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 // The card's bytes for a UTF-8 text; nothing when a character has no GBK code (or the text is

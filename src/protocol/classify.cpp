@@ -19,7 +19,8 @@ bool IsSingleFrame(ByteView datagram, std::uint8_t code, std::size_t payloadLeng
 
 DatagramKind Classify(ByteView datagram) {
   if (datagram.size() <= kDiscoveryReplyMaxLength) return DatagramKind::DiscoveryReply;
-  return ContainsFrame(datagram, kParameterReplyFrames) ? DatagramKind::ParameterReply : DatagramKind::Nothing;
+  return ContainsFrame(datagram, kParameterReplyFrames) ? DatagramKind::ParameterReply
+                                                        : DatagramKind::Nothing;
 }
 
 CardRequest ClassifyCardRequest(ByteView datagram) {

@@ -14,9 +14,9 @@ namespace ledcard::protocol {
 // one definition of these times. The window, the client and the tests all take this value;
 // the client's --delay-ms and --interval-ms and the tests' short waits replace its fields.
 struct ConfirmationTiming {
-  int waitMs = 5000;              // tDelay: after the write, before the first confirming read
-  int waitWithDomainMs = 10000;   // the same when the write carried the server's domain
-  int intervalMs = 2000;          // tMody: between confirming reads
+  int waitMs = 5000;             // tDelay: after the write, before the first confirming read
+  int waitWithDomainMs = 10000;  // the same when the write carried the server's domain
+  int intervalMs = 2000;         // tMody: between confirming reads
   int WaitAfter(bool carriedDomain) const { return carriedDomain ? waitWithDomainMs : waitMs; }
 };
 

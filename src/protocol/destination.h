@@ -8,8 +8,8 @@
 namespace ledcard::protocol {
 
 enum class RequestKind {
-  Search,         // 0x15
-  ReadOrWrite,    // 0x14 / 0x44, or a write request
+  Search,       // 0x15
+  ReadOrWrite,  // 0x14 / 0x44, or a write request
 };
 
 struct Destination {

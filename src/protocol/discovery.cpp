@@ -78,8 +78,12 @@ DiscoveryBytes ReadDiscovery(ByteView datagram) {
   return read;
 }
 
-std::string MacTextOf(const DeviceKey& key) { return key.HasMac ? MacText(key.Mac) : std::string(); }
-std::string IpTextOf(const DeviceKey& key) { return key.HasIp ? DottedText(key.Ip) : std::string(); }
+std::string MacTextOf(const DeviceKey& key) {
+  return key.HasMac ? MacText(key.Mac) : std::string();
+}
+std::string IpTextOf(const DeviceKey& key) {
+  return key.HasIp ? DottedText(key.Ip) : std::string();
+}
 std::string MaskTextOf(bool hasMask, const Ipv4& mask) {
   return hasMask ? DottedText(mask) : std::string();
 }
@@ -192,20 +196,19 @@ std::optional<NewDevice> DeviceList::Accept(ByteView datagram) {
   // its text, read by the code page once.
   const ByteView modelBytes = ModelBytesOf(read);
   const bool sameAsBefore =
-      !models_.empty() && std::equal(modelBytes.begin(), modelBytes.end(),
-                                     lastModelBytes_.begin(), lastModelBytes_.end());
+      !models_.empty() && std::equal(modelBytes.begin(), modelBytes.end(), lastModelBytes_.begin(),
+                                     lastModelBytes_.end());
   if (sameAsBefore) {
     models_.push_back(models_.back());
   } else {
     lastModelBytes_.assign(modelBytes.begin(), modelBytes.end());
     const std::string model = ModelTextOf(modelBytes);
-    models_.push_back({static_cast<std::uint32_t>(modelTexts_.size()),
-                       static_cast<std::uint32_t>(model.size())});
+    models_.push_back(
+        {static_cast<std::uint32_t>(modelTexts_.size()), static_cast<std::uint32_t>(model.size())});
     modelTexts_ += model;
   }
   const ModelText& model = models_.back();
-  return MakeDevice(read, details_.size() - 1,
-                    modelTexts_.substr(model.offset, model.length));
+  return MakeDevice(read, details_.size() - 1, modelTexts_.substr(model.offset, model.length));
 }
 
 void DeviceList::Clear() {
@@ -228,8 +231,7 @@ DeviceRow DeviceList::row(std::size_t index) const {
 
 rModemInfo DeviceList::record(std::size_t index) const {
   const Details& details = details_[index];
-  return {MacTextOf(seen_.key(index)),
-          MaskTextOf(details.HasMask, details.Mask), details.Version};
+  return {MacTextOf(seen_.key(index)), MaskTextOf(details.HasMask, details.Mask), details.Version};
 }
 
 std::vector<DeviceRow> DeviceList::rows() const {

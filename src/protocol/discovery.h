@@ -31,7 +31,7 @@ struct DeviceRow {
 
 // What the frames of one discovery reply said, before the repeat test.
 struct DiscoveryFields {
-  std::string Model;     // empty when absent or when it contained "QMT"; read in code page 936
+  std::string Model;  // empty when absent or when it contained "QMT"; read in code page 936
   std::string MacText;
   std::string IpText;
   std::string MaskText;

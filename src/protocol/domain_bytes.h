@@ -38,7 +38,9 @@ class DomainBytes {
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 
-  friend bool operator==(const DomainBytes& a, const DomainBytes& b) { return a.view() == b.view(); }
+  friend bool operator==(const DomainBytes& a, const DomainBytes& b) {
+    return a.view() == b.view();
+  }
   friend bool operator==(const DomainBytes& a, std::string_view b) { return a.view() == b; }
 
  private:

@@ -159,8 +159,8 @@ inline std::uint8_t* PutFrame(std::uint8_t* out, std::uint8_t code, ByteView pay
   return out + payload.size() + 4;
 }
 
-Bytes SearchRequest();                       // A1 15 02 00 00 FF
-Bytes ReadRequestByIp();                     // A1 14 02 00 00 FF
-Bytes ReadRequestByMac(const MacBytes& mac); // A1 44 06 <mac> FF
+Bytes SearchRequest();                        // A1 15 02 00 00 FF
+Bytes ReadRequestByIp();                      // A1 14 02 00 00 FF
+Bytes ReadRequestByMac(const MacBytes& mac);  // A1 44 06 <mac> FF
 
 }  // namespace ledcard::protocol

@@ -63,9 +63,9 @@ bool TakeFrame(const FoundFrame& frame, ParameterReply& reply) {
     case TagDns: {
       const std::uint8_t* address = frame.field(4);
       if (address == nullptr) return false;
-      std::optional<Ipv4>& target = frame.code == TagIp        ? reply.CardIP
-                                    : frame.code == TagMask    ? reply.SubnetMask
-                                    : frame.code == TagGateway ? reply.Gateway
+      std::optional<Ipv4>& target = frame.code == TagIp         ? reply.CardIP
+                                    : frame.code == TagMask     ? reply.SubnetMask
+                                    : frame.code == TagGateway  ? reply.Gateway
                                     : frame.code == TagServerIp ? reply.ServerAddress
                                                                 : reply.DnsServer;
       target = Ipv4At(address);
@@ -140,7 +140,8 @@ void TakenFrames::KeepLastOfEachCode() {
     later[codes_[i]] = true;
     codes_[--kept] = codes_[i];
   }
-  std::copy(codes_.begin() + static_cast<std::ptrdiff_t>(kept), codes_.begin() + static_cast<std::ptrdiff_t>(size_), codes_.begin());
+  std::copy(codes_.begin() + static_cast<std::ptrdiff_t>(kept),
+            codes_.begin() + static_cast<std::ptrdiff_t>(size_), codes_.begin());
   size_ -= kept;
 }
 

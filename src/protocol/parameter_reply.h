@@ -83,18 +83,18 @@ class TakenFrames {
 };
 
 struct ParameterReply {
-  std::optional<MacBytes> CardMac;               // 0x04
-  std::optional<Ipv4> CardIP;                    // 0x05
-  std::optional<Ipv4> SubnetMask;                // 0x06
-  std::optional<Ipv4> Gateway;                   // 0x07
-  std::optional<Ipv4> ServerAddress;             // 0x17
-  std::optional<std::uint16_t> ServerPort;       // 0x18
-  std::optional<std::uint8_t> FirmwareVersion;   // 0x20
-  std::optional<DisplayParameters> Display;      // 0x21
-  std::optional<InternalCodeBytes> InternalCode; // 0x22
-  std::optional<DomainBytes> ServerDomain;       // 0x16, the card's bytes, trimmed
-  std::optional<ConfigurationMode> Config;       // 0x19
-  std::optional<Ipv4> DnsServer;                 // 0x1A, the first four bytes
+  std::optional<MacBytes> CardMac;                // 0x04
+  std::optional<Ipv4> CardIP;                     // 0x05
+  std::optional<Ipv4> SubnetMask;                 // 0x06
+  std::optional<Ipv4> Gateway;                    // 0x07
+  std::optional<Ipv4> ServerAddress;              // 0x17
+  std::optional<std::uint16_t> ServerPort;        // 0x18
+  std::optional<std::uint8_t> FirmwareVersion;    // 0x20
+  std::optional<DisplayParameters> Display;       // 0x21
+  std::optional<InternalCodeBytes> InternalCode;  // 0x22
+  std::optional<DomainBytes> ServerDomain;        // 0x16, the card's bytes, trimmed
+  std::optional<ConfigurationMode> Config;        // 0x19
+  std::optional<Ipv4> DnsServer;                  // 0x1A, the first four bytes
   TakenFrames FrameOrder;
   bool operator==(const ParameterReply&) const = default;
 };

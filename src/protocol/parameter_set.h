@@ -14,7 +14,7 @@ namespace ledcard::protocol {
 // Entries of each choice list at run time. Item indexes count from 0; -1 is nothing chosen.
 inline constexpr int kPixelColorEntries = 3;  // the third only when the setting CardColor is 3
 inline constexpr int kBrightnessEntries = 8;
-inline constexpr int kPolarityEntries = 2;    // OE signal, data bit, display content
+inline constexpr int kPolarityEntries = 2;  // OE signal, data bit, display content
 inline constexpr int kClockEntries = 3;
 inline constexpr int kRowOrderEntries = 4;
 inline constexpr int kEmptyDisplayEntries = 2;
@@ -33,11 +33,11 @@ inline constexpr unsigned kMaxSixteenBit = 65535;
 struct ParameterSet {
   std::uint16_t PixelWidth = 0;
   std::uint16_t PixelHeight = 0;
-  int PixelColor = -1;         // 0 single, 1 dual, 2 three colours
-  int ScanModeIndex = -1;      // position in the scan-mode catalogue
-  int DayBrightness = -1;      // 0 brightest .. 7 darkest
+  int PixelColor = -1;     // 0 single, 1 dual, 2 three colours
+  int ScanModeIndex = -1;  // position in the scan-mode catalogue
+  int DayBrightness = -1;  // 0 brightest .. 7 darkest
   int NightBrightness = -1;
-  int OESignal = -1;           // 0 not inverted, 1 inverted
+  int OESignal = -1;  // 0 not inverted, 1 inverted
   int DataBit = -1;
   int DisplayContent = -1;
   int ClockFrequency = -1;     // 0 12M, 1 8M, 2 6M
@@ -53,17 +53,17 @@ struct ParameterSet {
   Ipv4 Gateway{};
   Ipv4 ServerAddress{};
   std::uint16_t ServerPort = 0;
-  std::string ServerDomain;    // UTF-8
+  std::string ServerDomain;  // UTF-8
   // The card's bytes for a domain that is not plain ASCII (a plain ASCII domain is its own
   // bytes): written back unchanged while ServerDomain is still their decoding. Empty otherwise.
   std::string ServerDomainBytes;
   Ipv4 DnsServer{};
-  int IpConfigMode = -1;       // 0 manual, 1 DHCP, 2 software
+  int IpConfigMode = -1;  // 0 manual, 1 DHCP, 2 software
   bool DnsManual = false;
   bool ServerByDomain = false;
-  MacBytes CardMac{};                 // shown only; the write carries the selected MAC
-  std::uint8_t FirmwareVersion = 0;   // read only
-  InternalCodeBytes InternalCode{};   // read only
+  MacBytes CardMac{};                // shown only; the write carries the selected MAC
+  std::uint8_t FirmwareVersion = 0;  // read only
+  InternalCodeBytes InternalCode{};  // read only
   bool operator==(const ParameterSet&) const = default;
 };
 
@@ -71,10 +71,9 @@ struct ParameterSet {
 // ParameterSet; octet edits are left to right.
 struct PanelTexts {
   std::string PixelWidth, PixelHeight;
-  int PixelColor = -1, ScanModeIndex = -1, DayBrightness = -1, NightBrightness = -1,
-      OESignal = -1, DataBit = -1, DisplayContent = -1, ClockFrequency = -1, RowOrder = -1,
-      EmptyDisplay = -1, CommInterface = -1, BaudRate = -1, NetSpeed = -1,
-      DisplayConversion = -1, Rs485Address = -1;
+  int PixelColor = -1, ScanModeIndex = -1, DayBrightness = -1, NightBrightness = -1, OESignal = -1,
+      DataBit = -1, DisplayContent = -1, ClockFrequency = -1, RowOrder = -1, EmptyDisplay = -1,
+      CommInterface = -1, BaudRate = -1, NetSpeed = -1, DisplayConversion = -1, Rs485Address = -1;
   int PixelColorEntries = kPixelColorEntries;  // 2 when the setting CardColor is not 3
   std::array<std::string, 4> CardIP, SubnetMask, Gateway, ServerAddress, DnsServer;
   std::string ServerPort;

@@ -16,10 +16,10 @@ enum class ErrorKind {
   // A field a card would not hold as written: it would read back as something else, or the
   // write would not carry it at all.
   NotHeldAsWritten,
-  Unreachable,     // values that would leave the card unreachable; written only when confirmed
-  Network,         // a datagram could not be sent, or the endpoint not opened
-  PortInUse,       // the endpoint's port is held by another program
-  Unresolved,      // a destination that gives no IPv4 address (none given, IPv6, no such host)
+  Unreachable,  // values that would leave the card unreachable; written only when confirmed
+  Network,      // a datagram could not be sent, or the endpoint not opened
+  PortInUse,    // the endpoint's port is held by another program
+  Unresolved,   // a destination that gives no IPv4 address (none given, IPv6, no such host)
   // A program's command line that cannot be run as given: an unknown command or option, a
   // value of the wrong form, something missing, an address to bind that must be chosen.
   Usage,
@@ -56,7 +56,8 @@ struct Error {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}    // NOLINT: implicit on purpose
+  Result(T value)
+      : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit on purpose
   Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
   explicit operator bool() const { return ok(); }
   bool ok() const { return state_.index() == 0; }

@@ -8,7 +8,7 @@
 namespace ledcard::protocol {
 
 struct rScanMode {
-  std::string Text;      // UTF-8
+  std::string Text;  // UTF-8
   std::int32_t Position = 0;
   std::int32_t Code = 0;
 };

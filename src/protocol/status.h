@@ -9,7 +9,7 @@ namespace ledcard {
 
 class [[nodiscard]] Status {
  public:
-  Status() = default;                                     // done
+  Status() = default;                                // done
   Status(Error error) : error_(std::move(error)) {}  // NOLINT: implicit on purpose
   static Status Done() { return Status(); }
 

@@ -9,8 +9,8 @@
 
 namespace ledcard::protocol {
 
-inline constexpr std::array<std::uint8_t, kCommInterfaceEntries> kCommInterfaceCodes = {
-    0x00, 0x33, 0x22};
+inline constexpr std::array<std::uint8_t, kCommInterfaceEntries> kCommInterfaceCodes = {0x00, 0x33,
+                                                                                        0x22};
 inline constexpr std::array<std::uint8_t, kBaudRateEntries> kBaudRateCodes = {0x00, 0x11, 0x22,
                                                                               0x33, 0x44};
 inline constexpr std::array<std::uint8_t, kNetSpeedEntries> kNetSpeedCodes = {0x00, 0x22, 0x33};

@@ -31,7 +31,8 @@ class Comparison {
   template <class T, class Text>
   void Compare(const char* field, const T& written, const std::optional<T>& reported, Text text) {
     if (!reported) return Missing(field, text(written));
-    if (written != *reported) differences_.push_back({field, text(written), text(*reported), false});
+    if (written != *reported)
+      differences_.push_back({field, text(written), text(*reported), false});
   }
   std::vector<FieldDifference> Take() { return std::move(differences_); }
 
@@ -71,7 +72,8 @@ constexpr CodedField kCodedFields[] = {
     {"DisplayConversion", &ParameterSet::DisplayConversion, &DisplayParameters::DisplayConversion},
 };
 
-void CompareDisplay(Comparison& c, const ParameterSet& v, const std::optional<DisplayParameters>& d) {
+void CompareDisplay(Comparison& c, const ParameterSet& v,
+                    const std::optional<DisplayParameters>& d) {
   auto number = [](auto value) { return std::to_string(value); };
   auto compare = [&](const char* name, auto written, auto reported) {
     if (!d) return c.Missing(name, number(written));

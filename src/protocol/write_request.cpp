@@ -16,7 +16,6 @@ constexpr std::size_t kAddressingFrameSize = 6 + 4;
 constexpr std::size_t kPlainRequestSize = 86;
 constexpr std::size_t kDomainFrameSize = kDomainFieldSize + 4;
 
-
 // Only called on a validated block: every index lies inside its list and the domain bytes
 // fit their field.
 std::size_t PutRequest(const ParameterSet& values, std::string_view domain, bool useMacAddressing,
@@ -76,7 +75,8 @@ Result<std::size_t> BuildWriteRequest(const ParameterSet& values, bool useMacAdd
   if (!domain) return domain.error();
   const std::size_t size = WriteRequestSize(values.ServerByDomain, useMacAddressing);
   if (out.size() < size) {
-    return Error{ErrorKind::Other, {},
+    return Error{ErrorKind::Other,
+                 {},
                  "the write request takes " + std::to_string(size) + " bytes; the buffer holds " +
                      std::to_string(out.size())};
   }

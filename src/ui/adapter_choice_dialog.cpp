@@ -165,4 +165,3 @@ void TfrmMulNetCardChoice::done(int result) {
 }
 
 }  // namespace ledcard::ui
-

@@ -22,10 +22,10 @@
 
 namespace ledcard::ui {
 
-using i18n::LanguageState;
-using i18n::TLanguage;
-using i18n::rLgMap;
 using i18n::FromUtf8;
+using i18n::LanguageState;
+using i18n::rLgMap;
+using i18n::TLanguage;
 
 namespace {
 
@@ -134,12 +134,18 @@ void ApplyLanguage(ui::TForm1& form, int language) {
   // meaning; every box is left without a selection until the next reply.
   const bool threeColours = form.settings().CardColor == kCardColorWithThreeColours;
   const std::pair<QComboBox*, std::string_view> boxes[] = {
-      {p.cmdPClor, "PixelColor"},       {p.cmdScan, "ScanModeIndex"},
-      {p.cmdDLamp, "DayBrightness"},    {p.cmdNLamp, "NightBrightness"},
-      {p.cmdOE, "OESignal"},            {p.cmdDataBit, "DataBit"},
-      {p.cmdSContent, "DisplayContent"}, {p.cmdCF, "ClockFrequency"},
-      {p.cmdRowOrder, "RowOrder"},      {p.cmdComm, "CommInterface"},
-      {p.cmdRate, "NetSpeed"},          {p.cmdTrans, "DisplayConversion"},
+      {p.cmdPClor, "PixelColor"},
+      {p.cmdScan, "ScanModeIndex"},
+      {p.cmdDLamp, "DayBrightness"},
+      {p.cmdNLamp, "NightBrightness"},
+      {p.cmdOE, "OESignal"},
+      {p.cmdDataBit, "DataBit"},
+      {p.cmdSContent, "DisplayContent"},
+      {p.cmdCF, "ClockFrequency"},
+      {p.cmdRowOrder, "RowOrder"},
+      {p.cmdComm, "CommInterface"},
+      {p.cmdRate, "NetSpeed"},
+      {p.cmdTrans, "DisplayConversion"},
       {p.cmdEmptyDisplay, "EmptyDisplay"},
   };
   for (const auto& [box, field] : boxes) {

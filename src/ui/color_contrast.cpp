@@ -39,8 +39,8 @@ QColor ReadableBackground(const QColor& background, const QColor& text, double r
   const bool towardBlack = (textLuminance + 0.05) / 0.05 >= 1.05 / (textLuminance + 0.05);
   const QColor extreme = towardBlack ? QColor(0, 0, 0) : QColor(255, 255, 255);
   // The luminance the background must reach, below the text's or above it.
-  const double wanted = towardBlack ? (textLuminance + 0.05) / ratio - 0.05
-                                    : ratio * (textLuminance + 0.05) - 0.05;
+  const double wanted =
+      towardBlack ? (textLuminance + 0.05) / ratio - 0.05 : ratio * (textLuminance + 0.05) - 0.05;
   const auto farEnough = [&](const QColor& colour) {
     const double luminance = RelativeLuminance(colour);
     return towardBlack ? luminance <= wanted : luminance >= wanted;

@@ -13,7 +13,7 @@ class DesignScale;
 class DeviceListModel;
 
 struct DeviceListLook {
-  static constexpr int kRowHeight = 18;         // designed pixels
+  static constexpr int kRowHeight = 18;  // designed pixels
   static constexpr int kRowFontHeight = 12;
   static constexpr int kCaptionFontHeight = 11;
 };

@@ -77,8 +77,8 @@ DevicePane BuildDevicePane(QWidget* parent, const DesignScale& scale) {
       ToolbarButton(d.Panel3, "btSend", QString::fromUtf8("  提交更改"), SubmitGlyph(), 160, scale);
   d.btRefresh =
       ToolbarButton(d.Panel3, "btRefresh", QString::fromUtf8("  刷新"), RefreshGlyph(), 110, scale);
-  d.btStopWrite = ToolbarButton(d.Panel3, "btStopWrite", QString::fromUtf8("  停止"),
-                                QIcon(), 180, scale);
+  d.btStopWrite =
+      ToolbarButton(d.Panel3, "btStopWrite", QString::fromUtf8("  停止"), QIcon(), 180, scale);
   d.btStopWrite->hide();
   toolbar->addWidget(d.btStopWrite);
   toolbar->addWidget(d.btSModm);

@@ -13,7 +13,8 @@ RowColors DeviceRowColors(int row, bool selected, const QPalette& list) {
     const QColor text = list.color(QPalette::Active, QPalette::HighlightedText);
     return {text, ReadableBackground(colors::MenuHighlight(list), text)};
   }
-  const QColor text = row % 2 == 0 ? colors::Fuchsia() : list.color(QPalette::Active, QPalette::Text);
+  const QColor text =
+      row % 2 == 0 ? colors::Fuchsia() : list.color(QPalette::Active, QPalette::Text);
   return {text, list.color(QPalette::Active, QPalette::Base)};
 }
 

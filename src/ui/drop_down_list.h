@@ -13,8 +13,9 @@ namespace ledcard::ui {
 class DesignScale;
 
 // Makes the application's style open every box without free text as a list, the program's
-// boxes and those of Qt's own dialogs alike, and item views open a row on a double click. Called once the application object stands, before
-// any window is made; a box made under another style takes a style of its own instead.
+// boxes and those of Qt's own dialogs alike, and item views open a row on a double click. Called
+// once the application object stands, before any window is made; a box made under another style
+// takes a style of its own instead.
 void UseListPopupStyle();
 
 class DropDownList : public QComboBox {

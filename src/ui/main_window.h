@@ -274,7 +274,7 @@ class TForm1 : public QMainWindow {
   QString panelCardIp_;
   QString panelCardMac_;
   std::vector<int> runRows_;  // the list row of each card of the write to several cards
-  int sortColumn_ = -1;        // the column the list is sorted by; -1: the search's order
+  int sortColumn_ = -1;       // the column the list is sorted by; -1: the search's order
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 
   TformAssignIP* assignIpDialog_ = nullptr;

@@ -50,10 +50,9 @@ bool TForm1::ConfirmAddressConcerns(const std::vector<protocol::AddressConcern>&
   for (const protocol::AddressConcern& concern : concerns) {
     lines.append(AddressConcernText(concern));
   }
-  return AskQuestion(this,
-                     languages_.OwnText("item_unreachable_question").arg(lines.join(QLatin1Char('\n'))),
-                     languages_.OwnText("btn_yes"), languages_.OwnText("btn_no"),
-                     DefaultAnswer::No);
+  return AskQuestion(
+      this, languages_.OwnText("item_unreachable_question").arg(lines.join(QLatin1Char('\n'))),
+      languages_.OwnText("btn_yes"), languages_.OwnText("btn_no"), DefaultAnswer::No);
 }
 
 }  // namespace ledcard::ui

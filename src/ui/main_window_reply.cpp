@@ -30,8 +30,8 @@ void SelectUnlessKept(QComboBox* box, const std::optional<int>& index) {
 void TForm1::ShowParameterReply(const protocol::ParameterReply& reply) {
   const ParameterPanel& p = panel_;
   // The panel now shows this card's block: Submit writes it back to this card.
-  panelCardIp_ = reply.CardIP ? FromUtf8(DottedText(*reply.CardIP))
-                              : conversation_.state().SelectedDeviceIP;
+  panelCardIp_ =
+      reply.CardIP ? FromUtf8(DottedText(*reply.CardIP)) : conversation_.state().SelectedDeviceIP;
   panelCardMac_ = reply.CardMac ? FromUtf8(MacText(*reply.CardMac)) : QString();
   shownReply_ = reply;
   for (const std::uint8_t code : reply.FrameOrder) {

@@ -12,8 +12,8 @@
 
 namespace ledcard::ui {
 
-using link::CardConversation;
 using i18n::LanguageState;
+using link::CardConversation;
 
 static_assert(TForm1::kStatusLineHeight == StatusLine::kDesignedHeight);
 
@@ -93,9 +93,8 @@ void TForm1::StartWaitCountdown(const QString& address, int waitMs) {
 void TForm1::ShowWaitLeft() {
   const QString address = waitAddress_;
   const int seconds = waitSecondsLeft_;
-  ShowStatus([address, seconds](const LanguageState& l) {
-    return WriteWaitingText(l, address, seconds);
-  });
+  ShowStatus(
+      [address, seconds](const LanguageState& l) { return WriteWaitingText(l, address, seconds); });
   tWaitCountdown_->start();
 }
 

@@ -71,9 +71,7 @@ std::optional<protocol::ParameterSet> TForm1::ReadPanelForWrite() {
   return std::nullopt;
 }
 
-void TForm1::ShowRefusal(const Error& error) {
-  ShowMessage(this, RefusalText(error));
-}
+void TForm1::ShowRefusal(const Error& error) { ShowMessage(this, RefusalText(error)); }
 
 QString TForm1::RefusalText(const Error& error) const {
   const QString caption = languages_.FieldCaption(error.field);

@@ -59,15 +59,17 @@ void TForm1::menu_sub_save_parametersClick() {
   const std::pair<const char*, QString> identity[] = {
       {"CardMac", devices_.edtMACAddr->text().trimmed()},
       {"FirmwareVersion", devices_.edtVersion->text().trimmed()},
-      {"InternalCode", devices_.edtInnerCode_Hex->text().remove(
-                           FromUtf8(protocol::kInternalCodeHexPrefix))},
+      {"InternalCode",
+       devices_.edtInnerCode_Hex->text().remove(FromUtf8(protocol::kInternalCodeHexPrefix))},
   };
   for (const auto& [field, text] : identity) {
-    if (!link::ApplyFieldText(QLatin1String(field), text, *values)) leftOut.append(QLatin1String(field));
+    if (!link::ApplyFieldText(QLatin1String(field), text, *values))
+      leftOut.append(QLatin1String(field));
   }
 
-  const QString path = ChooseFile(this, FileChoice::Save, languages_.OwnText("menu_sub_save_parameters"),
-                                  languages_.OwnText("item_parameter_files"));
+  const QString path =
+      ChooseFile(this, FileChoice::Save, languages_.OwnText("menu_sub_save_parameters"),
+                 languages_.OwnText("item_parameter_files"));
   if (path.isEmpty()) return;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) ||
@@ -77,8 +79,9 @@ void TForm1::menu_sub_save_parametersClick() {
 }
 
 void TForm1::menu_sub_load_parametersClick() {
-  const QString path = ChooseFile(this, FileChoice::Open, languages_.OwnText("menu_sub_load_parameters"),
-                                  languages_.OwnText("item_parameter_files"));
+  const QString path =
+      ChooseFile(this, FileChoice::Open, languages_.OwnText("menu_sub_load_parameters"),
+                 languages_.OwnText("item_parameter_files"));
   if (path.isEmpty()) return;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
@@ -128,8 +131,7 @@ void TForm1::ShowParameterFields(const protocol::ParameterSet& v, const QStringL
   if (has("ServerPort")) p.edtDPort->setText(QString::number(v.ServerPort));
   // A write carries the domain only with the server given by domain; with the server given by
   // IP the card keeps its own, so the panel keeps the one the card reported.
-  const bool byDomain =
-      has("ServerByDomain") ? v.ServerByDomain : p.rBtnServerDomain->isChecked();
+  const bool byDomain = has("ServerByDomain") ? v.ServerByDomain : p.rBtnServerDomain->isChecked();
   if (has("ServerDomain") && byDomain) p.edtDomain->setText(FromUtf8(v.ServerDomain));
   if (has("DnsServer")) ShowOctets(p.edtDNS, v.DnsServer);
   // The controls change as the operator would change them, so that their handlers run: the

@@ -27,7 +27,7 @@ struct WindowSettings {
   int DHCP = 0;            // 0: the configuration-mode group is hidden
   int SearchTimes = 60;    // seconds of a search, and its most requests
   bool IsShowMulNetCard = true;
-  std::string ServerIP;    // the local address to bind (LocalIP)
+  std::string ServerIP;  // the local address to bind (LocalIP)
   WindowPlacement placement;
   bool operator==(const WindowSettings&) const = default;
 };

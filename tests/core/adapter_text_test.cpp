@@ -42,10 +42,9 @@ TEST(MacBytesToText, WritesUpperCaseHexPairsJoinedByDashes) {
 
 TEST(AdapterAddressLines, WritesOneLinePerAddressCutAtTheFieldLength) {
   using namespace std::string_literals;
-  const std::vector<AdapterAddress> chain{
-      {"192.168.1.100", "255.255.255.0"},
-      {"10.0.0.1\0garbage"s, "255.0.0.0"},
-      {"12345678901234567890", "255.255.0.0"}};
+  const std::vector<AdapterAddress> chain{{"192.168.1.100", "255.255.255.0"},
+                                          {"10.0.0.1\0garbage"s, "255.0.0.0"},
+                                          {"12345678901234567890", "255.255.0.0"}};
   EXPECT_EQ(AdapterAddressLines(chain),
             "A: 192.168.1.100 M: 255.255.255.0\r"
             "A: 10.0.0.1 M: 255.0.0.0\r"
@@ -55,7 +54,8 @@ TEST(AdapterAddressLines, WritesOneLinePerAddressCutAtTheFieldLength) {
 
 TEST(AdapterRecords, NumbersEveryAddressOfEveryAdapterFromOne) {
   const std::vector<PlatformAdapter> adapters{
-      {"Intel(R) Ethernet", {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E},
+      {"Intel(R) Ethernet",
+       {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E},
        {{"192.168.1.100", "255.255.255.0"}, {"0.0.0.0", "0.0.0.0"}}},
       {"Loopback", {}, {{"127.0.0.1", "255.0.0.0"}}},
       {"Down adapter", {0x02, 0, 0, 0, 0, 1}, {}}};
@@ -71,9 +71,8 @@ TEST(AdapterRecords, KeepsThePlatformFieldLimits) {
   const std::string longName(140, 'x');
   // 131 ASCII bytes and a three-byte character that would cross the 132-byte field.
   const std::string splitName = std::string(131, 'y') + "網";
-  const std::vector<PlatformAdapter> adapters{
-      {longName, tenBytes, {{"10.1.2.3", "255.0.0.0"}}},
-      {splitName, {}, {{"", "255.0.0.0"}}}};
+  const std::vector<PlatformAdapter> adapters{{longName, tenBytes, {{"10.1.2.3", "255.0.0.0"}}},
+                                              {splitName, {}, {{"", "255.0.0.0"}}}};
   const auto records = AdapterRecords(adapters);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].Description, std::string(132, 'x'));

@@ -108,9 +108,9 @@ TEST(EncodeDiscoveryReply, TextGoesOutInTheCardsCodePage) {
   EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 10), Hex("A1 02 06 | BF D8 D6 C6 BF A8 | FF"));
   EXPECT_EQ(DecodeDiscoveryFields(reply).Model, "控制卡");
   // A character without a code goes out as '?'; a text too long is cut between characters.
-  EXPECT_EQ(DecodeDiscoveryFields(EncodeDiscoveryReply("A\xF0\x9F\x98\x80", kCardMac, {}, {}, 54))
-                .Model,
-            "A?");
+  EXPECT_EQ(
+      DecodeDiscoveryFields(EncodeDiscoveryReply("A\xF0\x9F\x98\x80", kCardMac, {}, {}, 54)).Model,
+      "A?");
   std::string seventy;
   for (int i = 0; i < 70; ++i) seventy += "控";
   const Bytes longModel = EncodeDiscoveryReply(seventy, kCardMac, {}, {}, 54);

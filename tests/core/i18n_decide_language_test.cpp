@@ -30,14 +30,14 @@ constexpr LanguageDecision kEnglishOnly{2, false, false};
 constexpr LanguageDecision kEnglishWithSimplified{2, true, false};
 constexpr LanguageDecision kEnglishWithTraditional{2, false, true};
 
-INSTANTIATE_TEST_SUITE_P(
-    StoredEnglish, DecideLanguageCase,
-    ::testing::Values(Decision{2, "CHS", kEnglishWithSimplified},
-                      Decision{2, "ZHI", kEnglishWithSimplified},
-                      Decision{2, "CHT", kEnglishWithTraditional},
-                      Decision{2, "ZHH", kEnglishWithTraditional},
-                      Decision{2, "ZHM", kEnglishWithTraditional},
-                      Decision{2, "ENU", kEnglishOnly}, Decision{2, "", kEnglishOnly}));
+INSTANTIATE_TEST_SUITE_P(StoredEnglish, DecideLanguageCase,
+                         ::testing::Values(Decision{2, "CHS", kEnglishWithSimplified},
+                                           Decision{2, "ZHI", kEnglishWithSimplified},
+                                           Decision{2, "CHT", kEnglishWithTraditional},
+                                           Decision{2, "ZHH", kEnglishWithTraditional},
+                                           Decision{2, "ZHM", kEnglishWithTraditional},
+                                           Decision{2, "ENU", kEnglishOnly},
+                                           Decision{2, "", kEnglishOnly}));
 
 INSTANTIATE_TEST_SUITE_P(
     StoredOther, DecideLanguageCase,

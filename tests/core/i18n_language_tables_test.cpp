@@ -22,7 +22,8 @@ TEST_P(EveryTable, HoldsTheEntriesOfEachGroupInPositionOrder) {
   std::size_t total = 0;
   for (int group = 0; group < kGroupCount; ++group) {
     const auto& entries = table_->Group(group);
-    EXPECT_EQ(entries.size(), kEntriesPerGroup[static_cast<std::size_t>(group)]) << "group " << group;
+    EXPECT_EQ(entries.size(), kEntriesPerGroup[static_cast<std::size_t>(group)])
+        << "group " << group;
     for (const rLgMap& entry : entries) {
       EXPECT_EQ(entry.Group, group);
       EXPECT_TRUE(entry.SubItems.empty()) << entry.Key;
@@ -90,31 +91,30 @@ TEST_P(FindTextCase, SearchesTheGroupTheSelectorNames) {
 INSTANTIATE_TEST_SUITE_P(
     Selectors, FindTextCase,
     ::testing::Values(
-        Lookup{11, "item_update_success",
+        Lookup{11,
+               "item_update_success",
                {"更新设备信息成功！", "更新設備信息成功！",
                 "Update the device information successfully!"}},
         Lookup{12, "item_dns_set", {"DNS手工配置", "DNS手工設定", "DNS Handle Set"}},
         Lookup{12, "item_auto_get", {"DNS自动获取", "DNS自動獲取", "DNS Auto Get"}},
         // Selector 12 stands for group 14, so the choice-box entries of group 12 stay unreachable.
-        Lookup{12, "item_sub_8M", {"", "", ""}},
-        Lookup{14, "item_dns_set", {"", "", ""}},
-        Lookup{9, "item_stop", {"停止", "停止", "Stop"}},
-        Lookup{9, "ITEM_STOP", {"", "", ""}},
+        Lookup{12, "item_sub_8M", {"", "", ""}}, Lookup{14, "item_dns_set", {"", "", ""}},
+        Lookup{9, "item_stop", {"停止", "停止", "Stop"}}, Lookup{9, "ITEM_STOP", {"", "", ""}},
         Lookup{11, "item_search", {"", "", ""}},
-        Lookup{9, "item_remaining_search_time",
+        Lookup{9,
+               "item_remaining_search_time",
                {"剩余搜索时间：", "剩餘搜索時間：", "Remaining time: "}},
         Lookup{5, "item_default_gateway", {"默认网关", "默認網關", "Default Gateway"}},
         Lookup{10, "item_all_rights_reserved", {"版权所有", "版權所有", "All Rights Reserved"}},
         Lookup{15, "item_service_domain", {"服务器域名", "服務器域名", "Domain"}},
-        Lookup{16, "dlg_not_choice",
+        Lookup{16,
+               "dlg_not_choice",
                {"请从列表选择其中一张网卡！", "在列表選擇其中一網卡！",
                 "Please choose one card from the list!"}},
         Lookup{16, "macAddress", {"Mac地址", "Mac地址", "Mac Address"}},
         // Groups without a selector.
-        Lookup{0, "pn_size_set", {"", "", ""}},
-        Lookup{1, "menu_sub_exit", {"", "", ""}},
-        Lookup{8, "item_no", {"", "", ""}},
-        Lookup{-1, "item_stop", {"", "", ""}},
+        Lookup{0, "pn_size_set", {"", "", ""}}, Lookup{1, "menu_sub_exit", {"", "", ""}},
+        Lookup{8, "item_no", {"", "", ""}}, Lookup{-1, "item_stop", {"", "", ""}},
         Lookup{17, "item_stop", {"", "", ""}}));
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, EveryTable,

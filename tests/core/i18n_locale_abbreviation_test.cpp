@@ -33,26 +33,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Others, LocaleAbbreviationCase,
-    ::testing::Values(Abbreviation{"en_US", "ENU"}, Abbreviation{"en_US.UTF-8", "ENU"},
-                      Abbreviation{"en_GB", "ENG"}, Abbreviation{"en-AU", "ENA"},
-                      Abbreviation{"en", "ENU"}, Abbreviation{"en_DE", "ENU"},
-                      Abbreviation{"de_DE.UTF-8", "DEU"}, Abbreviation{"de_CH", "DES"},
-                      Abbreviation{"de_AT", "DEA"}, Abbreviation{"fr_FR", "FRA"},
-                      Abbreviation{"fr_CA", "FRC"}, Abbreviation{"ja_JP", "JPN"},
-                      Abbreviation{"ko_KR", "KOR"}, Abbreviation{"es_ES", "ESN"},
-                      Abbreviation{"es_MX", "ESM"}, Abbreviation{"it_IT", "ITA"},
-                      Abbreviation{"ru_RU", "RUS"}, Abbreviation{"pt_BR", "PTB"},
-                      Abbreviation{"pt_PT", "PTG"}, Abbreviation{"nl_NL", "NLD"},
-                      Abbreviation{"nl_BE", "NLB"}, Abbreviation{"pl_PL", "PLK"},
-                      Abbreviation{"sv_SE", "SVE"}, Abbreviation{"tr_TR", "TRK"},
-                      Abbreviation{"es-419", "ESN"}, Abbreviation{"de_DE@euro", "DEU"}));
+    ::testing::Values(
+        Abbreviation{"en_US", "ENU"}, Abbreviation{"en_US.UTF-8", "ENU"},
+        Abbreviation{"en_GB", "ENG"}, Abbreviation{"en-AU", "ENA"}, Abbreviation{"en", "ENU"},
+        Abbreviation{"en_DE", "ENU"}, Abbreviation{"de_DE.UTF-8", "DEU"},
+        Abbreviation{"de_CH", "DES"}, Abbreviation{"de_AT", "DEA"}, Abbreviation{"fr_FR", "FRA"},
+        Abbreviation{"fr_CA", "FRC"}, Abbreviation{"ja_JP", "JPN"}, Abbreviation{"ko_KR", "KOR"},
+        Abbreviation{"es_ES", "ESN"}, Abbreviation{"es_MX", "ESM"}, Abbreviation{"it_IT", "ITA"},
+        Abbreviation{"ru_RU", "RUS"}, Abbreviation{"pt_BR", "PTB"}, Abbreviation{"pt_PT", "PTG"},
+        Abbreviation{"nl_NL", "NLD"}, Abbreviation{"nl_BE", "NLB"}, Abbreviation{"pl_PL", "PLK"},
+        Abbreviation{"sv_SE", "SVE"}, Abbreviation{"tr_TR", "TRK"}, Abbreviation{"es-419", "ESN"},
+        Abbreviation{"de_DE@euro", "DEU"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Unknown, LocaleAbbreviationCase,
-    ::testing::Values(Abbreviation{"", ""}, Abbreviation{"C", ""}, Abbreviation{"C.UTF-8", ""},
-                      Abbreviation{"POSIX", ""}, Abbreviation{"xx_YY", ""},
-                      Abbreviation{"_CN", ""}, Abbreviation{"1h_CN", ""},
-                      Abbreviation{"   ", ""}));
+INSTANTIATE_TEST_SUITE_P(Unknown, LocaleAbbreviationCase,
+                         ::testing::Values(Abbreviation{"", ""}, Abbreviation{"C", ""},
+                                           Abbreviation{"C.UTF-8", ""}, Abbreviation{"POSIX", ""},
+                                           Abbreviation{"xx_YY", ""}, Abbreviation{"_CN", ""},
+                                           Abbreviation{"1h_CN", ""}, Abbreviation{"   ", ""}));
 
 TEST(NormalizedAbbreviation, IsTrimmedAndUpperCase) {
   EXPECT_EQ(NormalizedAbbreviation("CHS"), "CHS");

@@ -59,20 +59,21 @@ TEST_P(MakeTraditionalCase, MapsOnlyWhatBig5CannotHold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, MakeTraditionalCase,
-    ::testing::Values(
-        Conversion{"", "", "empty text"},
-        Conversion{"DNS 1 ------ (&A)...", "DNS 1 ------ (&A)...", "ASCII passes"},
-        Conversion{"设备发送", "設備發送", "simplified-only characters take their traditional form"},
-        // 后 and 干 are traditional characters of their own (queen, shield), which a plain
-        // simplified-to-traditional mapping would turn into 後 and 乾.
-        Conversion{"皇后干", "皇后干", "characters with a Big5 code are kept"},
-        Conversion{"（默認）：！", "（默認）：！", "full-width punctuation has Big5 codes"}));
+    ::testing::Values(Conversion{"", "", "empty text"},
+                      Conversion{"DNS 1 ------ (&A)...", "DNS 1 ------ (&A)...", "ASCII passes"},
+                      Conversion{"设备发送", "設備發送",
+                                 "simplified-only characters take their traditional form"},
+                      // 后 and 干 are traditional characters of their own (queen, shield), which a
+                      // plain simplified-to-traditional mapping would turn into 後 and 乾.
+                      Conversion{"皇后干", "皇后干", "characters with a Big5 code are kept"},
+                      Conversion{"（默認）：！", "（默認）：！",
+                                 "full-width punctuation has Big5 codes"}));
 
 // Characters without a Big5 code cannot be shown in the Traditional code page; the round trip
 // must make that visible instead of passing them through.
 TEST(MakeTraditional, CharactersWithoutABig5CodeDoNotSurvive) {
-  for (const std::string foreign : {"\xF0\x9F\x98\x80" /* emoji */, "한" /* Hangul */,
-                                    "\xE0\xB8\x81" /* Thai */}) {
+  for (const std::string foreign :
+       {"\xF0\x9F\x98\x80" /* emoji */, "한" /* Hangul */, "\xE0\xB8\x81" /* Thai */}) {
     // Code page 950 substitutes "?" for a character it cannot hold.
     EXPECT_EQ(MakeTraditional("設" + foreign + "定"), "設?定") << foreign;
   }

@@ -56,17 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"CardIP", K::ThisNetwork,
                       "CardIP 0.0.0.0 is no host address (0.0.0.0/8 stands for \"this "
                       "network\")"}}},
-        ConcernCase{"limitedBroadcast",
-                    Addresses({255, 255, 255, 255}, kMask24, {0, 0, 0, 0}),
-                    {{"CardIP", K::LimitedBroadcast,
-                      "CardIP 255.255.255.255 is the broadcast address"}}},
+        ConcernCase{
+            "limitedBroadcast",
+            Addresses({255, 255, 255, 255}, kMask24, {0, 0, 0, 0}),
+            {{"CardIP", K::LimitedBroadcast, "CardIP 255.255.255.255 is the broadcast address"}}},
         ConcernCase{"multicast",
                     Addresses({224, 0, 0, 5}, kMask24, {0, 0, 0, 0}),
                     {{"CardIP", K::Multicast, "CardIP 224.0.0.5 is a multicast address"}}},
-        ConcernCase{"reserved",
-                    Addresses({250, 1, 2, 3}, kMask24, {0, 0, 0, 0}),
-                    {{"CardIP", K::Reserved,
-                      "CardIP 250.1.2.3 is a reserved address (240.0.0.0/4)"}}},
+        ConcernCase{
+            "reserved",
+            Addresses({250, 1, 2, 3}, kMask24, {0, 0, 0, 0}),
+            {{"CardIP", K::Reserved, "CardIP 250.1.2.3 is a reserved address (240.0.0.0/4)"}}},
         ConcernCase{"loopback",
                     Addresses({127, 0, 0, 5}, {255, 0, 0, 0}, {127, 0, 0, 1}),
                     {{"CardIP", K::Loopback,
@@ -139,9 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NewAddressConcerns, WhatTheCardAlreadyShowsIsNotAskedAgain) {
   // The card answers on loopback (an emulator): another loopback address is no news.
-  const ParameterReply emulated = DecodeParameterReply(
-      Join({Hex("A1 05 04 7F 00 00 05 FF"), Hex("A1 06 04 FF 00 00 00 FF"),
-            Hex("A1 07 04 7F 00 00 01 FF"), Hex("A1 19 01 00 FF")}));
+  const ParameterReply emulated =
+      DecodeParameterReply(Join({Hex("A1 05 04 7F 00 00 05 FF"), Hex("A1 06 04 FF 00 00 00 FF"),
+                                 Hex("A1 07 04 7F 00 00 01 FF"), Hex("A1 19 01 00 FF")}));
   ParameterSet moved = Addresses({127, 0, 0, 6}, {255, 0, 0, 0}, {127, 0, 0, 1});
   EXPECT_TRUE(NewAddressConcerns(moved, &emulated).empty());
   EXPECT_EQ(NewAddressConcerns(moved, nullptr).size(), 1u);

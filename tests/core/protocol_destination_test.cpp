@@ -23,8 +23,7 @@ TEST(DestinationFor, FollowsTheRequestKindAddressingAndTypedAddress) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DestinationFor(c.kind, c.byMac, c.target, "192.168.1.100"), c.expected)
-        << "kind " << static_cast<int>(c.kind) << " byMac " << c.byMac << " target "
-        << c.target;
+        << "kind " << static_cast<int>(c.kind) << " byMac " << c.byMac << " target " << c.target;
   }
 }
 

@@ -11,8 +11,8 @@ using testing::Hex;
 using testing::Join;
 
 Bytes ModelFrame(std::string_view model) {
-  return Join({Hex("A1 02"), Bytes{static_cast<std::uint8_t>(model.size())}, Ascii(model),
-               Hex("FF")});
+  return Join(
+      {Hex("A1 02"), Bytes{static_cast<std::uint8_t>(model.size())}, Ascii(model), Hex("FF")});
 }
 
 // A card's reply: model, MAC 00:0A:35:01:02:<last>, IP 192.168.1.<host>, mask, version 54.
@@ -23,12 +23,12 @@ Bytes DiscoveryReply(std::string_view model, std::uint8_t last, std::uint8_t hos
 }
 
 TEST(DecodeDiscoveryFields, ReadsEveryFrameInAnyOrder) {
-  const DiscoveryFields expected{"LC-200", "00:0A:35:01:02:03", "192.168.1.100",
-                                 "255.255.255.0", 54};
+  const DiscoveryFields expected{"LC-200", "00:0A:35:01:02:03", "192.168.1.100", "255.255.255.0",
+                                 54};
   EXPECT_EQ(DecodeDiscoveryFields(DiscoveryReply("LC-200", 0x03, 100)), expected);
-  const Bytes reordered = Join({Hex("A1 20 01 36 FF"), Hex("A1 06 04 FF FF FF 00 FF"),
-                                Hex("A1 05 04 C0 A8 01 64 FF"),
-                                Hex("A1 04 06 00 0A 35 01 02 03 FF"), ModelFrame("LC-200")});
+  const Bytes reordered =
+      Join({Hex("A1 20 01 36 FF"), Hex("A1 06 04 FF FF FF 00 FF"), Hex("A1 05 04 C0 A8 01 64 FF"),
+            Hex("A1 04 06 00 0A 35 01 02 03 FF"), ModelFrame("LC-200")});
   EXPECT_EQ(DecodeDiscoveryFields(reordered), expected);
 }
 
@@ -38,20 +38,19 @@ TEST(DecodeDiscoveryFields, ModelRules) {
     std::string model;
   };
   const Case cases[] = {
-      {Ascii("  LC-200\t\r\n"), "LC-200"},      // blanks and control characters trimmed
-      {Ascii("\x01 LC 200 \x1F"), "LC 200"},   // inner blank kept
-      {Hex("4C 43 00 32 30 30"), "LC"},         // a zero byte ends the text
-      {Ascii("LC-QMT-2"), ""},                  // "QMT" anywhere hides the model
-      {Ascii("qmt"), "qmt"},                    // case-sensitive
-      {Hex("00 51 4D 54"), ""},                 // "QMT" after the zero byte is not seen
-      {Hex("BF D8 D6 C6 BF A8"), "控制卡"},     // the cards' code page is 936 (GBK)
-      {Hex("4C C9"), "L\xEF\xBF\xBD"},          // a lead byte without its second: U+FFFD
+      {Ascii("  LC-200\t\r\n"), "LC-200"},    // blanks and control characters trimmed
+      {Ascii("\x01 LC 200 \x1F"), "LC 200"},  // inner blank kept
+      {Hex("4C 43 00 32 30 30"), "LC"},       // a zero byte ends the text
+      {Ascii("LC-QMT-2"), ""},                // "QMT" anywhere hides the model
+      {Ascii("qmt"), "qmt"},                  // case-sensitive
+      {Hex("00 51 4D 54"), ""},               // "QMT" after the zero byte is not seen
+      {Hex("BF D8 D6 C6 BF A8"), "控制卡"},   // the cards' code page is 936 (GBK)
+      {Hex("4C C9"), "L\xEF\xBF\xBD"},        // a lead byte without its second: U+FFFD
       {Bytes{}, ""},
   };
   for (const Case& c : cases) {
-    const Bytes datagram =
-        Join({Hex("A1 02"), Bytes{static_cast<std::uint8_t>(c.payload.size())}, c.payload,
-              Hex("FF")});
+    const Bytes datagram = Join(
+        {Hex("A1 02"), Bytes{static_cast<std::uint8_t>(c.payload.size())}, c.payload, Hex("FF")});
     EXPECT_EQ(DecodeDiscoveryFields(datagram).Model, c.model) << c.model;
   }
 }
@@ -74,8 +73,7 @@ TEST(DecodeDiscoveryFields, FieldsThatWouldPassTheDatagramEndStayAbsent) {
   EXPECT_EQ(DecodeDiscoveryFields(Hex("A1 05 00 FF")).IpText, "");
   EXPECT_EQ(DecodeDiscoveryFields(Hex("A1 06 01 01 FF 02")).MaskText, "");
   // An earlier readable frame is not undone by a later one that cannot be read.
-  EXPECT_EQ(DecodeDiscoveryFields(Hex("A1 05 04 0A 00 00 01 FF A1 05 00 FF")).IpText,
-            "10.0.0.1");
+  EXPECT_EQ(DecodeDiscoveryFields(Hex("A1 05 04 0A 00 00 01 FF A1 05 00 FF")).IpText, "10.0.0.1");
   // A version frame of length 0 reads its end mark.
   EXPECT_EQ(DecodeDiscoveryFields(Hex("A1 20 00 FF")).Version, 255);
 }
@@ -121,12 +119,17 @@ TEST(DeviceList, NewDeviceSaysWhatItsRowAndRecordSay) {
   const Bytes gbk = Hex("BF D8 D6 C6 BF A8");
   const auto withModel = [](const Bytes& payload, std::uint8_t last) {
     return Join({Hex("A1 02"), Bytes{static_cast<std::uint8_t>(payload.size())}, payload,
-                 Hex("FF A1 04 06 00 0A 35 01 02"), Bytes{last, 0xFF}, Hex("A1 06 04 FF 00 00 00 FF")});
+                 Hex("FF A1 04 06 00 0A 35 01 02"), Bytes{last, 0xFF},
+                 Hex("A1 06 04 FF 00 00 00 FF")});
   };
-  const Bytes replies[] = {withModel(Ascii("LC-200"), 1), withModel(Ascii("LC-200"), 2),
-                           withModel(Ascii("QMT-5"), 3),  Hex("A1 04 06 00 0A 35 01 02 04 FF"),
-                           withModel(gbk, 5),             withModel(gbk, 6),
-                           withModel(Ascii("LC-2"), 7),   withModel(Ascii("LC-200"), 8)};
+  const Bytes replies[] = {withModel(Ascii("LC-200"), 1),
+                           withModel(Ascii("LC-200"), 2),
+                           withModel(Ascii("QMT-5"), 3),
+                           Hex("A1 04 06 00 0A 35 01 02 04 FF"),
+                           withModel(gbk, 5),
+                           withModel(gbk, 6),
+                           withModel(Ascii("LC-2"), 7),
+                           withModel(Ascii("LC-200"), 8)};
   const std::string models[] = {"LC-200", "LC-200", "unknown", "unknown",
                                 "控制卡", "控制卡", "LC-2",    "LC-200"};
   DeviceList list;
@@ -167,9 +170,9 @@ TEST(DeviceList, AbsentMacAndIpAreAPairOfTheirOwnNotZeroBytes) {
   DeviceList list;
   const Bytes zeroMac = Hex("A1 04 06 00 00 00 00 00 00 FF");
   const Bytes zeroIp = Hex("A1 05 04 00 00 00 00 FF");
-  ASSERT_TRUE(list.Accept({}));                     // neither text
-  ASSERT_TRUE(list.Accept(zeroMac));                // "00:00:00:00:00:00", no IP
-  ASSERT_TRUE(list.Accept(zeroIp));                 // no MAC, "0.0.0.0"
+  ASSERT_TRUE(list.Accept({}));       // neither text
+  ASSERT_TRUE(list.Accept(zeroMac));  // "00:00:00:00:00:00", no IP
+  ASSERT_TRUE(list.Accept(zeroIp));   // no MAC, "0.0.0.0"
   ASSERT_TRUE(list.Accept(Join({zeroMac, zeroIp})));
   for (const Bytes& again : {Bytes{}, zeroMac, zeroIp, Join({zeroIp, zeroMac})}) {
     EXPECT_FALSE(list.Accept(again));
@@ -191,9 +194,9 @@ TEST(DeviceList, ThousandsOfCardsAreEachListedOnceInOrder) {
     for (int card = 0; card < kCards; ++card) {
       const auto high = static_cast<std::uint8_t>(card >> 8);
       const auto low = static_cast<std::uint8_t>(card & 0xFF);
-      const Bytes reply = Join({ModelFrame(card % 2 ? "LC-200" : "LC-300"),
-                                Hex("A1 04 06 02 4C 43 00"), Bytes{high, low, 0xFF},
-                                Hex("A1 05 04 0A 00"), Bytes{high, low, 0xFF}});
+      const Bytes reply =
+          Join({ModelFrame(card % 2 ? "LC-200" : "LC-300"), Hex("A1 04 06 02 4C 43 00"),
+                Bytes{high, low, 0xFF}, Hex("A1 05 04 0A 00"), Bytes{high, low, 0xFF}});
       EXPECT_EQ(list.Accept(reply).has_value(), round == 0) << card;
     }
   }
@@ -210,7 +213,8 @@ TEST(DecodeDiscoveryReply, IsPureAndNumbersAfterTheRowsSoFar) {
   ASSERT_TRUE(device);
   EXPECT_EQ(device->row().Number, "42");
   EXPECT_EQ(seen.size(), 0u);
-  EXPECT_EQ(device->Key, (DeviceKey{{0x00, 0x0A, 0x35, 0x01, 0x02, 0x03}, {192, 168, 1, 100}, true, true}));
+  EXPECT_EQ(device->Key,
+            (DeviceKey{{0x00, 0x0A, 0x35, 0x01, 0x02, 0x03}, {192, 168, 1, 100}, true, true}));
   ASSERT_TRUE(seen.Insert(device->Key));
   EXPECT_FALSE(DecodeDiscoveryReply(reply, seen, 42));
 }

@@ -45,9 +45,9 @@ inline Bytes DisplayFrame() {
 inline Bytes InternalCodeFrame() { return Hex("A1 22 08 0A 1B 2C 3D 4E 5F 60 71 FF"); }
 
 inline Bytes CompleteReply() {
-  return Join({MacFrame(), IpFrame(), MaskFrame(), GatewayFrame(), DomainFrame(),
-               ServerIpFrame(), PortFrame(), ConfigFrame(), DnsFrame(), VersionFrame(),
-               DisplayFrame(), InternalCodeFrame()});
+  return Join({MacFrame(), IpFrame(), MaskFrame(), GatewayFrame(), DomainFrame(), ServerIpFrame(),
+               PortFrame(), ConfigFrame(), DnsFrame(), VersionFrame(), DisplayFrame(),
+               InternalCodeFrame()});
 }
 
 }  // namespace ledcard::protocol::testing

@@ -58,13 +58,13 @@ TEST(IsFrameAt, DamagedEndMarkIsNotAFrame) {
 }
 
 TEST(ScanFrames, FindsFramesAmongGarbageBeforeBetweenAndAfter) {
-  const Bytes datagram = Hex(
-      "00 13 FF A1"                // garbage, a lone start mark included
-      "A1 05 04 C0 A8 01 64 FF"    // at 4
-      "55 A1 99"                   // garbage
-      "A1 06 04 FF FF FF 00 FF"    // at 15
-      "A1 20 00 FF"                // at 23, empty payload
-      "A1 A1 FF 00");              // garbage after
+  const Bytes datagram =
+      Hex("00 13 FF A1"              // garbage, a lone start mark included
+          "A1 05 04 C0 A8 01 64 FF"  // at 4
+          "55 A1 99"                 // garbage
+          "A1 06 04 FF FF FF 00 FF"  // at 15
+          "A1 20 00 FF"              // at 23, empty payload
+          "A1 A1 FF 00");            // garbage after
   const std::vector<Taken> expected = {{4, 0x05, 4}, {15, 0x06, 4}, {23, 0x20, 0}};
   EXPECT_EQ(Scan(datagram, {0x05, 0x06, 0x20}), expected);
 }

@@ -65,37 +65,34 @@ TEST(DecodeParameterReply, CompleteReplyFillsEveryField) {
 }
 
 TEST(DecodeParameterReply, FrameOrderDoesNotChangeTheValues) {
-  const Bytes reordered =
-      Join({InternalCodeFrame(), DisplayFrame(), ConfigFrame(), DnsFrame(), DomainFrame(),
-            PortFrame(), ServerIpFrame(), GatewayFrame(), MaskFrame(), IpFrame(),
-            VersionFrame(), MacFrame()});
+  const Bytes reordered = Join({InternalCodeFrame(), DisplayFrame(), ConfigFrame(), DnsFrame(),
+                                DomainFrame(), PortFrame(), ServerIpFrame(), GatewayFrame(),
+                                MaskFrame(), IpFrame(), VersionFrame(), MacFrame()});
   const ParameterReply reply = DecodeParameterReply(reordered);
   EXPECT_EQ(WithoutOrder(reply), WithoutOrder(ExpectedCompleteReply()));
-  EXPECT_EQ(reply.FrameOrder, (std::vector<std::uint8_t>{0x22, 0x21, 0x19, 0x1A, 0x16, 0x18,
-                                                         0x17, 0x07, 0x06, 0x05, 0x20, 0x04}));
+  EXPECT_EQ(reply.FrameOrder, (std::vector<std::uint8_t>{0x22, 0x21, 0x19, 0x1A, 0x16, 0x18, 0x17,
+                                                         0x07, 0x06, 0x05, 0x20, 0x04}));
 }
 
 TEST(DecodeParameterReply, GarbageBeforeBetweenAndAfterIsSkipped) {
   const Bytes datagram =
-      Join({Hex("00 A1 A1 FF 13"), MacFrame(), IpFrame(), Hex("55 A1"), MaskFrame(),
-            GatewayFrame(), DomainFrame(), Hex("FF FF"), ServerIpFrame(), PortFrame(),
-            ConfigFrame(), DnsFrame(), VersionFrame(), DisplayFrame(), Hex("A1 99 00 FF"),
-            InternalCodeFrame(), Hex("A1 21 11 00")});
+      Join({Hex("00 A1 A1 FF 13"), MacFrame(), IpFrame(), Hex("55 A1"), MaskFrame(), GatewayFrame(),
+            DomainFrame(), Hex("FF FF"), ServerIpFrame(), PortFrame(), ConfigFrame(), DnsFrame(),
+            VersionFrame(), DisplayFrame(), Hex("A1 99 00 FF"), InternalCodeFrame(),
+            Hex("A1 21 11 00")});
   EXPECT_EQ(DecodeParameterReply(datagram), ExpectedCompleteReply());
 }
 
 TEST(DecodeParameterReply, FalseStartInsideATakenFrameIsIgnored) {
   // The internal code's eight bytes look like a whole card-IP frame.
-  const ParameterReply reply =
-      DecodeParameterReply(Hex("A1 22 08 | A1 05 04 01 02 03 04 FF | FF"));
+  const ParameterReply reply = DecodeParameterReply(Hex("A1 22 08 | A1 05 04 01 02 03 04 FF | FF"));
   EXPECT_FALSE(reply.CardIP);
   EXPECT_EQ(reply.InternalCode,
             (InternalCodeBytes{0xA1, 0x05, 0x04, 0x01, 0x02, 0x03, 0x04, 0xFF}));
 }
 
 TEST(DecodeParameterReply, FrameInsideAnUnrecognisedFrameIsTaken) {
-  const ParameterReply reply =
-      DecodeParameterReply(Hex("A1 99 08 | A1 05 04 0A 0B 0C 0D FF | FF"));
+  const ParameterReply reply = DecodeParameterReply(Hex("A1 99 08 | A1 05 04 0A 0B 0C 0D FF | FF"));
   EXPECT_EQ(reply.CardIP, (Ipv4{10, 11, 12, 13}));
   EXPECT_EQ(reply.FrameOrder, (std::vector<std::uint8_t>{0x05}));
 }
@@ -109,8 +106,7 @@ TEST(DecodeParameterReply, DamagedEndMarkLeavesTheFrameAbsentAndTheScanGoesOn) {
 }
 
 TEST(DecodeParameterReply, LaterFrameReplacesTheEarlier) {
-  const ParameterReply reply =
-      DecodeParameterReply(Join({PortFrame(), Hex("A1 18 02 00 50 FF")}));
+  const ParameterReply reply = DecodeParameterReply(Join({PortFrame(), Hex("A1 18 02 00 50 FF")}));
   EXPECT_EQ(reply.ServerPort, 80);
   EXPECT_EQ(reply.FrameOrder, (std::vector<std::uint8_t>{0x18, 0x18}));
 }
@@ -142,11 +138,15 @@ TEST(DecodeParameterReply, ShortFrameIsReadAtFixedOffsetsOnlyInsideTheDatagram) 
   // One byte fewer and every short frame whose fields would pass the end stays absent.
   const Bytes tooShort(fits.begin(), fits.end() - 1);
   EXPECT_FALSE(DecodeExact(tooShort).Display);
-  const Bytes shortFrames[] = {
-      Hex("A1 04 00 FF 01 02 03 04"), Hex("A1 05 01 01 FF 02"), Hex("A1 06 00 FF"),
-      Hex("A1 07 00 FF"),             Hex("A1 17 00 FF"),       Hex("A1 18 00 FF"),
-      Hex("A1 1A 00 FF 01 02"),       Join({Hex("A1 16 00 FF"), Zeros(62)}),
-      Hex("A1 22 00 FF 01 02 03 04 05 06")};
+  const Bytes shortFrames[] = {Hex("A1 04 00 FF 01 02 03 04"),
+                               Hex("A1 05 01 01 FF 02"),
+                               Hex("A1 06 00 FF"),
+                               Hex("A1 07 00 FF"),
+                               Hex("A1 17 00 FF"),
+                               Hex("A1 18 00 FF"),
+                               Hex("A1 1A 00 FF 01 02"),
+                               Join({Hex("A1 16 00 FF"), Zeros(62)}),
+                               Hex("A1 22 00 FF 01 02 03 04 05 06")};
   for (const Bytes& datagram : shortFrames) {
     const ParameterReply reply = DecodeExact(datagram);
     EXPECT_TRUE(reply.FrameOrder.empty()) << "code " << int{datagram[1]};
@@ -228,8 +228,8 @@ TEST(DecodeParameterReply, DisplayReadingRules) {
   for (const Case& c : cases) {
     const ParameterReply r = DecodeParameterReply(DisplayWith(c.offset, c.byte));
     ASSERT_TRUE(r.Display);
-    EXPECT_EQ((*r.Display).*c.field, c.expected) << "offset " << c.offset << " byte "
-                                                  << int{c.byte};
+    EXPECT_EQ((*r.Display).*c.field, c.expected)
+        << "offset " << c.offset << " byte " << int{c.byte};
   }
   const ParameterReply width = DecodeParameterReply(DisplayWith(3, 0x40));
   EXPECT_EQ(width.Display->PixelWidth, 320);
@@ -278,7 +278,13 @@ TEST(DecodeParameterReply, DomainReadingRules) {
       {Join({Ascii("abc"), Zeros(61)}), "abc", "abc"},
       {Join({Ascii(" \t abc  "), Zeros(56)}), "abc", "abc"},
       {Join({Zeros(2), Ascii("ab"), Zeros(1), Ascii("cd"), Zeros(57)}), "ab", "ab"},
-      {Join({Ascii("a\x01" "b"), Zeros(61)}), "a\x01" "b", "a\x01" "b"},  // inner control byte kept
+      {Join({Ascii("a\x01"
+                   "b"),
+             Zeros(61)}),
+       "a\x01"
+       "b",
+       "a\x01"
+       "b"},  // inner control byte kept
       {Join({Hex("BF D8 D6 C6 BF A8"), Ascii(".cn"), Zeros(55)}), "\xBF\xD8\xD6\xC6\xBF\xA8.cn",
        "控制卡.cn"},
       {Join({Hex("63 E9"), Zeros(62)}), "c\xE9", "c\xEF\xBF\xBD"},  // a lead byte alone: U+FFFD
@@ -324,8 +330,7 @@ TEST(DecodeParameterReply, MoreFramesThanAnyReceivedDatagramKeepTheLastOfEachCod
 }
 
 TEST(DecodeParameterReply, DnsReadsTheFirstFourBytes) {
-  EXPECT_EQ(DecodeParameterReply(Hex("A1 1A 04 01 02 03 04 FF")).DnsServer,
-            (Ipv4{1, 2, 3, 4}));
+  EXPECT_EQ(DecodeParameterReply(Hex("A1 1A 04 01 02 03 04 FF")).DnsServer, (Ipv4{1, 2, 3, 4}));
   EXPECT_EQ(DecodeParameterReply(Hex("A1 20 03 07 08 09 FF")).FirmwareVersion, 7);
 }
 

@@ -58,8 +58,7 @@ TEST(ReadPanel, ConvertsAFilledPanel) {
   EXPECT_TRUE(v.ServerByDomain);
   EXPECT_EQ(v.CardMac, (MacBytes{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}));
   EXPECT_EQ(v.FirmwareVersion, 54);
-  EXPECT_EQ(v.InternalCode,
-            (InternalCodeBytes{0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x60, 0x71}));
+  EXPECT_EQ(v.InternalCode, (InternalCodeBytes{0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x60, 0x71}));
   EXPECT_TRUE(ValidateForWrite(v).ok());
 }
 
@@ -81,8 +80,7 @@ TEST_P(ReadPanelRefusal, NamesTheField) {
   ASSERT_FALSE(read);
   EXPECT_EQ(read.error().kind, GetParam().kind) << read.error().message;
   EXPECT_EQ(read.error().field, GetParam().field) << read.error().message;
-  EXPECT_NE(read.error().message.find(GetParam().field), std::string::npos)
-      << read.error().message;
+  EXPECT_NE(read.error().message.find(GetParam().field), std::string::npos) << read.error().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,24 +89,28 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers that do not fit are refused, not cut.
         Refusal{"octet300", [](PanelTexts& p) { p.CardIP[3] = "300"; }, ErrorKind::OutOfRange,
                 "CardIP"},
-        Refusal{"gateway256", [](PanelTexts& p) { p.Gateway[0] = "256"; },
-                ErrorKind::OutOfRange, "Gateway"},
-        Refusal{"port70000", [](PanelTexts& p) { p.ServerPort = "70000"; },
-                ErrorKind::OutOfRange, "ServerPort"},
-        Refusal{"width65536", [](PanelTexts& p) { p.PixelWidth = "65536"; },
-                ErrorKind::OutOfRange, "PixelWidth"},
-        Refusal{"heightHuge",
-                [](PanelTexts& p) { p.PixelHeight = "99999999999999999999999"; },
+        Refusal{"gateway256", [](PanelTexts& p) { p.Gateway[0] = "256"; }, ErrorKind::OutOfRange,
+                "Gateway"},
+        Refusal{"port70000", [](PanelTexts& p) { p.ServerPort = "70000"; }, ErrorKind::OutOfRange,
+                "ServerPort"},
+        Refusal{"width65536", [](PanelTexts& p) { p.PixelWidth = "65536"; }, ErrorKind::OutOfRange,
+                "PixelWidth"},
+        Refusal{"heightHuge", [](PanelTexts& p) { p.PixelHeight = "99999999999999999999999"; },
                 ErrorKind::OutOfRange, "PixelHeight"},
         Refusal{"dns300", [](PanelTexts& p) { p.DnsServer[1] = "300"; }, ErrorKind::OutOfRange,
                 "DnsServer"},
-        Refusal{"notANumber", [](PanelTexts& p) { p.PixelWidth = "12a"; },
-                ErrorKind::NotANumber, "PixelWidth"},
-        Refusal{"negative", [](PanelTexts& p) { p.SubnetMask[2] = "-1"; },
-                ErrorKind::NotANumber, "SubnetMask"},
+        Refusal{"notANumber", [](PanelTexts& p) { p.PixelWidth = "12a"; }, ErrorKind::NotANumber,
+                "PixelWidth"},
+        Refusal{"negative", [](PanelTexts& p) { p.SubnetMask[2] = "-1"; }, ErrorKind::NotANumber,
+                "SubnetMask"},
         Refusal{"blank", [](PanelTexts& p) { p.ServerPort = " 80"; }, ErrorKind::NotANumber,
                 "ServerPort"},
-        Refusal{"nonAscii", [](PanelTexts& p) { p.ServerDomain = "l\xC3\xAB" "d.example"; },
+        Refusal{"nonAscii",
+                [](PanelTexts& p) {
+                  p.ServerDomain =
+                      "l\xC3\xAB"
+                      "d.example";
+                },
                 ErrorKind::DomainNotAscii, "ServerDomain"},
         Refusal{"domain64", [](PanelTexts& p) { p.ServerDomain = std::string(64, 'd'); },
                 ErrorKind::DomainTooLong, "ServerDomain"},
@@ -116,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                 ErrorKind::Incomplete, "DnsServer"},
         Refusal{"widthEmpty", [](PanelTexts& p) { p.PixelWidth = ""; }, ErrorKind::Incomplete,
                 "PixelWidth"},
-        Refusal{"nothingChosen", [](PanelTexts& p) { p.Rs485Address = -1; },
-                ErrorKind::Incomplete, "Rs485Address"},
+        Refusal{"nothingChosen", [](PanelTexts& p) { p.Rs485Address = -1; }, ErrorKind::Incomplete,
+                "Rs485Address"},
         Refusal{"identityEmpty", [](PanelTexts& p) { p.FirmwareVersion = ""; },
                 ErrorKind::Incomplete, "FirmwareVersion"},
         Refusal{"thirdColourHidden",

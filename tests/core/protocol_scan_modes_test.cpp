@@ -24,15 +24,15 @@ TEST(BuildScanModeList, HoldsTheNinetyFiveEntriesInOrder) {
     std::int32_t code;
   };
   const Entry samples[] = {
-      {0, "1/16 (A)", 1},        {1, "1/16 (B)", 16},        {3, "1/16 (D)", 48},
-      {4, "1/16 (E)", 120},      {9, "1/16 (J)", 125},       {10, "1/8  (A)", 2},
-      {12, "1/8  (C)", 30},      {21, "1/8  (L)", 39},       {22, "1/4  (A)", 4},
-      {33, "1/4  (L)", 15},      {34, "1/4  (M)", 17},       {37, "1/4  (P)", 130},
-      {39, "1/4  (R)", 132},     {40, "1/32  (A)", 50},      {47, "1/32  (H)", 57},
+      {0, "1/16 (A)", 1},          {1, "1/16 (B)", 16},         {3, "1/16 (D)", 48},
+      {4, "1/16 (E)", 120},        {9, "1/16 (J)", 125},        {10, "1/8  (A)", 2},
+      {12, "1/8  (C)", 30},        {21, "1/8  (L)", 39},        {22, "1/4  (A)", 4},
+      {33, "1/4  (L)", 15},        {34, "1/4  (M)", 17},        {37, "1/4  (P)", 130},
+      {39, "1/4  (R)", 132},       {40, "1/32  (A)", 50},       {47, "1/32  (H)", 57},
       {48, "Static Scan (A)", 20}, {57, "Static Scan (J)", 29}, {58, "Static Scan (K)", 40},
-      {60, "Static Scan (M)", 42}, {61, "1/10  (A)", 60},    {70, "1/10  (J)", 69},
-      {74, "1/12  (D)", 73},     {75, "1/20  (A)", 80},      {82, "1/24  (D)", 93},
-      {83, "1/5  (A)", 100},     {90, "1/5  (H)", 107},      {91, "1/6  (A)", 110},
+      {60, "Static Scan (M)", 42}, {61, "1/10  (A)", 60},       {70, "1/10  (J)", 69},
+      {74, "1/12  (D)", 73},       {75, "1/20  (A)", 80},       {82, "1/24  (D)", 93},
+      {83, "1/5  (A)", 100},       {90, "1/5  (H)", 107},       {91, "1/6  (A)", 110},
       {94, "1/6  (D)", 113},
   };
   for (const Entry& e : samples) {
@@ -54,17 +54,17 @@ TEST(BuildScanModeList, OnlyTheStaticEntriesFollowTheWord) {
 }
 
 TEST(ScanModeLookup, PositionToCode) {
-  const std::pair<std::int32_t, std::int32_t> cases[] = {
-      {0, 1}, {1, 16}, {47, 57}, {48, 20}, {60, 42}, {94, 113}, {-1, 0}, {95, 0}};
+  const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 1},   {1, 16},   {47, 57}, {48, 20},
+                                                         {60, 42}, {94, 113}, {-1, 0},  {95, 0}};
   for (const auto& [position, code] : cases) {
     EXPECT_EQ(ScanModeLookup(0, position), code) << position;
   }
 }
 
 TEST(ScanModeLookup, CodeToPosition) {
-  const std::pair<std::int32_t, std::int32_t> cases[] = {
-      {1, 0}, {16, 1}, {17, 34}, {132, 39}, {113, 94}, {0, 0}, {58, 0}, {200, 0}, {-5, 0},
-      {300, 0}};
+  const std::pair<std::int32_t, std::int32_t> cases[] = {{1, 0},    {16, 1}, {17, 34}, {132, 39},
+                                                         {113, 94}, {0, 0},  {58, 0},  {200, 0},
+                                                         {-5, 0},   {300, 0}};
   for (const auto& [code, position] : cases) {
     EXPECT_EQ(ScanModeLookup(1, code), position) << code;
   }

@@ -37,32 +37,32 @@ Bytes Build(const ParameterSet& values, bool byMac) {
 }
 
 TEST(BuildWriteRequest, IpAddressingIs86Bytes) {
-  const Bytes expected = Hex(
-      "A1 21 11 10 02 01 40 00 A0 02 03 05 01 05 33 44 22 33 21 1F FF"
-      "A1 05 04 C0 A8 01 64 FF"
-      "A1 06 04 FF FF FF 00 FF"
-      "A1 07 04 C0 A8 01 01 FF"
-      "A1 17 04 0A 00 00 05 FF"
-      "A1 18 02 1F 90 FF"
-      "A1 02 06 00 0A 35 01 02 03 FF"
-      "A1 49 01 0F FF"
-      "A1 4A 08 08 08 04 04 00 00 00 00 FF");
+  const Bytes expected =
+      Hex("A1 21 11 10 02 01 40 00 A0 02 03 05 01 05 33 44 22 33 21 1F FF"
+          "A1 05 04 C0 A8 01 64 FF"
+          "A1 06 04 FF FF FF 00 FF"
+          "A1 07 04 C0 A8 01 01 FF"
+          "A1 17 04 0A 00 00 05 FF"
+          "A1 18 02 1F 90 FF"
+          "A1 02 06 00 0A 35 01 02 03 FF"
+          "A1 49 01 0F FF"
+          "A1 4A 08 08 08 04 04 00 00 00 00 FF");
   ASSERT_EQ(expected.size(), 86u);
   EXPECT_EQ(Build(TypedBlock(), false), expected);
 }
 
 TEST(BuildWriteRequest, MacAddressingIs96BytesWithShiftedCodes) {
-  const Bytes expected = Hex(
-      "A1 30 06 00 0A 35 01 02 03 FF"
-      "A1 51 11 10 02 01 40 00 A0 02 03 05 01 05 33 44 22 33 21 1F FF"
-      "A1 35 04 C0 A8 01 64 FF"
-      "A1 36 04 FF FF FF 00 FF"
-      "A1 37 04 C0 A8 01 01 FF"
-      "A1 47 04 0A 00 00 05 FF"
-      "A1 48 02 1F 90 FF"
-      "A1 32 06 00 0A 35 01 02 03 FF"
-      "A1 49 01 0F FF"
-      "A1 4A 08 08 08 04 04 00 00 00 00 FF");
+  const Bytes expected =
+      Hex("A1 30 06 00 0A 35 01 02 03 FF"
+          "A1 51 11 10 02 01 40 00 A0 02 03 05 01 05 33 44 22 33 21 1F FF"
+          "A1 35 04 C0 A8 01 64 FF"
+          "A1 36 04 FF FF FF 00 FF"
+          "A1 37 04 C0 A8 01 01 FF"
+          "A1 47 04 0A 00 00 05 FF"
+          "A1 48 02 1F 90 FF"
+          "A1 32 06 00 0A 35 01 02 03 FF"
+          "A1 49 01 0F FF"
+          "A1 4A 08 08 08 04 04 00 00 00 00 FF");
   ASSERT_EQ(expected.size(), 96u);
   EXPECT_EQ(Build(TypedBlock(), true), expected);
 }
@@ -76,32 +76,32 @@ TEST(BuildWriteRequest, DomainFrameMakes154And164Bytes) {
   values.ServerByDomain = true;
   values.IpConfigMode = 0;
   values.DnsManual = true;
-  const Bytes ipAddressed = Join({Hex(
-      "A1 21 11 10 02 01 40 00 A0 02 03 05 01 05 33 44 22 33 21 1F FF"
-      "A1 05 04 C0 A8 01 64 FF"
-      "A1 06 04 FF FF FF 00 FF"
-      "A1 07 04 C0 A8 01 01 FF"
-      "A1 17 04 0A 00 00 05 FF"
-      "A1 18 02 1F 90 FF"
-      "A1 02 06 00 0A 35 01 02 03 FF"
-      "A1 49 01 30 FF"  // "0011" "00" "00": domain, manual DNS, manual IP
-      "A1 4A 08 08 08 04 04 00 00 00 00 FF"),
-      DomainFrameOf("led.example.com")});
+  const Bytes ipAddressed =
+      Join({Hex("A1 21 11 10 02 01 40 00 A0 02 03 05 01 05 33 44 22 33 21 1F FF"
+                "A1 05 04 C0 A8 01 64 FF"
+                "A1 06 04 FF FF FF 00 FF"
+                "A1 07 04 C0 A8 01 01 FF"
+                "A1 17 04 0A 00 00 05 FF"
+                "A1 18 02 1F 90 FF"
+                "A1 02 06 00 0A 35 01 02 03 FF"
+                "A1 49 01 30 FF"  // "0011" "00" "00": domain, manual DNS, manual IP
+                "A1 4A 08 08 08 04 04 00 00 00 00 FF"),
+            DomainFrameOf("led.example.com")});
   ASSERT_EQ(ipAddressed.size(), 154u);
   EXPECT_EQ(Build(values, false), ipAddressed);
 
-  const Bytes macAddressed = Join({Hex(
-      "A1 30 06 00 0A 35 01 02 03 FF"
-      "A1 51 11 10 02 01 40 00 A0 02 03 05 01 05 33 44 22 33 21 1F FF"
-      "A1 35 04 C0 A8 01 64 FF"
-      "A1 36 04 FF FF FF 00 FF"
-      "A1 37 04 C0 A8 01 01 FF"
-      "A1 47 04 0A 00 00 05 FF"
-      "A1 48 02 1F 90 FF"
-      "A1 32 06 00 0A 35 01 02 03 FF"
-      "A1 49 01 30 FF"
-      "A1 4A 08 08 08 04 04 00 00 00 00 FF"),
-      DomainFrameOf("led.example.com")});
+  const Bytes macAddressed =
+      Join({Hex("A1 30 06 00 0A 35 01 02 03 FF"
+                "A1 51 11 10 02 01 40 00 A0 02 03 05 01 05 33 44 22 33 21 1F FF"
+                "A1 35 04 C0 A8 01 64 FF"
+                "A1 36 04 FF FF FF 00 FF"
+                "A1 37 04 C0 A8 01 01 FF"
+                "A1 47 04 0A 00 00 05 FF"
+                "A1 48 02 1F 90 FF"
+                "A1 32 06 00 0A 35 01 02 03 FF"
+                "A1 49 01 30 FF"
+                "A1 4A 08 08 08 04 04 00 00 00 00 FF"),
+            DomainFrameOf("led.example.com")});
   ASSERT_EQ(macAddressed.size(), 164u);
   EXPECT_EQ(Build(values, true), macAddressed);
 }
@@ -194,9 +194,17 @@ TEST(BuildWriteRequest, RefusesWhatCannotBeWritten) {
     const char* field;
   };
   const Case cases[] = {
-      {[](ParameterSet& v) { v.ServerByDomain = true; v.ServerDomain = "l\xC3\xAB" "d.example"; },
+      {[](ParameterSet& v) {
+         v.ServerByDomain = true;
+         v.ServerDomain =
+             "l\xC3\xAB"
+             "d.example";
+       },
        ErrorKind::DomainNotAscii, "ServerDomain"},
-      {[](ParameterSet& v) { v.ServerByDomain = true; v.ServerDomain = std::string(64, 'd'); },
+      {[](ParameterSet& v) {
+         v.ServerByDomain = true;
+         v.ServerDomain = std::string(64, 'd');
+       },
        ErrorKind::DomainTooLong, "ServerDomain"},
       {[](ParameterSet& v) { v.ScanModeIndex = 95; }, ErrorKind::OutOfRange, "ScanModeIndex"},
       {[](ParameterSet& v) { v.Rs485Address = 99; }, ErrorKind::OutOfRange, "Rs485Address"},
@@ -217,8 +225,8 @@ TEST(BuildWriteRequest, RefusesWhatCannotBeWritten) {
 
 TEST(BuildWriteRequest, ReportedDomainInTheCardsCodePageGoesBackByteForByte) {
   // The card reported 控制卡.cn in GBK; the panel shows it, the operator leaves it alone.
-  const Bytes reported = Join({Hex("A1 16 40 | BF D8 D6 C6 BF A8"), Ascii(".cn"), Zeros(55),
-                               Hex("FF")});
+  const Bytes reported =
+      Join({Hex("A1 16 40 | BF D8 D6 C6 BF A8"), Ascii(".cn"), Zeros(55), Hex("FF")});
   const ParameterReply reply = DecodeParameterReply(reported);
   ASSERT_TRUE(reply.ServerDomain);
   PanelTexts panel;
@@ -228,8 +236,8 @@ TEST(BuildWriteRequest, ReportedDomainInTheCardsCodePageGoesBackByteForByte) {
   panel.OESignal = panel.DataBit = panel.DisplayContent = panel.ClockFrequency = 1;
   panel.RowOrder = panel.EmptyDisplay = panel.CommInterface = panel.BaudRate = 1;
   panel.NetSpeed = panel.DisplayConversion = panel.Rs485Address = 1;
-  panel.CardIP = panel.SubnetMask = panel.Gateway = panel.ServerAddress = panel.DnsServer = {
-      "10", "0", "0", "1"};
+  panel.CardIP = panel.SubnetMask = panel.Gateway = panel.ServerAddress =
+      panel.DnsServer = {"10", "0", "0", "1"};
   panel.ServerPort = "8080";
   panel.ServerByDomain = true;
   panel.CardMac = "00:1A:2B:3C:4D:5E";

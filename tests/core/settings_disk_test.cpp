@@ -152,7 +152,8 @@ TEST_F(SettingsOnDisk, TheWindowsPlacementHasASectionOfItsOwnAndEveryOtherLineSt
         "[ServerIP]\n"
         "ServerIP=10.1.2.3\n");
   Settings settings = LoadSettingsFile(path_, "");
-  EXPECT_EQ(settings.placement, (WindowPlacement{true, -8, 0, 700, 600, false, {70, 110, 160, 130}}));
+  EXPECT_EQ(settings.placement,
+            (WindowPlacement{true, -8, 0, 700, 600, false, {70, 110, 160, 130}}));
 
   settings.placement.top = 40;
   settings.placement.width = 720;
@@ -329,8 +330,7 @@ std::vector<Unreadable> Obstacles() {
   obstacles.push_back({"LinkToADevice",
                        [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
                        ErrorKind::SettingsPathNotAFile, "is a device"});
-  obstacles.push_back({"LinkLoop",
-                       [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+  obstacles.push_back({"LinkLoop", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
                        ErrorKind::SettingsFileUnreadable, "Too many levels of symbolic links"});
 #endif
 #ifdef __linux__
@@ -367,14 +367,13 @@ TEST_F(SettingsOnDisk, AFileWithoutReadPermissionIsNotReplaced) {
 // The same refusal through an injected reader, which runs as root too.
 TEST(SaveSettingsFile, AFileThatCannotBeReadIsNeverWritten) {
   int writes = 0;
-  const SettingsFileAccess access{
-      [](const fs::path& path) -> Result<std::string> {
-        return SettingsUnreadableError(path, EACCES);
-      },
-      [&writes](const fs::path&, std::string_view) {
-        ++writes;
-        return Status::Done();
-      }};
+  const SettingsFileAccess access{[](const fs::path& path) -> Result<std::string> {
+                                    return SettingsUnreadableError(path, EACCES);
+                                  },
+                                  [&writes](const fs::path&, std::string_view) {
+                                    ++writes;
+                                    return Status::Done();
+                                  }};
   EXPECT_EQ(LoadSettingsFile("/cfg/SysCfg.ini", "10.0.0.9", access), Defaults("10.0.0.9"));
   const Status saved = SaveSettingsFile("/cfg/SysCfg.ini", Defaults("10.0.0.9"), access);
   ASSERT_FALSE(saved);
@@ -454,9 +453,8 @@ TEST_F(LinkedSettings, AReadOnlyTargetIsRefusedNamingTheLink) {
 
 // Save order and where each key lives.
 const std::vector<std::pair<std::string, std::string>> kSaveOrder{
-    {"LgType", "LgType"},       {"Params", "DeviceType"},
-    {"Params", "CardColor"},    {"Params", "DHCP"},
-    {"Params", "SearchTimes"},  {"IsShowMulNetCard", "IsShowMulNetCard"},
+    {"LgType", "LgType"},    {"Params", "DeviceType"},  {"Params", "CardColor"},
+    {"Params", "DHCP"},      {"Params", "SearchTimes"}, {"IsShowMulNetCard", "IsShowMulNetCard"},
     {"ServerIP", "ServerIP"}};
 
 TEST(SaveSettings, StopsAtTheFirstFailingWrite) {
@@ -486,11 +484,11 @@ TEST(SaveSettings, StopsAtTheFirstFailingWrite) {
 
 TEST(SaveSettings, AddsMissingKeysToAnExistingFileInSaveOrder) {
   std::string disk = "[ServerIP]\r\nServerIP=10.0.0.1\r\n[Params]\r\nCardColor=2\r\n";
-  ProfileFile file = ProfileFile::FromText(
-      "/cfg/SysCfg.ini", disk, [&](const fs::path&, std::string_view content) {
-        disk = content;
-        return Status::Done();
-      });
+  ProfileFile file = ProfileFile::FromText("/cfg/SysCfg.ini", disk,
+                                           [&](const fs::path&, std::string_view content) {
+                                             disk = content;
+                                             return Status::Done();
+                                           });
   Settings settings = LoadSettings(file, "");
   settings.LgType = 2;
   settings.DeviceType = "X1";

@@ -35,7 +35,8 @@ class ReadCase : public ::testing::TestWithParam<Read> {};
 TEST_P(ReadCase, FindsTheValue) {
   const Read& r = GetParam();
   EXPECT_EQ(Parsed(r.text).ReadString(r.section, r.key), r.expected)
-      << "[" << r.section << "] " << r.key << " in:\n" << r.text;
+      << "[" << r.section << "] " << r.key << " in:\n"
+      << r.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,26 +153,31 @@ TEST_P(LineEndOfNewLines, FollowTheBreakMostLinesUse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mixes, LineEndOfNewLines,
-    ::testing::Values(
-        LineEndCase{"", "\r\n", "a new file"},
-        LineEndCase{"[A]", "\r\n", "a file without any line break"},
-        LineEndCase{"[A]\nx=1\n", "\n", "LF only"},
-        LineEndCase{"[A]\rx=1\r", "\r", "CR only"},
-        LineEndCase{"[A]\r\nx=1\ny=2\nz=3\n", "\n", "LF on most lines after a first CRLF"},
-        LineEndCase{"\x01\xFE garbage\r[A]\nx=1\n", "\n",
-                    "a lone CR in garbage in front does not decide"},
-        LineEndCase{"\x01\r\x02\r\n[A]\r\nx=1\r\n", "\r\n", "CRLF on most lines"},
-        LineEndCase{"[A]\r\nx=1\n", "\r\n", "a tie with CRLF goes to CRLF"},
-        LineEndCase{"[A]\rx=1\n", "\n", "a tie of LF and CR goes to LF"},
-        LineEndCase{"\r\r\n\n", "\r\n", "one of each"},
-        LineEndCase{"[A]\rx=1\ry=2\n", "\r", "CR on most lines"}));
+    ::testing::Values(LineEndCase{"", "\r\n", "a new file"},
+                      LineEndCase{"[A]", "\r\n", "a file without any line break"},
+                      LineEndCase{"[A]\nx=1\n", "\n", "LF only"},
+                      LineEndCase{"[A]\rx=1\r", "\r", "CR only"},
+                      LineEndCase{"[A]\r\nx=1\ny=2\nz=3\n", "\n",
+                                  "LF on most lines after a first CRLF"},
+                      LineEndCase{"\x01\xFE garbage\r[A]\nx=1\n", "\n",
+                                  "a lone CR in garbage in front does not decide"},
+                      LineEndCase{"\x01\r\x02\r\n[A]\r\nx=1\r\n", "\r\n", "CRLF on most lines"},
+                      LineEndCase{"[A]\r\nx=1\n", "\r\n", "a tie with CRLF goes to CRLF"},
+                      LineEndCase{"[A]\rx=1\n", "\n", "a tie of LF and CR goes to LF"},
+                      LineEndCase{"\r\r\n\n", "\r\n", "one of each"},
+                      LineEndCase{"[A]\rx=1\ry=2\n", "\r", "CR on most lines"}));
 
 TEST(ProfileFile, RefusesNamesAndValuesThatWouldBreakTheLayout) {
   const std::string text = "[A]\nx=1\n";
   for (const auto& [section, key, value] :
-       std::vector<std::tuple<std::string, std::string, std::string>>{
-           {"A]", "x", "1"}, {"A\n", "x", "1"}, {"A", "", "1"}, {"A", "  ", "1"},
-           {"A", "x=y", "1"}, {"A", "[x", "1"}, {"A", "x\r", "1"}, {"A", "x", "1\n[B]"}}) {
+       std::vector<std::tuple<std::string, std::string, std::string>>{{"A]", "x", "1"},
+                                                                      {"A\n", "x", "1"},
+                                                                      {"A", "", "1"},
+                                                                      {"A", "  ", "1"},
+                                                                      {"A", "x=y", "1"},
+                                                                      {"A", "[x", "1"},
+                                                                      {"A", "x\r", "1"},
+                                                                      {"A", "x", "1\n[B]"}}) {
     ProfileFile file = Parsed(text);
     const Status refused = file.Update(section, key, value);
     ASSERT_FALSE(refused) << "[" << section << "] " << key << "=" << value;
@@ -225,13 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Integer{"60", 60}, Integer{"-3", -3}, Integer{"+4", 4}, Integer{"007", 7},
                       Integer{"0x1E", 30}, Integer{"0X1e", 30}, Integer{"$1E", 30},
                       Integer{"$ff", 255}, Integer{"-0x10", -16}, Integer{"0x", -99},
-                      Integer{"0X", -99}, Integer{"$", -99}, Integer{"abc", -99},
-                      Integer{"", -99}, Integer{"-", -99}, Integer{"12abc", -99},
-                      Integer{"1 2", -99}, Integer{"0x1G", -99}, Integer{"--1", -99},
-                      Integer{"0x-1", -99}, Integer{"2147483647", 2147483647},
-                      Integer{"-2147483648", -2147483647 - 1}, Integer{"2147483648", -99},
-                      Integer{"$FFFFFFFF", -1}, Integer{"0x100000000", -99},
-                      Integer{" 5 ", 5}));
+                      Integer{"0X", -99}, Integer{"$", -99}, Integer{"abc", -99}, Integer{"", -99},
+                      Integer{"-", -99}, Integer{"12abc", -99}, Integer{"1 2", -99},
+                      Integer{"0x1G", -99}, Integer{"--1", -99}, Integer{"0x-1", -99},
+                      Integer{"2147483647", 2147483647}, Integer{"-2147483648", -2147483647 - 1},
+                      Integer{"2147483648", -99}, Integer{"$FFFFFFFF", -1},
+                      Integer{"0x100000000", -99}, Integer{" 5 ", 5}));
 
 TEST(ProfileFile, ReadsIntegersAndBooleansWithDefaults) {
   const ProfileFile file = Parsed(

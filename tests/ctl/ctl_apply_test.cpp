@@ -42,13 +42,15 @@ TEST(CtlApply, OnlyTheCardsThatDifferAreWrittenAndASecondApplyWritesNone) {
   const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("3")});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   // The second card holds the width already.
-  ASSERT_EQ(RunCtl(Command(block, "set", {QStringLiteral("--mac"), QStringLiteral("02:4C:43:00:00:02"),
-                                          QStringLiteral("PixelWidth=96")}))
+  ASSERT_EQ(RunCtl(Command(block, "set",
+                           {QStringLiteral("--mac"), QStringLiteral("02:4C:43:00:00:02"),
+                            QStringLiteral("PixelWidth=96")}))
                 .exitCode,
             0);
 
-  const CtlRun check = RunCtl(Command(block, "apply", Cards(3) + QStringList{
-                                          QStringLiteral("--check"), QStringLiteral("PixelWidth=96")}));
+  const CtlRun check = RunCtl(
+      Command(block, "apply",
+              Cards(3) + QStringList{QStringLiteral("--check"), QStringLiteral("PixelWidth=96")}));
   EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
   QStringList lines = check.outLines();
   lines.sort();
@@ -58,8 +60,9 @@ TEST(CtlApply, OnlyTheCardsThatDifferAreWrittenAndASecondApplyWritesNone) {
                                 QStringLiteral("02:4C:43:00:00:02: unchanged"),
                                 QStringLiteral("02:4C:43:00:00:03: would change")}));
 
-  const CtlRun apply = RunCtl(Command(block, "apply", Cards(3) + QStringList{
-                                          QStringLiteral("--json"), QStringLiteral("PixelWidth=96")}));
+  const CtlRun apply = RunCtl(
+      Command(block, "apply",
+              Cards(3) + QStringList{QStringLiteral("--json"), QStringLiteral("PixelWidth=96")}));
   EXPECT_EQ(apply.exitCode, 0) << apply.err.toStdString();
   const QJsonArray cards = apply.outJson().array();
   ASSERT_EQ(cards.size(), 3);
@@ -71,7 +74,8 @@ TEST(CtlApply, OnlyTheCardsThatDifferAreWrittenAndASecondApplyWritesNone) {
     EXPECT_EQ(card.value(QStringLiteral("changed")).toBool(), i != 1) << i;
     EXPECT_EQ(card.value(QStringLiteral("changes")).toArray().size(), i != 1 ? 1 : 0) << i;
   }
-  const QJsonObject change = cards[0].toObject().value(QStringLiteral("changes")).toArray()[0].toObject();
+  const QJsonObject change =
+      cards[0].toObject().value(QStringLiteral("changes")).toArray()[0].toObject();
   EXPECT_EQ(change.value(QStringLiteral("field")).toString(), QStringLiteral("PixelWidth"));
   EXPECT_EQ(change.value(QStringLiteral("before")), QJsonValue(64)) << "typed as get types it";
   EXPECT_EQ(change.value(QStringLiteral("after")), QJsonValue(96));
@@ -89,7 +93,8 @@ TEST(CtlApply, OnlyTheCardsThatDifferAreWrittenAndASecondApplyWritesNone) {
   }
   EXPECT_EQ(keysOf(change), applyObjects[1]);
 
-  const CtlRun again = RunCtl(Command(block, "apply", Cards(3) + QStringList{QStringLiteral("PixelWidth=96")}));
+  const CtlRun again =
+      RunCtl(Command(block, "apply", Cards(3) + QStringList{QStringLiteral("PixelWidth=96")}));
   EXPECT_EQ(again.exitCode, 0);
   lines = again.outLines();
   lines.sort();
@@ -108,8 +113,9 @@ TEST(CtlApply, AThousandCardsOfWhichTenDifferHaveExactlyThoseTenWritten) {
     return QStringLiteral("127.213.%1.%2").arg((card + 2) / 256).arg((card + 2) % 256);
   };
   testsupport::EmulatorProcess sim;
-  ASSERT_TRUE(sim.Start({QStringLiteral("--bind"), ip(0), QStringLiteral("--cards"),
-                         QString::number(kCards)}, 120000))
+  ASSERT_TRUE(sim.Start(
+      {QStringLiteral("--bind"), ip(0), QStringLiteral("--cards"), QString::number(kCards)},
+      120000))
       << sim.Output().toStdString();
   const QStringList client{QStringLiteral("--local"), QStringLiteral("127.213.255.1")};
   QStringList all;
@@ -136,13 +142,13 @@ TEST(CtlApply, AThousandCardsOfWhichTenDifferHaveExactlyThoseTenWritten) {
     return cards;
   };
   const QStringList desired{QStringLiteral("--json"), QStringLiteral("PixelWidth=64")};
-  const CtlRun check = RunCtl(client + QStringList{QStringLiteral("apply"), QStringLiteral("--check")} +
-                              all + desired);
+  const CtlRun check = RunCtl(
+      client + QStringList{QStringLiteral("apply"), QStringLiteral("--check")} + all + desired);
   EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
   EXPECT_EQ(check.outJson().array().size(), kCards);
   EXPECT_EQ(wouldChange(check), differing);
-  const CtlRun apply = RunCtl(client + QStringList{QStringLiteral("apply")} + all + desired +
-                              FastConfirmation());
+  const CtlRun apply =
+      RunCtl(client + QStringList{QStringLiteral("apply")} + all + desired + FastConfirmation());
   EXPECT_EQ(apply.exitCode, 0) << apply.err.toStdString();
   EXPECT_EQ(wouldChange(apply), differing);
   // Ten writes by set, none by --check, ten by apply.
@@ -153,8 +159,8 @@ TEST(CtlApply, ACardThatIgnoresItsWriteIsNotConfirmedWithTheFieldNamed) {
   const Block block(77);
   const auto sim = StartSim(block, {QStringLiteral("--ignore-writes")});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
-  const CtlRun run = RunCtl(Command(block, "apply", {QStringLiteral("--ip"), block.card,
-                                                     QStringLiteral("PixelHeight=48")}));
+  const CtlRun run = RunCtl(Command(
+      block, "apply", {QStringLiteral("--ip"), block.card, QStringLiteral("PixelHeight=48")}));
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.outLines(),
             (QStringList{block.card + QStringLiteral(": not confirmed: PixelHeight differs"),

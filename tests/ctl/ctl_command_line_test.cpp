@@ -32,36 +32,46 @@ TEST_P(CtlUsage, ExitsTwoAndNamesWhatWasWrong) {
   EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, CtlUsage,
     ::testing::Values(
         UsageCase{"NoCommand", {}, "no command given"},
         UsageCase{"UnknownCommand", {Utf8("write")}, "unknown command \"write\""},
-        UsageCase{"UnknownGlobalOption", {Utf8("--bogus"), Utf8("search")}, "Unknown option 'bogus'"},
-        UsageCase{"UnknownCommandOption", {Utf8("get"), Utf8("--csv")}, "Unknown option 'csv'"},
-        UsageCase{"SearchFormats", {Utf8("search"), Utf8("--json"), Utf8("--csv")}, "one of --json"},
         UsageCase{
-            "SearchTwoJsonForms", {Utf8("search"), Utf8("--json-lines"), Utf8("--json")}, "one of --json"},
-        UsageCase{"AdaptersArgument", {Utf8("adapters"), Utf8("all")}, "adapters does not take \"all\""},
-        UsageCase{"SearchSeconds", {Utf8("search"), Utf8("--seconds"), Utf8("-1")}, "--seconds \"-1\""},
+            "UnknownGlobalOption", {Utf8("--bogus"), Utf8("search")}, "Unknown option 'bogus'"},
+        UsageCase{"UnknownCommandOption", {Utf8("get"), Utf8("--csv")}, "Unknown option 'csv'"},
+        UsageCase{
+            "SearchFormats", {Utf8("search"), Utf8("--json"), Utf8("--csv")}, "one of --json"},
+        UsageCase{"SearchTwoJsonForms",
+                  {Utf8("search"), Utf8("--json-lines"), Utf8("--json")},
+                  "one of --json"},
+        UsageCase{
+            "AdaptersArgument", {Utf8("adapters"), Utf8("all")}, "adapters does not take \"all\""},
+        UsageCase{
+            "SearchSeconds", {Utf8("search"), Utf8("--seconds"), Utf8("-1")}, "--seconds \"-1\""},
         UsageCase{"GetWithoutCard", {Utf8("get")}, "--ip ADDR or --mac MAC"},
         UsageCase{"GetTwoCards",
-                  {Utf8("get"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("--mac"), Utf8("00:00:00:00:00:01")},
+                  {Utf8("get"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("--mac"),
+                   Utf8("00:00:00:00:00:01")},
                   "one card"},
-        UsageCase{"GetBadIp", {Utf8("get"), Utf8("--ip"), Utf8("127.201.40")}, "--ip \"127.201.40\""},
         UsageCase{
-            "GetBadMac", {Utf8("get"), Utf8("--mac"), Utf8("00:11:22:33:44")}, "--mac \"00:11:22:33:44\""},
+            "GetBadIp", {Utf8("get"), Utf8("--ip"), Utf8("127.201.40")}, "--ip \"127.201.40\""},
+        UsageCase{"GetBadMac",
+                  {Utf8("get"), Utf8("--mac"), Utf8("00:11:22:33:44")},
+                  "--mac \"00:11:22:33:44\""},
         UsageCase{"LocalNotAnAddress",
                   {Utf8("--local"), Utf8("card-host"), Utf8("search")},
                   "--local \"card-host\""},
-        UsageCase{
-            "LocalPort", {Utf8("--local-port"), Utf8("70000"), Utf8("search")}, "--local-port \"70000\""},
-        UsageCase{
-            "TimeoutNeedsValue", {Utf8("search"), Utf8("--timeout-ms")}, "Missing value after '--timeout-ms'"},
+        UsageCase{"LocalPort",
+                  {Utf8("--local-port"), Utf8("70000"), Utf8("search")},
+                  "--local-port \"70000\""},
+        UsageCase{"TimeoutNeedsValue",
+                  {Utf8("search"), Utf8("--timeout-ms")},
+                  "Missing value after '--timeout-ms'"},
         UsageCase{"SetWithoutCard", {Utf8("set"), Utf8("PixelWidth=10")}, "at least one card"},
-        UsageCase{
-            "SetWithoutChange", {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2")}, "something to write"},
+        UsageCase{"SetWithoutChange",
+                  {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2")},
+                  "something to write"},
         UsageCase{"SetUnknownField",
                   {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("Width=10")},
                   "no field is named \"Width\""},
@@ -74,13 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SetBadAddress",
                   {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("CardIP=10.0.0.300")},
                   "CardIP: expected a dotted address"},
-        UsageCase{"SetReadOnlyField",
-                  {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("CardMac=02:4C:43:00:00:09")},
-                  "CardMac cannot be written"},
         UsageCase{
-            "SetMissingFile",
-            {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("--file"), Utf8("/nonexistent/card.json")},
-            "--file /nonexistent/card.json cannot be read"},
+            "SetReadOnlyField",
+            {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("CardMac=02:4C:43:00:00:09")},
+            "CardMac cannot be written"},
+        UsageCase{"SetMissingFile",
+                  {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("--file"),
+                   Utf8("/nonexistent/card.json")},
+                  "--file /nonexistent/card.json cannot be read"},
         // No card holds a domain longer than its frame, whatever it reports.
         UsageCase{"SetDomainOf64Characters",
                   {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("ServerByDomain=true"),
@@ -90,10 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("PixelWidth=1"),
                    Utf8("--with-address")},
                   "--with-address is about the addresses of --file"},
-        UsageCase{
-            "SetNegativeDelay",
-            {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("PixelWidth=1"), Utf8("--delay-ms"), Utf8("-5")},
-            "--delay-ms \"-5\""}),
+        UsageCase{"SetNegativeDelay",
+                  {Utf8("set"), Utf8("--ip"), Utf8("127.201.40.2"), Utf8("PixelWidth=1"),
+                   Utf8("--delay-ms"), Utf8("-5")},
+                  "--delay-ms \"-5\""}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
@@ -188,11 +199,11 @@ TEST_P(CtlPortHeld, ASecondClientExitsThreeNamingThePort) {
 class RunningClient {
  public:
   RunningClient(const Block& block, quint16 port) {
-    process_.start(QStringLiteral(LEDCARD_CTL_PATH),
-                   block.clientOptions() +
-                       QStringList{QStringLiteral("--local-port"), QString::number(port),
-                                   QStringLiteral("-v"), QStringLiteral("search"),
-                                   QStringLiteral("--seconds"), QStringLiteral("30")});
+    process_.start(
+        QStringLiteral(LEDCARD_CTL_PATH),
+        block.clientOptions() + QStringList{QStringLiteral("--local-port"), QString::number(port),
+                                            QStringLiteral("-v"), QStringLiteral("search"),
+                                            QStringLiteral("--seconds"), QStringLiteral("30")});
     process_.waitForStarted();
     while (process_.state() == QProcess::Running && !error_.contains("-> ")) {
       process_.waitForReadyRead(1000);
@@ -219,15 +230,14 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         PortHolderCase{"ASocketThatAsksToShare", 45, 24445,
                        [](const Block& block, quint16 port) {
-                         return HoldWith(block.local, port,
-                                         QAbstractSocket::ShareAddress |
-                                             QAbstractSocket::ReuseAddressHint);
+                         return HoldWith(
+                             block.local, port,
+                             QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
                        }},
         // The window's endpoint, or another client's.
-        PortHolderCase{"AnotherEndpoint", 46, 24446,
-                       [](const Block& block, quint16 port) {
-                         return HoldWithEndpoint(block.local, port);
-                       }},
+        PortHolderCase{
+            "AnotherEndpoint", 46, 24446,
+            [](const Block& block, quint16 port) { return HoldWithEndpoint(block.local, port); }},
         PortHolderCase{"AnotherEndpointOnEveryAddress", 47, 24447,
                        [](const Block&, quint16 port) { return HoldWithEndpoint({}, port); }},
         PortHolderCase{"AnotherClient", 48, 24448,
@@ -267,9 +277,10 @@ TEST_P(CtlHelp, DocumentsEveryOption) {
   // The program is started by its whole path; the usage line names it without the folder.
   EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: ledcardctl [options] ")))
       << run.out.left(200).toStdString();
-  const QStringList global{Utf8("--local <ADDR>"), Utf8("--local-port <N>"), Utf8("--target <ADDR>"),
-                           Utf8("--port <N>"),     Utf8("--timeout-ms <N>"), Utf8("-v, --verbose"),
-                           Utf8("--version"),      Utf8("Exit status")};
+  const QStringList global{Utf8("--local <ADDR>"),   Utf8("--local-port <N>"),
+                           Utf8("--target <ADDR>"),  Utf8("--port <N>"),
+                           Utf8("--timeout-ms <N>"), Utf8("-v, --verbose"),
+                           Utf8("--version"),        Utf8("Exit status")};
   for (const QString& option : global + c.mentions) {
     EXPECT_TRUE(run.out.contains(option)) << option.toStdString() << " missing in\n"
                                           << run.out.toStdString();
@@ -278,22 +289,26 @@ TEST_P(CtlHelp, DocumentsEveryOption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, CtlHelp,
-    ::testing::Values(
-        HelpCase{"Program", {Utf8("--help")}, {Utf8("adapters"), Utf8("search"), Utf8("get"), Utf8("set")}},
-        HelpCase{"Adapters",
-                 {Utf8("adapters"), Utf8("--help")},
-                 {Utf8("description"), Utf8("mask"), Utf8("--json")}},
-        HelpCase{"Search",
-                 {Utf8("search"), Utf8("--help")},
-                 {Utf8("--seconds <S>"), Utf8("--json"), Utf8("--json-lines"), Utf8("--csv"),
-                  Utf8("--round-ms <N>"), Utf8("--timing"), Utf8("addressing")}},
-        HelpCase{"Get",
-                 {Utf8("--help"), Utf8("get")},
-                 {Utf8("--ip <ADDR>"), Utf8("--mac <MAC>"), Utf8("--json"), Utf8("InternalCode"), Utf8("null")}},
-        HelpCase{"Set",
-                 {Utf8("set"), Utf8("-h")},
-                 {Utf8("--ip <ADDR>"), Utf8("--mac <MAC>"), Utf8("--file <FILE>"), Utf8("Field=value"),
-                  Utf8("--delay-ms <N>"), Utf8("--interval-ms <N>"), Utf8("--json"), Utf8("confirmed at")}}),
+    ::testing::Values(HelpCase{"Program",
+                               {Utf8("--help")},
+                               {Utf8("adapters"), Utf8("search"), Utf8("get"), Utf8("set")}},
+                      HelpCase{"Adapters",
+                               {Utf8("adapters"), Utf8("--help")},
+                               {Utf8("description"), Utf8("mask"), Utf8("--json")}},
+                      HelpCase{"Search",
+                               {Utf8("search"), Utf8("--help")},
+                               {Utf8("--seconds <S>"), Utf8("--json"), Utf8("--json-lines"),
+                                Utf8("--csv"), Utf8("--round-ms <N>"), Utf8("--timing"),
+                                Utf8("addressing")}},
+                      HelpCase{"Get",
+                               {Utf8("--help"), Utf8("get")},
+                               {Utf8("--ip <ADDR>"), Utf8("--mac <MAC>"), Utf8("--json"),
+                                Utf8("InternalCode"), Utf8("null")}},
+                      HelpCase{"Set",
+                               {Utf8("set"), Utf8("-h")},
+                               {Utf8("--ip <ADDR>"), Utf8("--mac <MAC>"), Utf8("--file <FILE>"),
+                                Utf8("Field=value"), Utf8("--delay-ms <N>"),
+                                Utf8("--interval-ms <N>"), Utf8("--json"), Utf8("confirmed at")}}),
     [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -44,7 +44,8 @@ struct SentDatagram {
 QList<SentDatagram> SentDatagrams(const QString& verboseLog);
 
 // An emulator on the block's card address, port 8800, with the given extra options.
-std::unique_ptr<testsupport::EmulatorProcess> StartSim(const Block& block, const QStringList& extra = {});
+std::unique_ptr<testsupport::EmulatorProcess> StartSim(const Block& block,
+                                                       const QStringList& extra = {});
 
 // Short confirmation timings: no test waits the window's 5 s and 2 s.
 QStringList FastConfirmation();

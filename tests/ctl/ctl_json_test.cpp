@@ -67,9 +67,9 @@ TEST(CtlJson, GetJsonKeysAreTheDocumentedFields) {
   const Block block(61);
   const auto sim = StartSim(block);
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
-  const CtlRun run = RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"),
-                                                                QStringLiteral("--ip"), block.card,
-                                                                QStringLiteral("--json")});
+  const CtlRun run =
+      RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"), QStringLiteral("--ip"),
+                                                 block.card, QStringLiteral("--json")});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const std::vector<QSet<QString>> objects = DocumentedJsonObjects(QStringLiteral("get --json"));
   ASSERT_EQ(objects.size(), 1u);
@@ -179,8 +179,8 @@ TEST(CtlJson, SetJsonReportsARefusedWriteWithItsReason) {
   const Block block(64);
   const auto sim = StartSim(block);
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
-  const CtlRun run = RunCtl(
-      SetJson(block, {QStringLiteral("--ip"), block.card, QStringLiteral("NetSpeed=null")}));
+  const CtlRun run =
+      RunCtl(SetJson(block, {QStringLiteral("--ip"), block.card, QStringLiteral("NetSpeed=null")}));
   EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
   const QJsonObject card = run.outJson().array().first().toObject();
   EXPECT_EQ(card.value(QStringLiteral("status")).toString(), QStringLiteral("refused"));
@@ -192,16 +192,17 @@ TEST(CtlJson, SetJsonReportsARefusedWriteWithItsReason) {
 
 // Six pairs of hex digits joined by ":" or "-", not part of a longer run (the internal code
 // has eight pairs).
-const QRegularExpression kMacLike(QStringLiteral(
-    "(?<![0-9A-Fa-f]|[0-9A-Fa-f][:-])(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}"
-    "(?![0-9A-Fa-f]|[:-][0-9A-Fa-f])"));
+const QRegularExpression kMacLike(
+    QStringLiteral("(?<![0-9A-Fa-f]|[0-9A-Fa-f][:-])(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}"
+                   "(?![0-9A-Fa-f]|[:-][0-9A-Fa-f])"));
 const QRegularExpression kOneSpelling(QStringLiteral("^(?:[0-9A-F]{2}:){5}[0-9A-F]{2}$"));
 
 TEST(CtlJson, EveryOutputSpellsAMacOneWay) {
   if (testsupport::UnderWine()) GTEST_SKIP() << testsupport::kWineBindsEveryAddress;
   const Block block(65);
-  const auto sim = StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2"),
-                                    QStringLiteral("--first-mac"), QStringLiteral("0a:1b:2c:3d:4e:5f")});
+  const auto sim =
+      StartSim(block, {QStringLiteral("--cards"), QStringLiteral("2"),
+                       QStringLiteral("--first-mac"), QStringLiteral("0a:1b:2c:3d:4e:5f")});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const QString typed = QStringLiteral("0a-1b-2c-3d-4e-5f");  // the other spelling, typed
   const QList<QStringList> commands{
@@ -212,9 +213,11 @@ TEST(CtlJson, EveryOutputSpellsAMacOneWay) {
       {QStringLiteral("get"), QStringLiteral("--mac"), typed},
       {QStringLiteral("get"), QStringLiteral("--mac"), typed, QStringLiteral("--json")},
       QStringList{QStringLiteral("set"), QStringLiteral("--mac"), typed,
-                  QStringLiteral("PixelWidth=90")} + FastConfirmation(),
+                  QStringLiteral("PixelWidth=90")} +
+          FastConfirmation(),
       QStringList{QStringLiteral("set"), QStringLiteral("--mac"), typed,
-                  QStringLiteral("PixelWidth=91"), QStringLiteral("--json")} + FastConfirmation(),
+                  QStringLiteral("PixelWidth=91"), QStringLiteral("--json")} +
+          FastConfirmation(),
   };
   for (const QStringList& command : commands) {
     SCOPED_TRACE(command.join(QLatin1Char(' ')).toStdString());
@@ -222,7 +225,8 @@ TEST(CtlJson, EveryOutputSpellsAMacOneWay) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     int macs = 0;
     for (const auto& match : kMacLike.globalMatch(run.out)) {
-      EXPECT_TRUE(kOneSpelling.match(match.captured()).hasMatch()) << match.captured().toStdString();
+      EXPECT_TRUE(kOneSpelling.match(match.captured()).hasMatch())
+          << match.captured().toStdString();
       ++macs;
     }
     EXPECT_GT(macs, 0) << run.out.toStdString();

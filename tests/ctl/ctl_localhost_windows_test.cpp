@@ -24,7 +24,8 @@ CtlRun RunOnLocalhost(const QStringList& command) {
 
 TEST(CtlOnLocalhost, SearchGetAndConfirmedSet) {
   testsupport::EmulatorProcess sim;
-  ASSERT_TRUE(sim.Start({QStringLiteral("--bind"), kLocalhost, QStringLiteral("--port"), kCardPort}))
+  ASSERT_TRUE(
+      sim.Start({QStringLiteral("--bind"), kLocalhost, QStringLiteral("--port"), kCardPort}))
       << sim.Output().toStdString();
 
   const CtlRun search = RunOnLocalhost({QStringLiteral("search"), QStringLiteral("--seconds"),
@@ -41,9 +42,9 @@ TEST(CtlOnLocalhost, SearchGetAndConfirmedSet) {
   EXPECT_EQ(get.outJson().object().value(QStringLiteral("CardIP")).toString(), kLocalhost);
   EXPECT_EQ(get.outJson().object().value(QStringLiteral("PixelWidth")).toInt(), 64);
 
-  const CtlRun set = RunOnLocalhost(QStringList{QStringLiteral("set")} + card +
-                                    QStringList{QStringLiteral("PixelWidth=128")} +
-                                    FastConfirmation());
+  const CtlRun set =
+      RunOnLocalhost(QStringList{QStringLiteral("set")} + card +
+                     QStringList{QStringLiteral("PixelWidth=128")} + FastConfirmation());
   EXPECT_EQ(set.exitCode, 0) << set.err.toStdString();
   EXPECT_EQ(set.outLines(), QStringList{QStringLiteral("127.0.0.1: confirmed")});
   const CtlRun after = RunOnLocalhost(QStringList{QStringLiteral("get")} + card +

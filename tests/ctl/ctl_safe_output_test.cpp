@@ -33,7 +33,6 @@ TEST_P(CtlFullOutput, ExitsOneAndSaysSo) {
       << run.err.toStdString();
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Commands, CtlFullOutput,
     ::testing::Values(
@@ -105,7 +104,8 @@ class CtlCsvFormula : public ::testing::TestWithParam<CsvCase> {};
 
 TEST_P(CtlCsvFormula, CellThatAStartsFormulaGetsAQuoteInFront) {
   const Block block(GetParam().block);
-  const auto sim = StartSim(block, {QStringLiteral("--model"), QString::fromUtf8(GetParam().model)});
+  const auto sim =
+      StartSim(block, {QStringLiteral("--model"), QString::fromUtf8(GetParam().model)});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const CtlRun csv = RunCtl(block.clientOptions() +
                             QStringList{QStringLiteral("search"), QStringLiteral("--seconds"),
@@ -135,8 +135,9 @@ TEST(CtlSafeOutput, ControlCharactersOfTheDomainAreEscapedInTextAndJson) {
                             FastConfirmation());
   ASSERT_EQ(set.exitCode, 0) << set.out.toStdString() << set.err.toStdString();
 
-  const CtlRun text = RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"),
-                                                                 QStringLiteral("--ip"), block.card});
+  const CtlRun text =
+      RunCtl(block.clientOptions() +
+             QStringList{QStringLiteral("get"), QStringLiteral("--ip"), block.card});
   ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
   ExpectNoRawControl(text.out);
   EXPECT_TRUE(text.out.contains(QStringLiteral("led\\x1b]0;x\\x07\\x7f.example")))
@@ -155,7 +156,9 @@ TEST(CtlSafeOutput, ControlCharactersOfTheDomainAreEscapedInTextAndJson) {
 // terminal, and a domain with a bell, are escaped there as in the other outputs.
 TEST(CtlSafeOutput, ControlCharactersAreEscapedInTheWireTrace) {
   const Block block(75);
-  const QString model = QStringLiteral("A\x1b]0;owned\x07" "B\x1b[2J");
+  const QString model = QStringLiteral(
+      "A\x1b]0;owned\x07"
+      "B\x1b[2J");
   const auto sim = StartSim(block, {QStringLiteral("--model"), model});
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   const CtlRun search = RunCtl(block.clientOptions() +
@@ -166,13 +169,13 @@ TEST(CtlSafeOutput, ControlCharactersAreEscapedInTheWireTrace) {
   EXPECT_TRUE(search.err.contains(QStringLiteral("model \"A\\x1b]0;owned\\x07B\\x1b[2J\"")))
       << search.err.toStdString();
 
-  const CtlRun set = RunCtl(
-      block.clientOptions() +
-      QStringList{QStringLiteral("-v"), QStringLiteral("set"), QStringLiteral("--ip"), block.card,
-                  QStringLiteral("ServerByDomain=true"),
-                  QStringLiteral("ServerDomain=led\x07\x7f.example"),
-                  QStringLiteral("DnsServer=127.0.0.1")} +
-      FastConfirmation());
+  const CtlRun set =
+      RunCtl(block.clientOptions() +
+             QStringList{QStringLiteral("-v"), QStringLiteral("set"), QStringLiteral("--ip"),
+                         block.card, QStringLiteral("ServerByDomain=true"),
+                         QStringLiteral("ServerDomain=led\x07\x7f.example"),
+                         QStringLiteral("DnsServer=127.0.0.1")} +
+             FastConfirmation());
   ASSERT_EQ(set.exitCode, 0) << set.out.toStdString() << set.err.toStdString();
   // The write request and the confirming replies carry it.
   EXPECT_GE(set.err.count(QStringLiteral("domain \"led\\x07\\x7f.example\"")), 2)

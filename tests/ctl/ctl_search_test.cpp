@@ -89,9 +89,10 @@ TEST(CtlSearch, EachRowReachesThePipeWhileTheSearchStillRuns) {
 
   // A search far longer than the wait: the rows must come through before it ends.
   QProcess ctl;
-  ctl.start(QStringLiteral(LEDCARD_CTL_PATH),
-            block.clientOptions() + QStringList{QStringLiteral("search"), QStringLiteral("--seconds"),
-                                                QStringLiteral("60"), QStringLiteral("--csv")});
+  ctl.start(
+      QStringLiteral(LEDCARD_CTL_PATH),
+      block.clientOptions() + QStringList{QStringLiteral("search"), QStringLiteral("--seconds"),
+                                          QStringLiteral("60"), QStringLiteral("--csv")});
   ASSERT_TRUE(ctl.waitForStarted());
   QByteArray out;
   for (QDeadlineTimer deadline(10000); out.count('\n') < 3 && !deadline.hasExpired();) {
@@ -118,9 +119,10 @@ TEST(CtlSearch, TimingTellsTheFirstReplyAndTheLastRowWrittenAfterIt) {
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.outLines().size(), 4) << run.out.toStdString();
   const QRegularExpressionMatch timing =
-      QRegularExpression(QStringLiteral("^timing: rows=3 first-reply-ms=([\\d.]+) "
-                                        "last-row-ms=([\\d.]+) first-reply-to-last-row-ms=([\\d.]+)$"),
-                         QRegularExpression::MultilineOption)
+      QRegularExpression(
+          QStringLiteral("^timing: rows=3 first-reply-ms=([\\d.]+) "
+                         "last-row-ms=([\\d.]+) first-reply-to-last-row-ms=([\\d.]+)$"),
+          QRegularExpression::MultilineOption)
           .match(run.err);
   ASSERT_TRUE(timing.hasMatch()) << run.err.toStdString();
   const double first = timing.captured(1).toDouble();
@@ -149,7 +151,8 @@ TEST(CtlSearch, VerboseShowsEachDatagramInHexWithItsDecoding) {
                             QStringList{QStringLiteral("-v"), QStringLiteral("search"),
                                         QStringLiteral("--seconds"), QStringLiteral("0.3")});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_TRUE(run.err.contains(QStringLiteral("-> %1:8800").arg(block.card))) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("-> %1:8800").arg(block.card)))
+      << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(QStringLiteral("A1 15 02 | 00 00 | FF"))) << run.err.toStdString();
   // The card's reply, frame by frame: its MAC frame among them.
   EXPECT_TRUE(run.err.contains(QStringLiteral("A1 04 06 | 02 4C 43 00 00 01 | FF")))

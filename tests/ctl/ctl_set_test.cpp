@@ -7,13 +7,13 @@
 #endif
 
 #include <QFile>
-#include <QProcess>
-#include <QTest>
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QNetworkDatagram>
-#include <QUdpSocket>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QUdpSocket>
 
 #include "ctl/ctl_harness.h"
 #include "protocol/card_side.h"
@@ -189,12 +189,13 @@ TEST(CtlSet, CardThatIgnoresTheWriteIsNotConfirmedAndTheDifferencesAreListed) {
                          QStringLiteral("Gateway=127.0.0.9"), QStringLiteral("PixelWidth=100")}));
   EXPECT_EQ(run.exitCode, 1);
   // Every field the write carried is compared, the panel's width too.
-  EXPECT_EQ(run.outLines(),
-            (QStringList{block.card + QStringLiteral(
-                                          ": not confirmed: PixelWidth, Gateway, ServerPort differ"),
-                         QStringLiteral("  PixelWidth: written 100, card reports 64"),
-                         QStringLiteral("  Gateway: written 127.0.0.9, card reports 127.0.0.1"),
-                         QStringLiteral("  ServerPort: written 7002, card reports 5005")}));
+  EXPECT_EQ(
+      run.outLines(),
+      (QStringList{
+          block.card + QStringLiteral(": not confirmed: PixelWidth, Gateway, ServerPort differ"),
+          QStringLiteral("  PixelWidth: written 100, card reports 64"),
+          QStringLiteral("  Gateway: written 127.0.0.9, card reports 127.0.0.1"),
+          QStringLiteral("  ServerPort: written 7002, card reports 5005")}));
 }
 
 TEST(CtlSet, CardSilentAfterTheWriteIsNotConfirmed) {
@@ -207,9 +208,9 @@ TEST(CtlSet, CardSilentAfterTheWriteIsNotConfirmed) {
   const CtlRun run =
       RunCtl(Set(block, {QStringLiteral("--ip"), block.card, QStringLiteral("PixelWidth=100")}));
   EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-  EXPECT_EQ(
-      run.outLines(),
-      QStringList{block.card + QStringLiteral(": not confirmed: no reply to the confirming reads")});
+  EXPECT_EQ(run.outLines(),
+            QStringList{block.card +
+                        QStringLiteral(": not confirmed: no reply to the confirming reads")});
 }
 
 TEST(CtlSet, SeveralCardsAreWrittenAtOnceAndOneFailingSetsTheStatus) {
@@ -228,10 +229,11 @@ TEST(CtlSet, SeveralCardsAreWrittenAtOnceAndOneFailingSetsTheStatus) {
   // Each card's line as its verdict comes, in the order the cards finish.
   QStringList lines = run.outLines();
   lines.sort();
-  EXPECT_EQ(lines, (QStringList{
-                       QStringLiteral("02:4C:43:00:00:01: confirmed"),
-                       QStringLiteral("02:4C:43:00:00:03: confirmed"),
-                       QStringLiteral("02:4C:43:00:00:77: no answer: no parameter reply within 300 ms")}));
+  EXPECT_EQ(lines,
+            (QStringList{
+                QStringLiteral("02:4C:43:00:00:01: confirmed"),
+                QStringLiteral("02:4C:43:00:00:03: confirmed"),
+                QStringLiteral("02:4C:43:00:00:77: no answer: no parameter reply within 300 ms")}));
   const QStringList widths{QStringLiteral("200"), QStringLiteral("64"), QStringLiteral("200")};
   for (int i = 0; i < 3; ++i) {
     const QString mac = QStringLiteral("02:4C:43:00:00:0%1").arg(i + 1);
@@ -255,8 +257,9 @@ TEST(CtlSet, MacAddressedWriteNamesTheCardByTheMacItReported) {
   EXPECT_EQ(run.outLines(), QStringList{QStringLiteral("02:4C:43:00:00:02: confirmed")});
   const QList<SentDatagram> sent = SentDatagrams(run.err);
   ASSERT_EQ(sent.size(), 3) << run.err.toStdString();  // read, write, confirming read
-  // The status line spells the MAC as every output does. The addressing frame first, then every frame with its code 0x30 higher: display, card IP,
-  // mask, gateway, server IP, port, target MAC; configuration and DNS keep theirs.
+  // The status line spells the MAC as every output does. The addressing frame first, then every
+  // frame with its code 0x30 higher: display, card IP, mask, gateway, server IP, port, target MAC;
+  // configuration and DNS keep theirs.
   EXPECT_EQ(
       sent[1].frames,
       (QStringList{
@@ -284,7 +287,8 @@ TEST(CtlSet, ChangedCardIpIsConfirmedAtTheNewAddress) {
   const Block block(30);
   const QString port = QStringLiteral("28731");
   testsupport::EmulatorProcess sim;
-  ASSERT_TRUE(sim.Start({QStringLiteral("--bind"), block.card, QStringLiteral("--port"), port})) << sim.Output().toStdString();
+  ASSERT_TRUE(sim.Start({QStringLiteral("--bind"), block.card, QStringLiteral("--port"), port}))
+      << sim.Output().toStdString();
   const QString newIp = block.at(9);
 
   const CtlRun run =
@@ -341,7 +345,8 @@ TEST_P(CtlSetRefusesUnknown, NamesTheFieldAndSendsNothing) {
   // The reply's frames one by one, but the one left out.
   for (std::size_t at = 0; at + 3 < full.size();) {
     const std::size_t length = full[at + 2] + 4u;
-    if (full[at + 1] != c.leftOut) reply.insert(reply.end(), full.begin() + at, full.begin() + at + length);
+    if (full[at + 1] != c.leftOut)
+      reply.insert(reply.end(), full.begin() + at, full.begin() + at + length);
     at += length;
   }
   while (reply.size() <= protocol::kDiscoveryReplyMaxLength) reply.push_back(0);
@@ -365,18 +370,18 @@ TEST_P(CtlSetRefusesUnknown, NamesTheFieldAndSendsNothing) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 10000));
   EXPECT_EQ(client.exitCode(), 2);
   const QString out = QString::fromUtf8(client.readAllStandardOutput());
-  EXPECT_TRUE(out.contains(block.card + QStringLiteral(": refused: ") + QString::fromLatin1(c.field) +
-                           QStringLiteral(" is unknown")))
+  EXPECT_TRUE(out.contains(block.card + QStringLiteral(": refused: ") +
+                           QString::fromLatin1(c.field) + QStringLiteral(" is unknown")))
       << out.toStdString();
   EXPECT_EQ(writes, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, CtlSetRefusesUnknown,
-    ::testing::Values(
-        MissingFrameCase{"Configuration", 67, protocol::TagConfigMode, "IpConfigMode"},
-        MissingFrameCase{"Dns", 68, protocol::TagDns, "DnsServer"},
-        MissingFrameCase{"Display", 69, protocol::TagDisplay, "PixelHeight"}),
+    ::testing::Values(MissingFrameCase{"Configuration", 67, protocol::TagConfigMode,
+                                       "IpConfigMode"},
+                      MissingFrameCase{"Dns", 68, protocol::TagDns, "DnsServer"},
+                      MissingFrameCase{"Display", 69, protocol::TagDisplay, "PixelHeight"}),
     [](const ::testing::TestParamInfo<MissingFrameCase>& info) {
       return std::string(info.param.name);
     });
@@ -400,11 +405,10 @@ TEST_P(CtlSetSignal, AfterTheWriteWasSentReportsItUnconfirmed) {
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
   QProcess client;
   client.start(QStringLiteral(LEDCARD_CTL_PATH),
-               block.clientOptions() + QStringList{QStringLiteral("-v"), QStringLiteral("set"),
-                                                   QStringLiteral("--ip"), block.card,
-                                                   QStringLiteral("PixelWidth=90"),
-                                                   QStringLiteral("--delay-ms"),
-                                                   QStringLiteral("60000")});
+               block.clientOptions() +
+                   QStringList{QStringLiteral("-v"), QStringLiteral("set"), QStringLiteral("--ip"),
+                               block.card, QStringLiteral("PixelWidth=90"),
+                               QStringLiteral("--delay-ms"), QStringLiteral("60000")});
   QByteArray log;
   const bool sent = QTest::qWaitFor(
       [&] {

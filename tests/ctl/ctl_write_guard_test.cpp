@@ -50,7 +50,8 @@ TEST_P(CtlSetRefuses, NamingTheFieldAndSendingNoWrite) {
   const auto sim = StartSim(block);
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
 
-  const CtlRun run = RunCtl(VerboseSet(block, QStringList{QStringLiteral("--ip"), block.card} + c.pairs));
+  const CtlRun run =
+      RunCtl(VerboseSet(block, QStringList{QStringLiteral("--ip"), block.card} + c.pairs));
   EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
   const QString said = c.read ? run.out : run.err;
   EXPECT_TRUE(said.contains(QLatin1String(c.field))) << said.toStdString();
@@ -64,25 +65,31 @@ TEST_P(CtlSetRefuses, NamingTheFieldAndSendingNoWrite) {
   EXPECT_EQ(WriteRequestsSent(run.err), 0) << run.err.toStdString();
 }
 
-QString VeryLongDomain() { return QStringLiteral("ServerDomain=") + QString(100000, QLatin1Char('d')); }
+QString VeryLongDomain() {
+  return QStringLiteral("ServerDomain=") + QString(100000, QLatin1Char('d'));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     WhatNoCardHolds, CtlSetRefuses,
     ::testing::Values(
         // The emulated card's IP is set by hand.
-        RefusalCase{"DnsAutomaticWithTheIpSetByHand", 100, {QStringLiteral("DnsManual=false")},
-                    "DnsManual", true},
+        RefusalCase{"DnsAutomaticWithTheIpSetByHand",
+                    100,
+                    {QStringLiteral("DnsManual=false")},
+                    "DnsManual",
+                    true},
         RefusalCase{"BothGivenOnTheCommandLine",
                     101,
                     {QStringLiteral("IpConfigMode=0"), QStringLiteral("DnsManual=false")},
                     "DnsManual",
                     false},
         // The emulated card's server is given by IP.
-        RefusalCase{"DomainWhileTheServerIsGivenByIp",
-                    102,
-                    {QStringLiteral("PixelWidth=100"), QStringLiteral("ServerDomain=led.example.com")},
-                    "ServerDomain",
-                    true},
+        RefusalCase{
+            "DomainWhileTheServerIsGivenByIp",
+            102,
+            {QStringLiteral("PixelWidth=100"), QStringLiteral("ServerDomain=led.example.com")},
+            "ServerDomain",
+            true},
         RefusalCase{"DomainLongerThanItsFrame", 103, {VeryLongDomain()}, "ServerDomain", false},
         RefusalCase{"DomainLongerThanItsFrameWithTheServerByDomain",
                     104,
@@ -111,8 +118,8 @@ TEST_P(CtlSetUnreachable, IsRefusedWithoutForce) {
   const CtlRun run =
       RunCtl(VerboseSet(block, {QStringLiteral("--ip"), block.card, QLatin1String(c.pair)}));
   EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
-  EXPECT_TRUE(run.out.startsWith(block.card + QStringLiteral(": refused: ") +
-                                 QLatin1String(c.reason)))
+  EXPECT_TRUE(
+      run.out.startsWith(block.card + QStringLiteral(": refused: ") + QLatin1String(c.reason)))
       << run.out.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("give --force"))) << run.out.toStdString();
   EXPECT_EQ(WriteRequestsSent(run.err), 0) << run.err.toStdString();
@@ -147,9 +154,9 @@ TEST(CtlSetUnreachable, ForceWritesItAllTheSame) {
   const Block block(118);
   const auto sim = StartSim(block);
   ASSERT_TRUE(sim->listening()) << sim->Output().toStdString();
-  const CtlRun run = RunCtl(VerboseSet(block, {QStringLiteral("--ip"), block.card,
-                                        QStringLiteral("Gateway=10.0.0.1"),
-                                        QStringLiteral("--force")}));
+  const CtlRun run =
+      RunCtl(VerboseSet(block, {QStringLiteral("--ip"), block.card,
+                                QStringLiteral("Gateway=10.0.0.1"), QStringLiteral("--force")}));
   EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
   EXPECT_EQ(run.outLines(), QStringList{block.card + QStringLiteral(": confirmed")});
   EXPECT_EQ(WriteRequestsSent(run.err), 1);
@@ -197,8 +204,13 @@ TEST_P(CtlRestore, MovesACardOnlyOntoItsOwnAddressOrWhenTold) {
   file.write(QJsonDocument(backup).toJson());
   file.close();
 
-  QStringList arguments{QStringLiteral("--local"), block.local, QStringLiteral("set"),
-                        QStringLiteral("--ip"), block.at(3), QStringLiteral("--file"), path};
+  QStringList arguments{QStringLiteral("--local"),
+                        block.local,
+                        QStringLiteral("set"),
+                        QStringLiteral("--ip"),
+                        block.at(3),
+                        QStringLiteral("--file"),
+                        path};
   if (c.withAddress) arguments.append(QStringLiteral("--with-address"));
   const CtlRun run = RunCtl(arguments + FastConfirmation());
   EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
@@ -215,7 +227,8 @@ TEST_P(CtlRestore, MovesACardOnlyOntoItsOwnAddressOrWhenTold) {
   }
 
   const QJsonObject restored = CardJson(block, c.ipAfter);
-  EXPECT_EQ(restored.value(QStringLiteral("CardMac")).toString(), QStringLiteral("02:4C:43:00:00:02"));
+  EXPECT_EQ(restored.value(QStringLiteral("CardMac")).toString(),
+            QStringLiteral("02:4C:43:00:00:02"));
   EXPECT_EQ(restored.value(QStringLiteral("PixelWidth")).toInt(), 200);
   // Card A is where it was, and the only card there.
   EXPECT_EQ(CardJson(block, 2).value(QStringLiteral("CardMac")).toString(),
@@ -272,11 +285,11 @@ TEST(CtlRestore, AFilesDomainTooLongForItsFrameIsRefused) {
                  .toJson());
   file.close();
 
-  const CtlRun run = RunCtl(VerboseSet(block, {QStringLiteral("--ip"), block.card,
-                                               QStringLiteral("--file"), path}));
+  const CtlRun run = RunCtl(
+      VerboseSet(block, {QStringLiteral("--ip"), block.card, QStringLiteral("--file"), path}));
   EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
-  EXPECT_TRUE(run.out.startsWith(block.card + QStringLiteral(
-                                                  ": refused: ServerDomain has 100000 characters")))
+  EXPECT_TRUE(run.out.startsWith(block.card +
+                                 QStringLiteral(": refused: ServerDomain has 100000 characters")))
       << run.out.toStdString();
   EXPECT_EQ(WriteRequestsSent(run.err), 0);
 }
@@ -299,9 +312,9 @@ TEST(CtlRestore, AFilesDomainTheWriteCannotCarryIsKeptAndSaidSo) {
   EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(QStringLiteral("ServerDomain kept as the card reports it")))
       << run.err.toStdString();
-  const CtlRun get = RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"),
-                                                                QStringLiteral("--ip"), block.card,
-                                                                QStringLiteral("--json")});
+  const CtlRun get =
+      RunCtl(block.clientOptions() + QStringList{QStringLiteral("get"), QStringLiteral("--ip"),
+                                                 block.card, QStringLiteral("--json")});
   EXPECT_NE(get.outJson().object().value(QStringLiteral("ServerDomain")).toString(),
             QStringLiteral("old.example.com"));
 }

@@ -33,9 +33,9 @@ TEST(AdapterHintInNamespaces, CardsThatAnswerOnlyOnAnotherAdapterAreNamedThere) 
   ASSERT_NE(card, nullptr) << network.error().toStdString();
   // The second link: a veth pair straight from the tool's namespace to the card's.
   const QStringList steps[] = {
-      {QStringLiteral("link"), QStringLiteral("add"), QStringLiteral("eth1"), QStringLiteral("type"),
-       QStringLiteral("veth"), QStringLiteral("peer"), QStringLiteral("name"),
-       QStringLiteral("eth1"), QStringLiteral("netns"), card->name()},
+      {QStringLiteral("link"), QStringLiteral("add"), QStringLiteral("eth1"),
+       QStringLiteral("type"), QStringLiteral("veth"), QStringLiteral("peer"),
+       QStringLiteral("name"), QStringLiteral("eth1"), QStringLiteral("netns"), card->name()},
       {QStringLiteral("addr"), QStringLiteral("add"), QStringLiteral("10.77.0.1/24"),
        QStringLiteral("dev"), QStringLiteral("eth1")},
       {QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("eth1"), QStringLiteral("up")},
@@ -68,12 +68,13 @@ TEST(AdapterHintInNamespaces, CardsThatAnswerOnlyOnAnotherAdapterAreNamedThere) 
 
   TForm3* search = windows.Search();
   ASSERT_NE(search, nullptr);
-  EXPECT_EQ(windows.adapterListener->listeningAddresses(), QStringList{QStringLiteral("10.77.0.1")});
+  EXPECT_EQ(windows.adapterListener->listeningAddresses(),
+            QStringList{QStringLiteral("10.77.0.1")});
   windows.conversation->tSendSpanTimer();
   ASSERT_TRUE(emulator.WaitFor("10.78.0.1:4400 -> 255.255.255.255:8800: search request"))
       << emulator.Output().toStdString();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !windows.adapterListener->heard().empty(); },
-                              kDatagramWaitMs))
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !windows.adapterListener->heard().empty(); }, kDatagramWaitMs))
       << emulator.Output().toStdString();
   windows.RunCountdownOut(search);
 

@@ -44,8 +44,9 @@ CommandRun RunCommand(const QStringList& command) {
 
 // The veth's MAC as `ip` reports it ("link/ether 02:ab:...").
 QString LinkMac(const NetworkNamespace& space) {
-  const CommandRun link = RunCommand({QStringLiteral("ip"), QStringLiteral("-n"), space.name(),
-                               QStringLiteral("link"), QStringLiteral("show"), QStringLiteral("eth0")});
+  const CommandRun link =
+      RunCommand({QStringLiteral("ip"), QStringLiteral("-n"), space.name(), QStringLiteral("link"),
+                  QStringLiteral("show"), QStringLiteral("eth0")});
   static const QRegularExpression ether(QStringLiteral("link/ether ([0-9a-f:]{17})"));
   return ether.match(link.out).captured(1);
 }
@@ -53,7 +54,8 @@ QString LinkMac(const NetworkNamespace& space) {
 TEST(CtlAdaptersInNamespaces, ListsTheAdapterWithItsMaskAndMacAsJsonAndText) {
   if (auto reason = testsupport::NamespacesUnavailable()) GTEST_SKIP() << reason->toStdString();
   TestNetwork network(QStringLiteral("adapters"));
-  NetworkNamespace* host = network.AddMember(QStringLiteral("host"), QStringLiteral("10.232.9.1/24"));
+  NetworkNamespace* host =
+      network.AddMember(QStringLiteral("host"), QStringLiteral("10.232.9.1/24"));
   ASSERT_TRUE(host) << network.error().toStdString();
   const QString mac = LinkMac(*host).toUpper();
   ASSERT_EQ(mac.size(), 17);
@@ -76,8 +78,8 @@ TEST(CtlAdaptersInNamespaces, ListsTheAdapterWithItsMaskAndMacAsJsonAndText) {
                          {QStringLiteral("mask"), QStringLiteral("255.255.255.0")},
                          {QStringLiteral("mac"), mac}}));
 
-  const CommandRun text = RunCommand(
-      host->ExecCommand(QStringLiteral(LEDCARD_CTL_PATH), {QStringLiteral("adapters")}));
+  const CommandRun text =
+      RunCommand(host->ExecCommand(QStringLiteral(LEDCARD_CTL_PATH), {QStringLiteral("adapters")}));
   ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
   EXPECT_EQ(text.out, QStringLiteral("name\tdescription\taddress\tmask\tmac\n"
                                      "eth0\teth0\t10.232.9.1\t255.255.255.0\t") +

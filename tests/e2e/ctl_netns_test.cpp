@@ -26,7 +26,6 @@ const QString kCardAddresses[] = {QStringLiteral("10.232.2.11"), QStringLiteral(
 const QString kCardMacs[] = {QStringLiteral("02:4C:43:00:01:01"),
                              QStringLiteral("02:4C:43:00:02:01")};
 
-
 struct CtlRun {
   int exitCode = -1;
   QString out;
@@ -83,7 +82,8 @@ TEST(CtlInNamespaces, BroadcastSearchAndMacWriteReachCardsOnAnotherSubnet) {
     QStringList arguments = {QStringLiteral("--bind"), kCardAddresses[i],
                              QStringLiteral("--first-mac"), kCardMacs[i]};
     if (i == 1) arguments << QStringLiteral("--reply") << QStringLiteral("broadcast");
-    ASSERT_TRUE(StartEmulatorIn(emulators[i], *cards[i], arguments)) << emulators[i].Output().toStdString();
+    ASSERT_TRUE(StartEmulatorIn(emulators[i], *cards[i], arguments))
+        << emulators[i].Output().toStdString();
   }
 
   // The search without --target: to 255.255.255.255 on the namespace's link.

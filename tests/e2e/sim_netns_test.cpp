@@ -37,7 +37,6 @@ MacBytes Mac(const QString& text) {
   return mac;
 }
 
-
 struct Received {
   Bytes datagram;
   bool byBroadcast = false;  // arrived at 255.255.255.255:4400
@@ -110,7 +109,8 @@ TEST(SimInNamespaces, BroadcastSearchFindsBothCardsAndMacRequestsReachTheRightOn
     QStringList arguments = {QStringLiteral("--bind"), kCardAddresses[i],
                              QStringLiteral("--first-mac"), kCardMacs[i], QStringLiteral("-v")};
     if (i == 1) arguments << QStringLiteral("--reply") << QStringLiteral("broadcast");
-    ASSERT_TRUE(StartEmulatorIn(emulators[i], *cards[i], arguments)) << emulators[i].Output().toStdString();
+    ASSERT_TRUE(StartEmulatorIn(emulators[i], *cards[i], arguments))
+        << emulators[i].Output().toStdString();
   }
 
   NamespaceEntry inTool(*tool);
@@ -121,7 +121,8 @@ TEST(SimInNamespaces, BroadcastSearchFindsBothCardsAndMacRequestsReachTheRightOn
   // A broadcast search: card 1 answers the sender, card 2 by broadcast.
   side.Broadcast(protocol::SearchRequest());
   std::vector<Received> replies = side.Take(2);
-  ASSERT_EQ(replies.size(), 2u) << emulators[0].Output().toStdString() << emulators[1].Output().toStdString();
+  ASSERT_EQ(replies.size(), 2u) << emulators[0].Output().toStdString()
+                                << emulators[1].Output().toStdString();
   std::ranges::sort(replies, {}, &Received::byBroadcast);
   protocol::DeviceList list;
   for (const Received& reply : replies) ASSERT_TRUE(list.Accept(reply.datagram).has_value());
@@ -133,8 +134,7 @@ TEST(SimInNamespaces, BroadcastSearchFindsBothCardsAndMacRequestsReachTheRightOn
     ASSERT_TRUE(record) << kCardMacs[i].toStdString();
     EXPECT_EQ(record->MaskText, "255.255.255.0");
     EXPECT_TRUE(protocol::UsesMacAddressing(record->VersionByte));
-    const auto row =
-        std::ranges::find(rows, kCardMacs[i].toStdString(), &protocol::DeviceRow::Mac);
+    const auto row = std::ranges::find(rows, kCardMacs[i].toStdString(), &protocol::DeviceRow::Mac);
     ASSERT_NE(row, rows.end());
     EXPECT_EQ(row->Ip, kCardAddresses[i].toStdString());
   }

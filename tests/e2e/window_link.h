@@ -20,8 +20,8 @@ namespace ledcard::ui::testing {
 inline const QString kToolAddress = QStringLiteral("10.233.1.1");
 
 struct CardOnLink {
-  QString member;       // the namespace's part of the name: "card1"
-  QString address;      // the card's IP, on eth0 as a /24
+  QString member;   // the namespace's part of the name: "card1"
+  QString address;  // the card's IP, on eth0 as a /24
   QString mac;
   int version = 54;
   bool answersByBroadcast = false;  // no route to the tool's subnet
@@ -47,12 +47,13 @@ class WindowLink {
   // Builds the link and starts the emulators; the error text, or nothing.
   std::optional<std::string> Build(const QStringList& toolAddresses,
                                    const std::vector<CardOnLink>& cards) {
-    tool = network_.AddMember(QStringLiteral("tool"), toolAddresses.first() + QStringLiteral("/24"));
+    tool =
+        network_.AddMember(QStringLiteral("tool"), toolAddresses.first() + QStringLiteral("/24"));
     if (tool == nullptr) return network_.error().toStdString();
     for (const QString& more : toolAddresses.mid(1)) {
-      if (auto error = tool->Ip({QStringLiteral("addr"), QStringLiteral("add"),
-                                 more + QStringLiteral("/24"), QStringLiteral("dev"),
-                                 QStringLiteral("eth0")})) {
+      if (auto error =
+              tool->Ip({QStringLiteral("addr"), QStringLiteral("add"), more + QStringLiteral("/24"),
+                        QStringLiteral("dev"), QStringLiteral("eth0")})) {
         return error->toStdString();
       }
     }
@@ -81,14 +82,16 @@ class WindowLink {
           return error->toStdString();
         }
       }
-      QStringList arguments = {QStringLiteral("--bind"), card.address, QStringLiteral("--first-mac"),
-                               card.mac, QStringLiteral("--firmware"), QString::number(card.version)};
-      if (card.answersByBroadcast) arguments << QStringLiteral("--reply") << QStringLiteral("broadcast");
+      QStringList arguments = {QStringLiteral("--bind"),      card.address,
+                               QStringLiteral("--first-mac"), card.mac,
+                               QStringLiteral("--firmware"),  QString::number(card.version)};
+      if (card.answersByBroadcast)
+        arguments << QStringLiteral("--reply") << QStringLiteral("broadcast");
       arguments << card.faults << QStringLiteral("-v");
       emulators.push_back(std::make_unique<Emulator>());
       if (!testsupport::StartEmulatorIn(*emulators.back(), *space, arguments)) {
-        return "emulator " + card.member.toStdString() + " did not start: " +
-               emulators.back()->Output().toStdString();
+        return "emulator " + card.member.toStdString() +
+               " did not start: " + emulators.back()->Output().toStdString();
       }
     }
     return std::nullopt;

@@ -78,7 +78,8 @@ TEST(WindowInNamespaces, BroadcastSearchListsEveryCardAndOpensTheFirst) {
     ASSERT_NE(row, listed.end());
     EXPECT_EQ(row->Ip, card.address.toStdString());
     EXPECT_EQ(row->Model, "LED-SIM");
-    const std::optional<protocol::rModemInfo> record = tool.conversation->DeviceList().FindByMac(card.mac.toStdString());
+    const std::optional<protocol::rModemInfo> record =
+        tool.conversation->DeviceList().FindByMac(card.mac.toStdString());
     ASSERT_TRUE(record);
     EXPECT_EQ(record->VersionByte, card.version);
     EXPECT_EQ(record->MaskText, "255.255.255.0");
@@ -135,7 +136,8 @@ TEST(WindowInNamespaces, SearchByAddressAsksTheTypedCardOnly) {
   tool.RunCountdownOut(window);
   ASSERT_EQ(tool.form->devices().model->rowCount(), 1);
   EXPECT_EQ(tool.form->devices().model->rows().front().Mac, kCardBeside.mac.toStdString());
-  EXPECT_EQ(link.emulators[0]->Count("search request"), 0) << link.emulators[0]->Output().toStdString();
+  EXPECT_EQ(link.emulators[0]->Count("search request"), 0)
+      << link.emulators[0]->Output().toStdString();
 
   // A card of version 54 is read by MAC, at the typed address and without broadcast.
   ASSERT_TRUE(tool.WaitForParameterReplies(1)) << link.Logs();

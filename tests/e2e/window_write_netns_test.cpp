@@ -97,7 +97,8 @@ TEST_P(WindowWriteInNamespaces, ACardOnAnotherSubnetIsWrittenByMacAndJudged) {
   const ParameterPanel& panel = tool.form->panel();
   panel.edtPLen->setText(QStringLiteral("256"));
   const char* server[] = {"10", "233", "1", "1"};
-  for (int i = 0; i < 4; ++i) panel.edtDIP[static_cast<std::size_t>(i)]->setText(QString::fromLatin1(server[i]));
+  for (int i = 0; i < 4; ++i)
+    panel.edtDIP[static_cast<std::size_t>(i)]->setText(QString::fromLatin1(server[i]));
   panel.edtDPort->setText(QStringLiteral("9100"));
   ClickSubmit(*tool.form);
   ASSERT_TRUE(tool.messages.messages.empty()) << tool.messages.messages.front().toStdString();
@@ -124,7 +125,8 @@ TEST_P(WindowWriteInNamespaces, ACardOnAnotherSubnetIsWrittenByMacAndJudged) {
         << link.emulators[0]->Output().toStdString();
   }
   // The bystander kept its values; the card kept its address: its row is as listed.
-  EXPECT_EQ(link.emulators[1]->Count("stored the write"), 0) << link.emulators[1]->Output().toStdString();
+  EXPECT_EQ(link.emulators[1]->Count("stored the write"), 0)
+      << link.emulators[1]->Output().toStdString();
   const auto& rows = tool.form->devices().model->rows();
   const auto row = std::ranges::find(rows, card.mac.toStdString(), &protocol::DeviceRow::Mac);
   ASSERT_NE(row, rows.end());
@@ -134,10 +136,19 @@ TEST_P(WindowWriteInNamespaces, ACardOnAnotherSubnetIsWrittenByMacAndJudged) {
 INSTANTIATE_TEST_SUITE_P(
     Verdicts, WindowWriteInNamespaces,
     ::testing::Values(VerdictCase{"Stored", {}, false, 1, 1, "item_update_success"},
-                      VerdictCase{"StaleFirst", {QStringLiteral("--stale"), QStringLiteral("1")},
-                                  false, 2, 2, "item_update_success"},
-                      VerdictCase{"WriteIgnored", {QStringLiteral("--ignore-writes")}, false, 3, 3,
-                                  "item_update_failed", "ServerPort"},
+                      VerdictCase{"StaleFirst",
+                                  {QStringLiteral("--stale"), QStringLiteral("1")},
+                                  false,
+                                  2,
+                                  2,
+                                  "item_update_success"},
+                      VerdictCase{"WriteIgnored",
+                                  {QStringLiteral("--ignore-writes")},
+                                  false,
+                                  3,
+                                  3,
+                                  "item_update_failed",
+                                  "ServerPort"},
                       VerdictCase{"NeverAnswers", {}, true, 3, 0, "item_update_failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -161,7 +172,8 @@ TEST(WindowInNamespaces, ACardMovedByTheWriteIsFollowedToItsNewAddress) {
   tool.form->panel().edtIP[3]->setText(QStringLiteral("19"));
   ClickSubmit(*tool.form);
   ASSERT_TRUE(tool.messages.messages.empty()) << tool.messages.messages.front().toStdString();
-  ASSERT_TRUE(emulator.WaitFor("card 1 stored the write; its IP is 10.233.2.19")) << emulator.Output().toStdString();
+  ASSERT_TRUE(emulator.WaitFor("card 1 stored the write; its IP is 10.233.2.19"))
+      << emulator.Output().toStdString();
   EXPECT_EQ(emulator.Seen("10.233.1.1:4400 -> 10.233.2.11:8800: write request (IP addressing", 1),
             1);
   // Until the wait is over the row still names the old address.

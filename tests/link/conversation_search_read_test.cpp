@@ -84,7 +84,8 @@ TEST_P(ConversationReads, ReadsByIpOrByMacAsTheSearchReplySaid) {
   EXPECT_EQ(conversation_.state().SelectedDeviceMAC, c.mac);
   const auto& read = cards_.sent().back();
   EXPECT_EQ(read.destination, c.destination);
-  EXPECT_EQ(read.datagram, c.byMac ? protocol::ReadRequestByMac(c.mac) : protocol::ReadRequestByIp());
+  EXPECT_EQ(read.datagram,
+            c.byMac ? protocol::ReadRequestByMac(c.mac) : protocol::ReadRequestByIp());
   ASSERT_EQ(reports_.shown.size(), 1u);
   EXPECT_EQ(reports_.shown[0].CardMac, c.mac);
   EXPECT_FALSE(conversation_.tAnswer()->isActive());

@@ -11,12 +11,12 @@ using protocol::ParameterSet;
 
 struct SenderCase {
   const char* name;
-  bool cardA;           // else card B
-  bool readPending;     // a read of the card waits for its answer
-  Ipv4 namedIp;         // the reply's card-IP frame
-  Ipv4 sender;          // where it comes from
+  bool cardA;        // else card B
+  bool readPending;  // a read of the card waits for its answer
+  Ipv4 namedIp;      // the reply's card-IP frame
+  Ipv4 sender;       // where it comes from
   bool shown;
-  const char* why;      // what the log says when it is not shown
+  const char* why;  // what the log says when it is not shown
 };
 
 class ConversationSenders : public ConversationTest,

@@ -3,8 +3,8 @@
 // it reported. Two cards on 10.77.0.0/24 by default: card A (02:4C:43:00:00:01 at 10.77.0.2,
 // firmware 54: read and written by MAC) and card B (02:4C:43:00:00:02 at 10.77.0.3,
 // firmware 53: by IP). The addresses never leave the process.
-#include <QString>
 #include <gtest/gtest.h>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -52,24 +52,27 @@ struct Reports {
                      [this](const QString& a) { unanswered.push_back(a); });
     QObject::connect(&conversation, &CardConversation::datagramIgnored,
                      [this](const QString& why) { ignored.push_back(why); });
-    QObject::connect(&conversation, &CardConversation::writeWaitOver,
-                     [this](const QString& from, const QString& to) { waitsOver.emplace_back(from, to); });
+    QObject::connect(
+        &conversation, &CardConversation::writeWaitOver,
+        [this](const QString& from, const QString& to) { waitsOver.emplace_back(from, to); });
     QObject::connect(&conversation, &CardConversation::confirmingReadSent,
                      [this](int number, int) { confirmingReads.push_back(number); });
     QObject::connect(&conversation, &CardConversation::writeConfirmed,
                      [this](const WriteVerdict& v) { verdicts.push_back(v); });
     QObject::connect(&conversation, &CardConversation::writeNotConfirmed,
                      [this](const WriteVerdict& v) { verdicts.push_back(v); });
-    QObject::connect(&conversation, &CardConversation::sendFailed,
-                     [this](CardConversation::Request r, const QString&) { failedSends.push_back(r); });
+    QObject::connect(
+        &conversation, &CardConversation::sendFailed,
+        [this](CardConversation::Request r, const QString&) { failedSends.push_back(r); });
   }
 };
 
 class ConversationTest : public ::testing::Test {
  protected:
   explicit ConversationTest(sim::ResponderRules rules = {})
-      : cards_({testsupport::DefaultCard(kIpA, kMacA, 54), testsupport::DefaultCard(kIpB, kMacB, 53)},
-               rules, QStringLiteral("10.77.0.1")),
+      : cards_(
+            {testsupport::DefaultCard(kIpA, kMacA, 54), testsupport::DefaultCard(kIpB, kMacB, 53)},
+            rules, QStringLiteral("10.77.0.1")),
         conversation_(cards_, testsupport::UnpacedTiming()) {
     reports_.Listen(conversation_);
   }

@@ -190,7 +190,7 @@ TEST_P(ConversationForgedReplies, ConfirmNothing) {
 INSTANTIATE_TEST_SUITE_P(Hosts, ConversationForgedReplies, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "WithTheCardsOwnFrames"
-                                                          : "WithAMacOfItsOwn");
+                                                         : "WithAMacOfItsOwn");
                          });
 
 TEST_F(ConversationTest, ARefusedBlockIsNotSent) {

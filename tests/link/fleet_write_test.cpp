@@ -22,7 +22,11 @@ constexpr Ipv4 IpOf(int card) {
   return {10, 77, static_cast<std::uint8_t>(card / 250), static_cast<std::uint8_t>(2 + card % 250)};
 }
 constexpr MacBytes MacOf(int card) {
-  return {0x02, 0x4C, 0x43, 0x01, static_cast<std::uint8_t>(card >> 8),
+  return {0x02,
+          0x4C,
+          0x43,
+          0x01,
+          static_cast<std::uint8_t>(card >> 8),
           static_cast<std::uint8_t>(card & 0xFF)};
 }
 
@@ -39,7 +43,8 @@ class FleetTest : public ::testing::Test {
   }
   static std::vector<sim::EmulatedCard> MakeCards(int count, int firmware) {
     std::vector<sim::EmulatedCard> cards;
-    for (int i = 0; i < count; ++i) cards.push_back(testsupport::DefaultCard(IpOf(i), MacOf(i), firmware));
+    for (int i = 0; i < count; ++i)
+      cards.push_back(testsupport::DefaultCard(IpOf(i), MacOf(i), firmware));
     return cards;
   }
   // Every card by IP as --ip names it, or by MAC.

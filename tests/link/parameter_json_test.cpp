@@ -22,7 +22,6 @@ namespace fixtures = protocol::testing;
 
 QJsonObject Json(const char* text) { return QJsonDocument::fromJson(text).object(); }
 
-
 TEST(ParameterSetToJson, GivesEveryFieldInItsForm) {
   EXPECT_EQ(ParameterSetToJson(SampleBlock()), Json(R"({
     "PixelWidth": 320, "PixelHeight": 160, "PixelColor": 1, "ScanModeIndex": 94,
@@ -57,7 +56,8 @@ TEST(ParameterJsonText, OneFieldALineThatReadsBackAsItWas) {
   fields.insert(QStringLiteral("NoSuchField"), 1);
   const QString text = ParameterJsonText(fields);
   EXPECT_TRUE(text.contains(QStringLiteral("\"PixelWidth\": 320,\n"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("\"ServerDomain\": \"a\\\"b\\\\c\\n\""))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\"ServerDomain\": \"a\\\"b\\\\c\\n\"")))
+      << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("NoSuchField")));
   // The braces, and one line a field.
   EXPECT_EQ(text.count(QLatin1Char('\n')), ParameterFieldNames().size() + 1);
@@ -162,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "an array"},
         JsonErrorCase{R"({"DnsManual": 1})", ErrorKind::Other, "DnsManual", "true or false"},
         JsonErrorCase{R"({"ServerDomain": 5})", ErrorKind::Other, "ServerDomain", "a text"},
-        JsonErrorCase{R"({"ServerDomain": "caf\u00eb.example"})", ErrorKind::Other,
-                      "ServerDomain", "code page (936, GBK)"},
+        JsonErrorCase{R"({"ServerDomain": "caf\u00eb.example"})", ErrorKind::Other, "ServerDomain",
+                      "code page (936, GBK)"},
         JsonErrorCase{R"({"CardMac": "00:1A:2B:3C:4D"})", ErrorKind::Other, "CardMac",
                       "00:1A:2B:3C:4D:5E"},
         JsonErrorCase{R"({"InternalCode": "0a-1b-2c-3d-4e-5f-60"})", ErrorKind::Other,

@@ -44,8 +44,8 @@ TEST(ParameterTemplate, TheSameCardTakesBackEveryFieldButItsIdentity) {
 
 TEST(ParameterTemplate, AnotherCardOrNoCardKeepsItsOwnAddress) {
   const QByteArray text = ParameterTemplateText(Saved(), {});
-  for (const std::optional<MacBytes>& panel : {std::optional<MacBytes>(kOtherMac),
-                                               std::optional<MacBytes>()}) {
+  for (const std::optional<MacBytes>& panel :
+       {std::optional<MacBytes>(kOtherMac), std::optional<MacBytes>()}) {
     const Result<ParameterTemplate> read = ReadParameterTemplate(text, panel);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read->fields, AllBut(kIdentity + QStringList{QStringLiteral("CardIP")}));
@@ -89,8 +89,7 @@ TEST_P(ParameterTemplateRefusal, NamesTheFirstBadField) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ParameterTemplateRefusal,
     ::testing::Values(
-        BadFile{"Cut", "{\"PixelWidth\": 320, \"Pixel", ""},
-        BadFile{"NotAnObject", "[1, 2]", ""},
+        BadFile{"Cut", "{\"PixelWidth\": 320, \"Pixel", ""}, BadFile{"NotAnObject", "[1, 2]", ""},
         BadFile{"Empty", "", ""},
         BadFile{"UnknownName", "{\"PixelWidth\": 320, \"Brightness\": 3}", "Brightness"},
         // In the panel's order: the width stands before the port, whatever the file's order.

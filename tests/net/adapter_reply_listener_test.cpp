@@ -2,9 +2,9 @@
 // for two adapters: only the adapter the endpoint is not bound to is listened on, each card is
 // counted once, what names no card is not counted, and nothing is heard once it stops. Each
 // test has addresses of its own (127.0.6N.0/24), so tests run side by side.
+#include <gtest/gtest.h>
 #include <QHostAddress>
 #include <QUdpSocket>
-#include <gtest/gtest.h>
 
 #include "net/adapter_reply_listener.h"
 #include "net_test_support.h"
@@ -25,8 +25,8 @@ AdapterEnumeration TwoAdapters(const QString& bound, const QString& other) {
 }
 
 QByteArray DiscoveryReply(std::uint8_t last) {
-  return ToQByteArray(protocol::EncodeDiscoveryReply(
-      "LED", {0x02, 0x4C, 0x43, 0x00, 0x00, last}, {127, 0, 62, last}, {255, 0, 0, 0}, 54));
+  return ToQByteArray(protocol::EncodeDiscoveryReply("LED", {0x02, 0x4C, 0x43, 0x00, 0x00, last},
+                                                     {127, 0, 62, last}, {255, 0, 0, 0}, 54));
 }
 
 class CardsOnTheOtherAdapter : public ::testing::Test {

@@ -1,6 +1,6 @@
 // From made-up interface data to adapter records.
-#include <QNetworkAddressEntry>
 #include <gtest/gtest.h>
+#include <QNetworkAddressEntry>
 #include <ostream>
 
 #include "net/adapters.h"
@@ -73,10 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     QtForms, HardwareAddressText,
     ::testing::Values(HardwareCase{"02:FC:00:00:00:01", {0x02, 0xFC, 0x00, 0x00, 0x00, 0x01}},
                       HardwareCase{"02-fc-00-00-00-01", {0x02, 0xFC, 0x00, 0x00, 0x00, 0x01}},
-                      HardwareCase{"A0:B1", {0xA0, 0xB1}},
-                      HardwareCase{"", {}},
-                      HardwareCase{"02:FC:0:00:00:01", {}},
-                      HardwareCase{"02:FC:GG:00:00:01", {}},
+                      HardwareCase{"A0:B1", {0xA0, 0xB1}}, HardwareCase{"", {}},
+                      HardwareCase{"02:FC:0:00:00:01", {}}, HardwareCase{"02:FC:GG:00:00:01", {}},
                       HardwareCase{"02:FC:00:00:00:", {}}));
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Windows' adapter list read into address records: descriptions, hardware addresses and the
 // address chain of each adapter, in the order Windows gives them.
+// winsock2.h comes before every header that builds on it.
 #include <winsock2.h>
+
 #include <iphlpapi.h>
 
 #include <gtest/gtest.h>

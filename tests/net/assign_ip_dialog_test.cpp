@@ -1,10 +1,10 @@
 // The search-by-address dialog.
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <array>
-#include <gtest/gtest.h>
 #include <ostream>
 
 #include "ui/assign_ip_dialog.h"
@@ -44,11 +44,10 @@ TEST_P(AssignIpTarget, OkJoinsTheTrimmedFieldsUnchecked) {
   EXPECT_EQ(dialog.targetIp(), QString::fromLatin1(GetParam().target));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Typed, AssignIpTarget,
-    ::testing::Values(TargetCase{{" 10", "0", "0", "7 "}, "10.0.0.7"},
-                      TargetCase{{"", "a", "300", " "}, ".a.300."},
-                      TargetCase{{"cardhost", "", "", ""}, "cardhost..."}));
+INSTANTIATE_TEST_SUITE_P(Typed, AssignIpTarget,
+                         ::testing::Values(TargetCase{{" 10", "0", "0", "7 "}, "10.0.0.7"},
+                                           TargetCase{{"", "a", "300", " "}, ".a.300."},
+                                           TargetCase{{"cardhost", "", "", ""}, "cardhost..."}));
 
 TEST(AssignIpDialog, DesignedTextsAndDefaults) {
   TformAssignIP dialog;

@@ -1,7 +1,7 @@
 // The rows of both device lists and their colours.
+#include <gtest/gtest.h>
 #include <QBrush>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 
 #include "ui/device_list_model.h"
 

@@ -1,6 +1,6 @@
 // Choosing the host's own address, and the retry while it is loopback.
-#include <QHostAddress>
 #include <gtest/gtest.h>
+#include <QHostAddress>
 #include <ostream>
 #include <vector>
 
@@ -16,11 +16,17 @@ QList<QHostAddress> Addresses(std::initializer_list<const char*> texts) {
 }
 
 TEST(IsLoopbackText, TheWholeOf127Slash8AndNothingElse) {
-  const std::pair<const char*, bool> cases[] = {
-      {"127.0.0.1", true},  {"127.0.1.1", true},     {"127.255.255.254", true},
-      {" 127.0.0.1 ", true}, {"126.255.255.255", false}, {"128.0.0.1", false},
-      {"10.0.0.1", false},  {"::1", false},          {"", false},
-      {"localhost", false}, {"127.0.0.1x", false}};
+  const std::pair<const char*, bool> cases[] = {{"127.0.0.1", true},
+                                                {"127.0.1.1", true},
+                                                {"127.255.255.254", true},
+                                                {" 127.0.0.1 ", true},
+                                                {"126.255.255.255", false},
+                                                {"128.0.0.1", false},
+                                                {"10.0.0.1", false},
+                                                {"::1", false},
+                                                {"", false},
+                                                {"localhost", false},
+                                                {"127.0.0.1x", false}};
   for (const auto& [text, loopback] : cases) {
     EXPECT_EQ(IsLoopbackText(QString::fromLatin1(text)), loopback) << text;
   }
@@ -51,9 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "10.0.0.7"},
         PickCase{Addresses({"10.0.0.7", "fe80::1"}), {}, "10.0.0.7"},
         // Debian's own name: only 127.0.1.1, so the interfaces decide
-        PickCase{Addresses({"127.0.1.1"}), Addresses({"127.0.0.1", "fe80::2", "192.168.1.5",
-                                                     "10.0.0.7"}),
-                 "192.168.1.5"},
+        PickCase{Addresses({"127.0.1.1"}),
+                 Addresses({"127.0.0.1", "fe80::2", "192.168.1.5", "10.0.0.7"}), "192.168.1.5"},
         // no interface with a real address either: the last loopback result
         PickCase{Addresses({"127.0.0.1", "127.0.1.1"}), Addresses({"127.0.0.1"}), "127.0.1.1"},
         // the name resolves to nothing usable

@@ -1,5 +1,6 @@
 // The search window: the countdown step by step (the timer handler is called directly), the
 // ways it closes, and its list.
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -9,7 +10,6 @@
 #include <QTimer>
 #include <cmath>
 #include <functional>
-#include <gtest/gtest.h>
 #include <ostream>
 
 #include "ui/device_list_model.h"
@@ -47,7 +47,7 @@ class SearchWindow : public ::testing::Test {
 struct Tick {
   const char* remaining;  // lbSTime after the tick
   int progress;
-  bool open;              // still open after the tick
+  bool open;  // still open after the tick
 };
 
 struct CountdownCase {
@@ -87,13 +87,12 @@ TEST_P(SearchWindowCountdown, CountsDownAndClosesAtTheLastTick) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seconds, SearchWindowCountdown,
-    ::testing::Values(
-        CountdownCase{3, 20, {{"2", 10, true}, {"1", 20, true}, {"0", 20, false}}},
-        CountdownCase{1, 0, {{"0", 0, false}}},
-        CountdownCase{2, 10, {{"1", 10, true}, {"0", 10, false}}},
-        // below one second: ends at the first tick, like a one-second search
-        CountdownCase{0, 0, {{"0", 0, false}}},
-        CountdownCase{-5, 0, {{"0", 0, false}}}));
+    ::testing::Values(CountdownCase{3, 20, {{"2", 10, true}, {"1", 20, true}, {"0", 20, false}}},
+                      CountdownCase{1, 0, {{"0", 0, false}}},
+                      CountdownCase{2, 10, {{"1", 10, true}, {"0", 10, false}}},
+                      // below one second: ends at the first tick, like a one-second search
+                      CountdownCase{0, 0, {{"0", 0, false}}},
+                      CountdownCase{-5, 0, {{"0", 0, false}}}));
 
 TEST_F(SearchWindow, SixtySecondsShowFiftyNineAfterTheFirstTick) {
   ASSERT_NO_FATAL_FAILURE(show(60));
@@ -110,8 +109,9 @@ TEST_F(SearchWindow, SixtySecondsShowFiftyNineAfterTheFirstTick) {
 
 TEST_F(SearchWindow, EveryWayOfClosingSignalsOnce) {
   const std::function<void(TForm3&)> ways[] = {
-      [](TForm3& w) { QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btStop")),
-                                        Qt::LeftButton); },
+      [](TForm3& w) {
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btStop")), Qt::LeftButton);
+      },
       [](TForm3& w) { w.close(); },
       [](TForm3& w) { QTest::keyClick(&w, Qt::Key_Escape); },
       [](TForm3& w) { w.btStopClick(); },
@@ -177,8 +177,8 @@ TEST_F(SearchWindow, DesignedTextsUntilTheLanguageSetsThem) {
   window_.setTexts({QStringLiteral("Search..."), QStringLiteral("Searching the network"),
                     QStringLiteral("Remaining time: "), QStringLiteral("s"),
                     QStringLiteral("Found"), QStringLiteral("devices"), QStringLiteral("Stop")});
-  window_.setColumnCaptions({QStringLiteral("No."), QStringLiteral("Model"),
-                             QStringLiteral("MAC"), QStringLiteral("IP")});
+  window_.setColumnCaptions({QStringLiteral("No."), QStringLiteral("Model"), QStringLiteral("MAC"),
+                             QStringLiteral("IP")});
   EXPECT_EQ(window_.windowTitle(), QStringLiteral("Search..."));
   EXPECT_EQ(text("lbSearch"), QStringLiteral("Searching the network"));
   EXPECT_EQ(text("lbRemain"), QStringLiteral("Remaining time: "));

@@ -6,11 +6,11 @@
 //
 // A card on another subnet (10.78.0.2) can only answer by broadcast; the endpoint bound to
 // 10.77.0.1 must hear it, and must not hear broadcasts that came in on the other adapter.
+#include <gtest/gtest.h>
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QUdpSocket>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "common/qt_bytes.h"
@@ -24,11 +24,11 @@ namespace {
 
 using test::Outcome;
 using test::ReceivedDatagrams;
+using test::WaitUntil;
 using testsupport::NamespaceEntry;
 using testsupport::NamespacesUnavailable;
 using testsupport::NetworkNamespace;
 using testsupport::TestNetwork;
-using test::WaitUntil;
 
 constexpr quint16 kEndpointPort = 46400;
 constexpr quint16 kCardPort = 46880;
@@ -82,8 +82,8 @@ class EndpointOnVethLinks : public ::testing::Test {
     NamespaceEntry inside(*card_);
     if (!inside.entered()) return nullptr;
     auto socket = std::make_unique<QUdpSocket>();
-    const QHostAddress bound = *address ? QHostAddress(QString::fromLatin1(address))
-                                        : QHostAddress(QHostAddress::AnyIPv4);
+    const QHostAddress bound =
+        *address ? QHostAddress(QString::fromLatin1(address)) : QHostAddress(QHostAddress::AnyIPv4);
     if (!socket->bind(bound, port)) return nullptr;
     return socket;
   }
@@ -152,8 +152,9 @@ TEST_F(EndpointOnVethLinks, SearchBroadcastLeavesThroughTheChosenAdapter) {
   const auto listener = CardSocket("", kCardPort);
   ASSERT_TRUE(listener);
   const QByteArray search = QByteArray::fromHex("a1150200 00ff");
-  ASSERT_EQ(Outcome(endpoint_.send(protocol::Destination{"255.255.255.255", true, kCardPort}, search)),
-            QString());
+  ASSERT_EQ(
+      Outcome(endpoint_.send(protocol::Destination{"255.255.255.255", true, kCardPort}, search)),
+      QString());
   ASSERT_TRUE(WaitUntil([&] { return listener->hasPendingDatagrams(); }));
   const QNetworkDatagram request = listener->receiveDatagram();
   EXPECT_EQ(request.data(), search);
@@ -216,7 +217,6 @@ TEST_F(EndpointOnVethLinks, AdaptersAreTheNamespacesLinksWithTheirAddresses) {
   EXPECT_TRUE(nothing.Records.empty());
 }
 
-
 // Refused before anything is sent; the test still runs in a namespace of its own, with only
 // loopback, so that a regression could not put a broadcast on the machine's network.
 TEST(EndpointOnLoopback, RefusesABroadcastFromALoopbackAddress) {
@@ -237,10 +237,9 @@ TEST(EndpointOnLoopback, RefusesABroadcastFromALoopbackAddress) {
       << failure.toStdString();
   // A unicast from the same endpoint is still sent.
   EXPECT_EQ(Outcome(endpoint.send(protocol::Destination{"127.0.0.1", false, 8800},
-                          QByteArray::fromHex("a1150200 00ff"))),
+                                  QByteArray::fromHex("a1150200 00ff"))),
             QString());
 }
 
 }  // namespace
 }  // namespace ledcard::net
-

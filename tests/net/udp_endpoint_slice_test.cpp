@@ -1,10 +1,10 @@
 // A burst that takes long to handle is handed on in slices: between them the owning thread's
 // other events run (timers, painting, the operator's clicks), and nothing is lost or reordered.
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTimer>
 #include <QUdpSocket>
-#include <gtest/gtest.h>
 
 #include "common/qt_bytes.h"
 #include "net/udp_endpoint.h"
@@ -44,7 +44,8 @@ TEST(UdpEndpointSlices, LetsOtherEventsRunWhileALongBurstIsHandled) {
     turnsSeen.push_back(turns);
   });
   for (int n = 0; n < kBurst; ++n) {
-    ASSERT_EQ(card.writeDatagram(QByteArray(1, static_cast<char>(n)), QHostAddress(address), 46401), 1);
+    ASSERT_EQ(card.writeDatagram(QByteArray(1, static_cast<char>(n)), QHostAddress(address), 46401),
+              1);
   }
   other.start();
   ASSERT_TRUE(WaitUntil([&] { return order.size() >= static_cast<std::size_t>(kBurst); }));

@@ -1,10 +1,10 @@
 // The endpoint over loopback only: a plain QUdpSocket on another 127/8 address plays the card.
 // Each test has its own pair of addresses, so tests may run side by side.
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
-#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -48,7 +48,8 @@ class LoopbackCard {
     return socket.receiveDatagram();
   }
   void answer(const QNetworkDatagram& request, const QByteArray& reply) {
-    socket.writeDatagram(reply, request.senderAddress(), static_cast<quint16>(request.senderPort()));
+    socket.writeDatagram(reply, request.senderAddress(),
+                         static_cast<quint16>(request.senderPort()));
   }
   void sendTo(const QString& address, quint16 port, const QByteArray& datagram) {
     ASSERT_EQ(socket.writeDatagram(datagram, QHostAddress(address), port), datagram.size());
@@ -72,7 +73,7 @@ class LoopbackCard {
 };
 
 struct HostCase {
-  const char* host;       // as the destination gives it
+  const char* host;         // as the destination gives it
   const char* cardAddress;  // where that host must lead
   quint16 cardPort;
 };
@@ -110,12 +111,11 @@ TEST_P(EndpointSendsToHost, CardReceivesTheRequestAndEveryAnswerArrivesAsOneSign
   EXPECT_EQ(received.datagrams, answers + QList<QByteArray>{LoopbackCard::kMarker});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DottedAndLocalhost, EndpointSendsToHost,
-    ::testing::Values(HostCase{"127.0.10.1", "127.0.10.1", 46881},
-                      HostCase{"localhost", "127.0.0.1", 46882},
-                      HostCase{"LOCALHOST", "127.0.0.1", 46883},
-                      HostCase{"LocalHost", "127.0.0.1", 46884}));
+INSTANTIATE_TEST_SUITE_P(DottedAndLocalhost, EndpointSendsToHost,
+                         ::testing::Values(HostCase{"127.0.10.1", "127.0.10.1", 46881},
+                                           HostCase{"localhost", "127.0.0.1", 46882},
+                                           HostCase{"LOCALHOST", "127.0.0.1", 46883},
+                                           HostCase{"LocalHost", "127.0.0.1", 46884}));
 
 // Without CAP_NET_ADMIN the kernel caps the receive buffer at net.core.rmem_max; a burst of
 // 2,000 small datagrams needs about 1.7 MB of it.
@@ -176,11 +176,13 @@ TEST(UdpEndpoint, DropsDatagramsLargerThan8192BytesAndKeepsTheRest) {
   ASSERT_TRUE(card.bound);
 
   const QList<int> sent = {170, 8193, 171, 9000, 8192, 60000, 1};
-  for (int size : sent) card.sendTo(QStringLiteral("127.0.9.3"), kEndpointPort, QByteArray(size, 'x'));
+  for (int size : sent)
+    card.sendTo(QStringLiteral("127.0.9.3"), kEndpointPort, QByteArray(size, 'x'));
   const QByteArray marker = QByteArray::fromHex("a1200101ff");
   card.sendTo(QStringLiteral("127.0.9.3"), kEndpointPort, marker);
 
-  ASSERT_TRUE(WaitUntil([&] { return !received.datagrams.isEmpty() && received.datagrams.back() == marker; }));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return !received.datagrams.isEmpty() && received.datagrams.back() == marker; }));
   QList<int> sizes;
   for (const QByteArray& datagram : received.datagrams) sizes.push_back(datagram.size());
   EXPECT_EQ(sizes, (QList<int>{170, 171, 8192, 1, 5}));
@@ -255,7 +257,7 @@ TEST(UdpEndpoint, BindToAnAddressOfNoInterfaceFailsAndEverySendThenFails) {
     const QString failure =
         Outcome(endpoint.send(To(QStringLiteral("127.0.10.5"), kCardPort), kSearchRequest));
     EXPECT_EQ(failure, QStringLiteral("cannot open the endpoint: address 10.9.9.9 is not an "
-                                       "address of this host"));
+                                      "address of this host"));
     EXPECT_FALSE(endpoint.isOpen());
   }
   EXPECT_EQ(card.ReceivedBeforeMarker(), QList<QByteArray>{});
@@ -267,7 +269,7 @@ struct HolderCase {
   const char* name;
   const char* holderAddress;
   std::function<bool(const QString& address, quint16 port)> hold;  // keeps what it binds
-  const char* endpointAddress;  // empty: all local addresses
+  const char* endpointAddress;                                     // empty: all local addresses
 };
 
 void PrintTo(const HolderCase& c, std::ostream* out) { *out << c.name; }
@@ -324,12 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "127.0.9.12"},
         // Another ledcard program's endpoint: the window's, or another client's.
-        HolderCase{"AnotherEndpoint", "127.0.9.13",
-                   HoldWithEndpoint,
-                   "127.0.9.13"},
-        HolderCase{"AnotherEndpointOnOneAddressAndThisOnAll", "127.0.9.14",
-                   HoldWithEndpoint,
-                   ""}),
+        HolderCase{"AnotherEndpoint", "127.0.9.13", HoldWithEndpoint, "127.0.9.13"},
+        HolderCase{"AnotherEndpointOnOneAddressAndThisOnAll", "127.0.9.14", HoldWithEndpoint, ""}),
     [](const ::testing::TestParamInfo<HolderCase>& info) { return std::string(info.param.name); });
 
 TEST(UdpEndpoint, ItsPortIsFreeAgainOnceClosed) {
@@ -360,7 +358,7 @@ TEST(UdpEndpoint, BroadcastPermissionFollowsEachDestination) {
 
   for (bool broadcast : {false, false, true, false, true}) {
     ASSERT_EQ(Outcome(endpoint.send(To(QStringLiteral("127.0.10.7"), kCardPort, broadcast),
-                            kSearchRequest)),
+                                    kSearchRequest)),
               QString());
     EXPECT_EQ(endpoint.broadcastPermission(), broadcast);
     EXPECT_TRUE(card.next().isValid());
@@ -375,8 +373,9 @@ TEST(UdpEndpoint, SendFailuresAreReportedAsText) {
   UdpEndpoint endpoint;
   ASSERT_EQ(Outcome(endpoint.bind(QStringLiteral("127.0.9.8"), kEndpointPort)), QString());
 
-  EXPECT_EQ(Outcome(endpoint.send(To(QStringLiteral("127.0.10.8"), kCardPort), QByteArray(70000, 'x'))),
-            QStringLiteral("datagram of 70000 bytes is too large for UDP (at most 65507)"));
+  EXPECT_EQ(
+      Outcome(endpoint.send(To(QStringLiteral("127.0.10.8"), kCardPort), QByteArray(70000, 'x'))),
+      QStringLiteral("datagram of 70000 bytes is too large for UDP (at most 65507)"));
   EXPECT_EQ(Outcome(endpoint.send(To(QStringLiteral("::1"), kCardPort), kSearchRequest)),
             QStringLiteral("destination ::1 is not an IPv4 address"));
   EXPECT_EQ(Outcome(endpoint.send(To(QString(), kCardPort), kSearchRequest)),
@@ -461,15 +460,15 @@ TEST_P(ResolveHostText, GivesTheAddressOrSaysWhy) {
 }
 
 // No case here needs a name server: host names other than "localhost" are not resolved.
-INSTANTIATE_TEST_SUITE_P(
-    WithoutNameLookup, ResolveHostText,
-    ::testing::Values(ResolutionCase{"192.168.1.100", "192.168.1.100", ""},
-                      ResolutionCase{"255.255.255.255", "255.255.255.255", ""},
-                      ResolutionCase{"localhost", "127.0.0.1", ""},
-                      ResolutionCase{"LOCALHOST", "127.0.0.1", ""},
-                      ResolutionCase{"lOcAlHoSt", "127.0.0.1", ""},
-                      ResolutionCase{"::1", "", "destination ::1 is not an IPv4 address"},
-                      ResolutionCase{"", "", "no destination address given"}));
+INSTANTIATE_TEST_SUITE_P(WithoutNameLookup, ResolveHostText,
+                         ::testing::Values(ResolutionCase{"192.168.1.100", "192.168.1.100", ""},
+                                           ResolutionCase{"255.255.255.255", "255.255.255.255", ""},
+                                           ResolutionCase{"localhost", "127.0.0.1", ""},
+                                           ResolutionCase{"LOCALHOST", "127.0.0.1", ""},
+                                           ResolutionCase{"lOcAlHoSt", "127.0.0.1", ""},
+                                           ResolutionCase{"::1", "",
+                                                          "destination ::1 is not an IPv4 address"},
+                                           ResolutionCase{"", "", "no destination address given"}));
 
 }  // namespace
 }  // namespace ledcard::net

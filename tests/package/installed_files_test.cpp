@@ -81,8 +81,8 @@ TEST(ManualPages, AreBuiltCompressedAndRenderWithoutWarnings) {
   const QString man = QStandardPaths::findExecutable(QStringLiteral("man"));
   for (const char* page : {"ledcardctl.1", "ledcard-sim.1", "ledcard-config.1"}) {
     SCOPED_TRACE(page);
-    const QString path = QStringLiteral(LEDCARD_MAN_DIR "/") + QLatin1String(page) +
-                         QStringLiteral(".gz");
+    const QString path =
+        QStringLiteral(LEDCARD_MAN_DIR "/") + QLatin1String(page) + QStringLiteral(".gz");
     ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
     if (man.isEmpty()) continue;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -149,15 +149,16 @@ TEST(Completion, OffersEveryWritableFieldAndEveryOption) {
 QStringList BashCompletes(const QString& line) {
   const QString script = QStringLiteral(
       "source /usr/share/bash-completion/bash_completion\n"
-      "source '" LEDCARD_SOURCE_DIR "/completion/ledcardctl.bash'\n"
+      "source '" LEDCARD_SOURCE_DIR
+      "/completion/ledcardctl.bash'\n"
       "COMP_LINE=\"$1\"; COMP_POINT=${#COMP_LINE}\n"
       "read -ra COMP_WORDS <<< \"$COMP_LINE\"\n"
       "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=('')\n"
       "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
       "_ledcardctl ledcardctl \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n"
       "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
-  const ProgramRun run = RunProgram(
-      QStringLiteral("bash"), {QStringLiteral("-c"), script, QStringLiteral("bash"), line});
+  const ProgramRun run = RunProgram(QStringLiteral("bash"),
+                                    {QStringLiteral("-c"), script, QStringLiteral("bash"), line});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   QStringList offered = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   offered.sort();
@@ -189,8 +190,8 @@ TEST(DesktopIntegration, DesktopFileAndMetainfoValidate) {
     GTEST_SKIP() << "desktop-file-validate or appstreamcli is missing (scripts/deps.sh test "
                     "installs desktop-file-utils and appstream)";
   }
-  const ProgramRun desktopRun = RunProgram(
-      desktop, {QStringLiteral(LEDCARD_SOURCE_DIR "/") + AppIdFile(".desktop")});
+  const ProgramRun desktopRun =
+      RunProgram(desktop, {QStringLiteral(LEDCARD_SOURCE_DIR "/") + AppIdFile(".desktop")});
   EXPECT_EQ(desktopRun.exitCode, 0) << desktopRun.out.toStdString() << desktopRun.err.toStdString();
   EXPECT_TRUE(desktopRun.out.isEmpty()) << desktopRun.out.toStdString();  // not even a hint
 
@@ -198,17 +199,17 @@ TEST(DesktopIntegration, DesktopFileAndMetainfoValidate) {
   // desktop file's name, and not even a pedantic note is left.
   QTemporaryDir prefix;
   ASSERT_TRUE(prefix.isValid());
-  const ProgramRun install = RunProgram(
-      QStringLiteral(LEDCARD_CMAKE_COMMAND),
-      {QStringLiteral("--install"), QStringLiteral(LEDCARD_BUILD_DIR), QStringLiteral("--prefix"),
-       prefix.path()});
+  const ProgramRun install =
+      RunProgram(QStringLiteral(LEDCARD_CMAKE_COMMAND),
+                 {QStringLiteral("--install"), QStringLiteral(LEDCARD_BUILD_DIR),
+                  QStringLiteral("--prefix"), prefix.path()});
   ASSERT_EQ(install.exitCode, 0) << install.out.toStdString() << install.err.toStdString();
-  const ProgramRun tree = RunProgram(
-      appstream, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"),
-                  QStringLiteral("--pedantic"), prefix.path()});
+  const ProgramRun tree =
+      RunProgram(appstream, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"),
+                             QStringLiteral("--pedantic"), prefix.path()});
   EXPECT_EQ(tree.exitCode, 0) << tree.out.toStdString() << tree.err.toStdString();
-  EXPECT_FALSE(tree.out.contains(QRegularExpression(QStringLiteral("^\\s*[EWIP]: "),
-                                                    QRegularExpression::MultilineOption)))
+  EXPECT_FALSE(tree.out.contains(
+      QRegularExpression(QStringLiteral("^\\s*[EWIP]: "), QRegularExpression::MultilineOption)))
       << tree.out.toStdString();
   for (const QString& installed :
        {QStringLiteral("/share/applications/" LEDCARD_APP_ID ".desktop"),
@@ -261,8 +262,8 @@ TEST(Licence, TheCopyrightFileGrantsTheLicenceOfTheRepository) {
   const QString copyright = SourceFile(QStringLiteral("resources/debian/copyright"));
   EXPECT_TRUE(copyright.startsWith(QStringLiteral(
       "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
-  EXPECT_TRUE(copyright.contains(QStringLiteral(
-      "Files: *\nCopyright: 2027 the ledcard developers\nLicense: MIT\n")));
+  EXPECT_TRUE(copyright.contains(
+      QStringLiteral("Files: *\nCopyright: 2027 the ledcard developers\nLicense: MIT\n")));
   // The same words as LICENSE, whatever the line breaks.
   const QString licence = SourceFile(QStringLiteral("LICENSE"));
   const QString grant = licence.mid(licence.indexOf(QStringLiteral("Permission is hereby")));

@@ -14,9 +14,9 @@ struct ProgramRun {
   QString err;
 };
 
-ProgramRun RunProgram(const QString& program, const QStringList& arguments,
-                      const QProcessEnvironment& environment =
-                          QProcessEnvironment::systemEnvironment());
+ProgramRun RunProgram(
+    const QString& program, const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 // An emulator started with the arguments, waited for until it listens; stopped when it goes.
 class EmulatorRun {

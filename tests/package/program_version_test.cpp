@@ -38,10 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, ProgramVersion,
     ::testing::Values(
         VersionCase{"ledcardctl", LEDCARD_CTL_PATH, {QStringLiteral("--version")}},
-        VersionCase{"ledcardctl", LEDCARD_CTL_PATH,
+        VersionCase{"ledcardctl",
+                    LEDCARD_CTL_PATH,
                     {QStringLiteral("search"), QStringLiteral("--version")}},
         VersionCase{"ledcard-sim", LEDCARD_SIM_PATH, {QStringLiteral("--version")}},
-        VersionCase{"ledcard-sim", LEDCARD_SIM_PATH,
+        VersionCase{"ledcard-sim",
+                    LEDCARD_SIM_PATH,
                     {QStringLiteral("--cards"), QStringLiteral("3"), QStringLiteral("--version")}}
 #ifdef LEDCARD_CONFIG_PATH
         ,
@@ -58,18 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EmulatorFirmware, OldVersionOptionWithANumberStillSetsTheFirmwareWithAWarning) {
   const QString address = QStringLiteral("127.203.1.2");
-  EmulatorRun sim({QStringLiteral("--bind"), address, QStringLiteral("--version"),
-                   QStringLiteral("53")});
+  EmulatorRun sim(
+      {QStringLiteral("--bind"), address, QStringLiteral("--version"), QStringLiteral("53")});
   ASSERT_TRUE(sim.listening()) << sim.output().toStdString();
-  EXPECT_TRUE(sim.output().contains(
-      QStringLiteral("warning: --version V is the old name of --firmware V")))
+  EXPECT_TRUE(
+      sim.output().contains(QStringLiteral("warning: --version V is the old name of --firmware V")))
       << sim.output().toStdString();
 
-  const ProgramRun search = RunProgram(
-      QStringLiteral(LEDCARD_CTL_PATH),
-      {QStringLiteral("--local"), QStringLiteral("127.203.1.1"), QStringLiteral("--target"),
-       address, QStringLiteral("search"), QStringLiteral("--seconds"), QStringLiteral("0.2"),
-       QStringLiteral("--json")});
+  const ProgramRun search =
+      RunProgram(QStringLiteral(LEDCARD_CTL_PATH),
+                 {QStringLiteral("--local"), QStringLiteral("127.203.1.1"),
+                  QStringLiteral("--target"), address, QStringLiteral("search"),
+                  QStringLiteral("--seconds"), QStringLiteral("0.2"), QStringLiteral("--json")});
   ASSERT_EQ(search.exitCode, 0) << search.err.toStdString();
   const QJsonArray rows = QJsonDocument::fromJson(search.out.toUtf8()).array();
   ASSERT_EQ(rows.size(), 1) << search.out.toStdString();

@@ -32,7 +32,8 @@ TEST(WindowCommandLine, HelpPrintsTheUsageAndEndsWithoutADisplay) {
     for (const char* listed : {"-h, --help", "--version", "SysCfg.ini"}) {
       EXPECT_TRUE(run.out.contains(QString::fromLatin1(listed))) << listed;
     }
-    EXPECT_FALSE(run.out.contains(QStringLiteral("--help-all"))) << "Qt's own options are not taken";
+    EXPECT_FALSE(run.out.contains(QStringLiteral("--help-all")))
+        << "Qt's own options are not taken";
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
   }
 }

@@ -35,10 +35,10 @@ class OwnDisplay {
       problem_ = QStringLiteral("Xvfb is not installed (scripts/deps.sh test installs xvfb)");
       return;
     }
-    server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                         QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                         QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("1024x768x24")});
+    server_.start(xvfb,
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                   QStringLiteral("1024x768x24")});
     QElapsedTimer clock;
     clock.start();
     QByteArray said;
@@ -100,8 +100,8 @@ class WindowCloser {
   // children).
   std::vector<Window> ShownWindowsOf(qint64 pid) {
     std::vector<Window> found;
-    const auto tree = Reply(xcb_query_tree_reply(
-        connection_, xcb_query_tree(connection_, root_), nullptr));
+    const auto tree =
+        Reply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
     if (!tree) return found;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
@@ -111,7 +111,8 @@ class WindowCloser {
           connection_, xcb_get_window_attributes(connection_, window), nullptr));
       if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
       const QByteArray owner = Property(window, pidAtom_, XCB_ATOM_CARDINAL);
-      if (owner.size() != 4 || *reinterpret_cast<const quint32*>(owner.constData()) != pid) continue;
+      if (owner.size() != 4 || *reinterpret_cast<const quint32*>(owner.constData()) != pid)
+        continue;
       found.push_back({window, Property(window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY),
                        !Property(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).isEmpty()});
     }
@@ -138,8 +139,8 @@ class WindowCloser {
   }
   xcb_atom_t Atom(const char* name) {
     const auto reply = Reply(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr));
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : 0;
   }
   QByteArray Property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
@@ -210,8 +211,8 @@ WindowRun RunAndClose(const QString& program, const QProcessEnvironment& environ
 }
 
 QStringList EntriesOf(const QString& folder) {
-  QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                               QDir::NoDotAndDotDot);
+  QStringList entries =
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   entries.sort();
   return entries;
 }
@@ -254,8 +255,8 @@ TEST_P(WindowSettingsPlace, IsTheUsersFolderUnlessAWritableCopyStandsBesideThePr
   const QStringList programFolderBefore = EntriesOf(programFolder);
 
   QProcessEnvironment environment;
-  environment.insert(QStringLiteral("PATH"), QProcessEnvironment::systemEnvironment().value(
-                                                 QStringLiteral("PATH")));
+  environment.insert(QStringLiteral("PATH"),
+                     QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH")));
   environment.insert(QStringLiteral("HOME"), home);
   environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
   if (c.xdgConfigHome) {
@@ -272,8 +273,8 @@ TEST_P(WindowSettingsPlace, IsTheUsersFolderUnlessAWritableCopyStandsBesideThePr
   EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
 
   const QByteArray written = Contents(root.filePath(QString::fromUtf8(c.expected)));
-  for (const char* line : {"[LgType]", "[Params]", "CardColor=3", "[IsShowMulNetCard]",
-                           "[ServerIP]"}) {
+  for (const char* line :
+       {"[LgType]", "[Params]", "CardColor=3", "[IsShowMulNetCard]", "[ServerIP]"}) {
     EXPECT_TRUE(written.contains(line)) << c.expected << " lacks " << line << ":\n"
                                         << written.toStdString();
   }
@@ -285,14 +286,16 @@ TEST_P(WindowSettingsPlace, IsTheUsersFolderUnlessAWritableCopyStandsBesideThePr
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WindowSettingsPlace,
-    ::testing::Values(
-        PlaceCase{"NothingBesideTheProgram", false, false, "home/.config/ledcard/SysCfg.ini"},
-        PlaceCase{"NothingBesideTheProgramWithXdgConfigHome", false, true,
-                  "config/ledcard/SysCfg.ini"},
-        PlaceCase{"APortableCopyBesideTheProgram", true, false, "program/SysCfg.ini"}),
-    [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WindowSettingsPlace,
+                         ::testing::Values(PlaceCase{"NothingBesideTheProgram", false, false,
+                                                     "home/.config/ledcard/SysCfg.ini"},
+                                           PlaceCase{"NothingBesideTheProgramWithXdgConfigHome",
+                                                     false, true, "config/ledcard/SysCfg.ini"},
+                                           PlaceCase{"APortableCopyBesideTheProgram", true, false,
+                                                     "program/SysCfg.ini"}),
+                         [](const ::testing::TestParamInfo<PlaceCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace ledcard::packagetest

@@ -50,15 +50,14 @@ TEST(OutOfSocketsMessage, NamesTheProcessLimitOrElseTheSystemsOne) {
 std::unique_ptr<QProcess> HundredCardsUnder(int soft, int hard, quint16 port) {
   auto process = std::make_unique<QProcess>();
   process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-  process->start(QStringLiteral("/bin/sh"),
-                 {QStringLiteral("-c"),
-                  // The soft limit first: a hard limit below the soft one is refused.
-                  QStringLiteral("ulimit -Sn %1 && ulimit -Hn %2 && exec \"$0\" \"$@\"")
-                      .arg(soft)
-                      .arg(hard),
-                  QStringLiteral(LEDCARD_SIM_PATH), QStringLiteral("--bind"),
-                  QString::fromLatin1(simtest::kCardBlock), QStringLiteral("--port"),
-                  QString::number(port), QStringLiteral("--cards"), QStringLiteral("100")});
+  process->start(
+      QStringLiteral("/bin/sh"),
+      {QStringLiteral("-c"),
+       // The soft limit first: a hard limit below the soft one is refused.
+       QStringLiteral("ulimit -Sn %1 && ulimit -Hn %2 && exec \"$0\" \"$@\"").arg(soft).arg(hard),
+       QStringLiteral(LEDCARD_SIM_PATH), QStringLiteral("--bind"),
+       QString::fromLatin1(simtest::kCardBlock), QStringLiteral("--port"), QString::number(port),
+       QStringLiteral("--cards"), QStringLiteral("100")});
   return process;
 }
 

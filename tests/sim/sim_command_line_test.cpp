@@ -184,10 +184,9 @@ TEST_P(SimStatePath, IsRefusedNamingThePath) {
   const QString path = GetParam().make(dir);
   if (path.isEmpty()) GTEST_SKIP() << "no such file on this system";
   SimProcess sim;
-  const auto code = sim.RunToExit({QStringLiteral("--bind"), QString::fromLatin1(kCardBlock),
-                                   QStringLiteral("--port"),
-                                   QString::number(kFirstPort + GetParam().portOffset),
-                                   QStringLiteral("--state"), path});
+  const auto code = sim.RunToExit(
+      {QStringLiteral("--bind"), QString::fromLatin1(kCardBlock), QStringLiteral("--port"),
+       QString::number(kFirstPort + GetParam().portOffset), QStringLiteral("--state"), path});
   ASSERT_TRUE(code.has_value()) << "it must end, not read without end";
   EXPECT_EQ(*code, 2);
   EXPECT_TRUE(sim.ErrorOutput().contains(
@@ -223,16 +222,17 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "is not a regular file"},
 #endif
-        StatePathCase{"OneByteOver64MiB", 46,
-                      [](const QTemporaryDir& dir) {
-                        return SparseFile(dir, 64LL * 1024 * 1024 + 1);
-                      },
-                      "is larger than 64 MiB"},
+        StatePathCase{
+            "OneByteOver64MiB", 46,
+            [](const QTemporaryDir& dir) { return SparseFile(dir, 64LL * 1024 * 1024 + 1); },
+            "is larger than 64 MiB"},
         // Exactly 64 MiB is read, and is then no JSON.
         StatePathCase{"Exactly64MiB", 47,
                       [](const QTemporaryDir& dir) { return SparseFile(dir, 64LL * 1024 * 1024); },
                       "is not JSON"}),
-    [](const ::testing::TestParamInfo<StatePathCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StatePathCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(SimCommandLine, SighupEndsItAsSigtermDoesAndSavesTheState) {
 #ifdef _WIN32
@@ -306,9 +306,9 @@ TEST(SimCommandLine, HelpDocumentsEveryOption) {
   ASSERT_EQ(sim.RunToExit({QStringLiteral("--help")}), 0);
   const QString help = sim.Output();
   for (const char* option :
-       {"--port", "--bind", "--cards", "--first-ip", "--first-mac", "--firmware", "--version", "--model",
-        "--reply", "--pace-us", "--drop", "--delay", "--garbage", "--stale", "--ignore-writes",
-        "--state", "--seed", "--verbose", "Examples:"}) {
+       {"--port", "--bind", "--cards", "--first-ip", "--first-mac", "--firmware", "--version",
+        "--model", "--reply", "--pace-us", "--drop", "--delay", "--garbage", "--stale",
+        "--ignore-writes", "--state", "--seed", "--verbose", "Examples:"}) {
     EXPECT_TRUE(help.contains(QString::fromUtf8(option))) << option;
   }
 }

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <utility>
-#include <algorithm>
-#include <QUdpSocket>
 #include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <algorithm>
 #include <ostream>
+#include <utility>
 
 #include "protocol/discovery.h"
 #include "protocol/frames.h"
@@ -147,7 +147,7 @@ TEST(SimFaults, MalformedDatagramsAreIgnoredAndCounted) {
   };
   for (const Bytes& datagram : malformed) client.Send(datagram, CardAddress(1));
   ASSERT_TRUE(sim.WaitFor(QStringLiteral("ignored: no request a card knows"),
-                                static_cast<int>(malformed.size())))
+                          static_cast<int>(malformed.size())))
       << sim.Output().toStdString();
   EXPECT_TRUE(client.TakeArrived().empty());
 
@@ -234,8 +234,7 @@ class SendersSeen {
     while (socket_.hasPendingDatagrams()) {
       const QNetworkDatagram datagram = socket_.receiveDatagram();
       const QByteArray data = datagram.data();
-      arrived_.emplace_back(datagram.senderAddress().toString(),
-                            Bytes(data.begin(), data.end()));
+      arrived_.emplace_back(datagram.senderAddress().toString(), Bytes(data.begin(), data.end()));
     }
   }
   QUdpSocket socket_;
@@ -253,7 +252,8 @@ TEST(SimFaults, ForgeFromAnswersTheWriterInTheCardsNameFromElsewhere) {
   ASSERT_TRUE(sim.Start(CardArguments(
       port, {QStringLiteral("--ignore-writes"), QStringLiteral("--forge-from"), forger})))
       << sim.Output().toStdString();
-  EXPECT_TRUE(sim.Output().contains(QStringLiteral("forging replies from 127.0.31.66:%1").arg(port)))
+  EXPECT_TRUE(
+      sim.Output().contains(QStringLiteral("forging replies from 127.0.31.66:%1").arg(port)))
       << sim.Output().toStdString();
   SendersSeen writer(QStringLiteral("127.0.31.201"), port + 1001);
   ASSERT_TRUE(writer.bound());

@@ -8,8 +8,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <algorithm>
+#include <csignal>
 #include <set>
 
 #include "link/parameter_json.h"
@@ -27,9 +27,9 @@ using protocol::ParameterSet;
 
 QStringList FleetArguments(quint16 port, int cards,
                            const QString& versions = QStringLiteral("54")) {
-  return {QStringLiteral("--bind"),    QString::fromLatin1(kCardBlock),
-          QStringLiteral("--port"),    QString::number(port),
-          QStringLiteral("--cards"),   QString::number(cards),
+  return {QStringLiteral("--bind"),     QString::fromLatin1(kCardBlock),
+          QStringLiteral("--port"),     QString::number(port),
+          QStringLiteral("--cards"),    QString::number(cards),
           QStringLiteral("--firmware"), versions,
           QStringLiteral("-v")};
 }
@@ -157,8 +157,7 @@ TEST_P(SimWrite, LaterReadAndStateFileShowWhatWasWritten) {
   ASSERT_TRUE(request.ok()) << request.error().message;
   // Under MAC addressing the write goes to the first card's address: only the MAC decides.
   client.Send(*request, CardAddress(byMac ? 1 : 2));
-  ASSERT_TRUE(sim.WaitFor(QStringLiteral("card 2 stored the write")))
-      << sim.Output().toStdString();
+  ASSERT_TRUE(sim.WaitFor(QStringLiteral("card 2 stored the write"))) << sim.Output().toStdString();
 
   const auto after = ReadByIp(client, CardAddress(2));
   ASSERT_TRUE(after.has_value());

@@ -126,7 +126,9 @@ TEST_P(WireLogHostileText, IsEscaped) {
 }
 
 // The title sequence and the screen clear of a terminal, a DEL.
-constexpr char kHostile[] = "A\x1b]0;owned\x07" "B\x1b[2J\x7f";
+constexpr char kHostile[] =
+    "A\x1b]0;owned\x07"
+    "B\x1b[2J\x7f";
 constexpr char kHostileShown[] = "\"A\\x1b]0;owned\\x07B\\x1b[2J\\x7f\"";
 
 Bytes HostileWrite() {
@@ -146,10 +148,10 @@ Bytes HostileDomainReply() {
 INSTANTIATE_TEST_SUITE_P(
     Texts, WireLogHostileText,
     ::testing::Values(
-        HostileCase{"DiscoveryModel",
-                    protocol::EncodeDiscoveryReply(kHostile, kMac, {127, 0, 0, 1},
-                                                   {255, 0, 0, 0}, 54),
-                    kHostileShown},
+        HostileCase{
+            "DiscoveryModel",
+            protocol::EncodeDiscoveryReply(kHostile, kMac, {127, 0, 0, 1}, {255, 0, 0, 0}, 54),
+            kHostileShown},
         HostileCase{"ParameterReplyDomain", HostileDomainReply(), kHostileShown},
         HostileCase{"WriteRequestDomain", HostileWrite(), kHostileShown},
         // Bytes 0x80 to 0x9F of a model are characters of the cards' code page (0x80 the euro

@@ -81,8 +81,7 @@ bool EmulatorProcess::WaitFor(QByteArrayView text, int count, int timeoutMs) {
   if (!process_) return false;
   // Whether the wait ended because the text came or the emulator ended, the count tells.
   [[maybe_unused]] const bool settled = QTest::qWaitFor(
-      [&] { return Count(text) >= count || process_->state() == QProcess::NotRunning; },
-      timeoutMs);
+      [&] { return Count(text) >= count || process_->state() == QProcess::NotRunning; }, timeoutMs);
   return Count(text) >= count;
 }
 

@@ -1,7 +1,7 @@
 // Runs GoogleTest inside a QCoreApplication: the conversation's tests need timers and an event
 // loop, and no GUI library.
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -1,7 +1,7 @@
 // Runs GoogleTest inside a QApplication on the offscreen platform, so widget and socket tests
 // have an event loop and never need a display.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,4 +1,5 @@
 // The adapter choice dialog: preselection, refusal without a choice, keyboard choice.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -6,7 +7,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <cmath>
-#include <gtest/gtest.h>
 
 #include "i18n/core/language_tables.h"
 #include "ui/adapter_choice_dialog.h"
@@ -27,8 +27,8 @@ const std::vector<TAdapterInfo> kRecords = {
 class AdapterChoiceDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = ui::SetMessageHandler(
-        [this](QWidget*, const QString& text) { messages_.push_back(text); });
+    previous_ =
+        ui::SetMessageHandler([this](QWidget*, const QString& text) { messages_.push_back(text); });
   }
   void TearDown() override { ui::SetMessageHandler(previous_); }
 
@@ -125,20 +125,20 @@ TEST_F(AdapterChoiceDialog, TakesItsCaptionsFromTheLanguageAtEveryShow) {
 
   dialog_.setLanguage(english.get());
   dialog_.show();
-  EXPECT_EQ(captions(), (QStringList{QStringLiteral("You must choice one netWork card"),
-                                     QStringLiteral("Not show, use the selected network adapter"),
-                                     QStringLiteral("OK"), QString(),
-                                     QStringLiteral("Network Adapter"),
-                                     QStringLiteral("IP Address"), QStringLiteral("Mac Address")}));
+  EXPECT_EQ(captions(),
+            (QStringList{QStringLiteral("You must choice one netWork card"),
+                         QStringLiteral("Not show, use the selected network adapter"),
+                         QStringLiteral("OK"), QString(), QStringLiteral("Network Adapter"),
+                         QStringLiteral("IP Address"), QStringLiteral("Mac Address")}));
   dialog_.accept();
 
   dialog_.setLanguage(simplified.get());
   dialog_.show();
-  EXPECT_EQ(captions(), (QStringList{QString::fromUtf8("网卡选择"),
-                                     QString::fromUtf8("不再显示该界面，以后使用已选的网卡"),
-                                     QString::fromUtf8("确定"), QString(),
-                                     QString::fromUtf8("网卡适配器"), QString::fromUtf8("IP地址"),
-                                     QString::fromUtf8("Mac地址")}));
+  EXPECT_EQ(captions(),
+            (QStringList{QString::fromUtf8("网卡选择"),
+                         QString::fromUtf8("不再显示该界面，以后使用已选的网卡"),
+                         QString::fromUtf8("确定"), QString(), QString::fromUtf8("网卡适配器"),
+                         QString::fromUtf8("IP地址"), QString::fromUtf8("Mac地址")}));
 }
 
 TEST_F(AdapterChoiceDialog, NotShowAgainKeepsItsTickBetweenShows) {

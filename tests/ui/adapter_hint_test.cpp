@@ -6,8 +6,8 @@
 
 #include "net/adapter_reply_listener.h"
 #include "protocol/card_side.h"
-#include "ui/device_list_model.h"
 #include "ui/assign_ip_dialog.h"
+#include "ui/device_list_model.h"
 #include "ui/search_window.h"
 #include "ui/status_line.h"
 #include "ui_test_support.h"
@@ -91,8 +91,7 @@ TEST(AdapterHintRules, NoHintWhenTheBoundAdapterFoundCardsOrTheSearchWasByAddres
   std::vector<QString> ends;
   QObject::connect(&form.conversation(), &link::CardConversation::searchEnded,
                    [&] { ends.push_back(form.statusLine().status()); });
-  Search(form, harness.cards,
-         [&] { listener.Arrived(QStringLiteral("10.77.0.1"), Reply(2)); });
+  Search(form, harness.cards, [&] { listener.Arrived(QStringLiteral("10.77.0.1"), Reply(2)); });
   EXPECT_EQ(ends, std::vector{QStringLiteral("Search ended: 1 cards found")});
   form.conversation().tAnswerTimer();
 

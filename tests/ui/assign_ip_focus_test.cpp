@@ -1,8 +1,8 @@
 // The search-by-address dialog is ready for typing: the first field has the focus with its
 // text selected, and Tab goes through the four fields left to right, then to the button.
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "ui/assign_ip_dialog.h"
 
@@ -12,7 +12,8 @@ namespace {
 // The widget Tab moves to: the next in the focus chain that takes focus by Tab.
 QWidget* NextByTab(QWidget* widget) {
   QWidget* next = widget->nextInFocusChain();
-  while (next != widget && (next->focusPolicy() & Qt::TabFocus) == 0) next = next->nextInFocusChain();
+  while (next != widget && (next->focusPolicy() & Qt::TabFocus) == 0)
+    next = next->nextInFocusChain();
   return next;
 }
 

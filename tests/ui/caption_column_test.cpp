@@ -6,8 +6,8 @@
 #include <QTableWidget>
 
 #include "ui/caption_column.h"
-#include "ui/field_label.h"
 #include "ui/design_scale.h"
+#include "ui/field_label.h"
 #include "ui_test_support.h"
 
 namespace ledcard::ui::testing {

@@ -93,8 +93,8 @@ TEST(DeviceList, ADoubleClickSelectsTheCardClearsThePanelAndQueries) {
     EXPECT_TRUE(form.panel().edtPLen->text().isEmpty());
     EXPECT_EQ(form.panel().cmdScan->currentIndex(), -1);
     ASSERT_EQ(harness.cards.sent().size(), sentBefore + 1);
-    EXPECT_EQ(harness.SentRequests().back(), c.byMac ? protocol::CardRequestKind::ReadByMac
-                                                     : protocol::CardRequestKind::ReadByIp);
+    EXPECT_EQ(harness.SentRequests().back(),
+              c.byMac ? protocol::CardRequestKind::ReadByMac : protocol::CardRequestKind::ReadByIp);
   }
 }
 

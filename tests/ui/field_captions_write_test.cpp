@@ -1,17 +1,17 @@
 // Every field that a write carries has a caption, so that a verdict can name any of them (the
 // fields are those the parameter files name; a field is carried when changing it changes the
 // write request); the windows reach the own texts and captions through the language in force.
+#include <gtest/gtest.h>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "link/parameter_json.h"
 #include "i18n/core/field_captions.h"
 #include "i18n/core/language_tables.h"
 #include "i18n/language_state.h"
+#include "link/parameter_json.h"
 #include "protocol/write_request.h"
 #include "support/sample_block.h"
 
@@ -42,11 +42,12 @@ QString AnotherValue(const QJsonValue& value) {
   if (value.isBool()) return value.toBool() ? QStringLiteral("false") : QStringLiteral("true");
   if (value.isDouble()) return QString::number(value.toInt() + 1);
   const QString text = value.toString();
-  if (text.contains(u':')) return QStringLiteral("02:4C:43:00:00:02");               // MAC
-  if (text.contains(u'-')) return QStringLiteral("01-02-03-04-05-06-07-08");         // code
+  if (text.contains(u':')) return QStringLiteral("02:4C:43:00:00:02");        // MAC
+  if (text.contains(u'-')) return QStringLiteral("01-02-03-04-05-06-07-08");  // code
   static const QRegularExpression dotted(QStringLiteral("^(\\d+\\.\\d+\\.\\d+\\.)(\\d+)$"));
   const QRegularExpressionMatch address = dotted.match(text);
-  if (address.hasMatch()) return address.captured(1) + QString::number(address.captured(2).toInt() + 1);
+  if (address.hasMatch())
+    return address.captured(1) + QString::number(address.captured(2).toInt() + 1);
   return QStringLiteral("other.example");
 }
 
@@ -70,9 +71,9 @@ TEST(FieldCaptions, CoverEveryFieldAWriteCarries) {
   }
   // What only the card's reply fills is never written.
   EXPECT_EQ(carried.size(), static_cast<std::size_t>(link::ParameterFieldNames().size()) - 3);
-  EXPECT_EQ(carried.count("CardMac") + carried.count("FirmwareVersion") +
-                carried.count("InternalCode"),
-            0u);
+  EXPECT_EQ(
+      carried.count("CardMac") + carried.count("FirmwareVersion") + carried.count("InternalCode"),
+      0u);
   for (const std::string& field : carried) {
     EXPECT_FALSE(FieldCaptionKey(field).empty()) << field << " has no caption";
     for (int language : {SimplifiedChinese, TraditionalChinese, English}) {
@@ -81,8 +82,8 @@ TEST(FieldCaptions, CoverEveryFieldAWriteCarries) {
   }
   // And nothing is captioned that is no field.
   for (const FieldCaption& caption : FieldCaptions()) {
-    EXPECT_TRUE(link::ParameterFieldNames().contains(QString::fromUtf8(
-        caption.field.data(), static_cast<qsizetype>(caption.field.size()))))
+    EXPECT_TRUE(link::ParameterFieldNames().contains(
+        QString::fromUtf8(caption.field.data(), static_cast<qsizetype>(caption.field.size()))))
         << caption.field;
   }
 }

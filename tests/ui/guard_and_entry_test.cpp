@@ -17,10 +17,10 @@
 #endif
 
 #include "app/program_entry.h"
+#include "app/program_windows.h"
 #include "app/settings_location.h"
 #include "app/single_instance.h"
 #include "app/user_locale.h"
-#include "app/program_windows.h"
 #include "net/udp_endpoint.h"
 #include "ui_test_support.h"
 
@@ -131,11 +131,12 @@ TEST(ProgramEntry, ASecondStartShowsTheMessageAndLeavesTheSettingsAlone) {
   MessageCatcher messages;
   SingleInstanceGuard second(TestGuardName(), folder.path());
   bool loopRan = false;
-  const int code = RunProgram(second, harness.Environment(), FixedNetwork(QStringLiteral("127.204.30.2")),
-                              [&loopRan](ProgramWindows&) {
-                                loopRan = true;
-                                return 1;
-                              });
+  const int code =
+      RunProgram(second, harness.Environment(), FixedNetwork(QStringLiteral("127.204.30.2")),
+                 [&loopRan](ProgramWindows&) {
+                   loopRan = true;
+                   return 1;
+                 });
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(loopRan);
   ASSERT_EQ(messages.messages.size(), 1u);
@@ -151,17 +152,17 @@ TEST(ProgramEntry, AFirstStartShowsTheWindowRunsTheLoopAndSavesAtTheEnd) {
   bool shown = false;
   bool bound = false;
   bool startupDone = false;
-  const int code = RunProgram(guard, harness.Environment(), FixedNetwork(harness.hostAddress),
-                              [&](ProgramWindows& windows) {
-                                ui::TForm1& window = windows.mainWindow();
-                                shown = window.isVisible() && window.settingsLoaded();
-                                startupDone = QTest::qWaitFor(
-                                    [&] { return windows.addressChoice().startupDone(); }, 5000);
-                                bound = windows.endpoint().isOpen() &&
-                                        windows.endpoint().localAddress() == harness.hostAddress;
-                                window.close();
-                                return 7;
-                              });
+  const int code = RunProgram(
+      guard, harness.Environment(), FixedNetwork(harness.hostAddress),
+      [&](ProgramWindows& windows) {
+        ui::TForm1& window = windows.mainWindow();
+        shown = window.isVisible() && window.settingsLoaded();
+        startupDone = QTest::qWaitFor([&] { return windows.addressChoice().startupDone(); }, 5000);
+        bound =
+            windows.endpoint().isOpen() && windows.endpoint().localAddress() == harness.hostAddress;
+        window.close();
+        return 7;
+      });
   EXPECT_EQ(code, 7);
   EXPECT_TRUE(shown);
   EXPECT_TRUE(startupDone) << "the start-up steps after the first paint ran";
@@ -172,7 +173,8 @@ TEST(ProgramEntry, AFirstStartShowsTheWindowRunsTheLoopAndSavesAtTheEnd) {
 #ifdef __linux__
 // The entries of a folder, hidden ones included: what a rule may have left there.
 QStringList EntriesOf(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                QDir::NoDotAndDotDot);
 }
 
 TEST(SettingsLocation, OnWindowsBesideTheProgramWhenItIsThereOrCanBeWrittenElseInTheUserFolder) {
@@ -194,8 +196,7 @@ TEST(SettingsLocation, OnWindowsBesideTheProgramWhenItIsThereOrCanBeWrittenElseI
   file.close();
   ASSERT_TRUE(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner));
   EXPECT_EQ(SettingsFilePath(rule, program.path(), user.path()), beside);
-  QFile::setPermissions(program.path(),
-                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(SettingsLocation, OnLinuxTheUserFolderUnlessAWritableCopyStandsBesideTheProgram) {
@@ -240,7 +241,8 @@ TEST(SettingsLocation, OnLinuxACopyBesideTheProgramThatTheUserCannotReplaceIsPas
     QFile::Permissions file;
     QFile::Permissions folder;
   } const cases[] = {
-      {"a read-only file", QFile::ReadOwner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner},
+      {"a read-only file", QFile::ReadOwner,
+       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner},
       {"a writable file in a read-only folder (the save replaces the file)",
        QFile::ReadOwner | QFile::WriteOwner, QFile::ReadOwner | QFile::ExeOwner},
   };

@@ -1,10 +1,10 @@
 // A copy the Windows installer put in place keeps SysCfg.ini in the user's folder, even when
 // its own folder takes files and already holds one; a copy unpacked from the zip keeps it
 // beside the program.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "app/installed_copy.h"
 #include "app/settings_location.h"
@@ -25,13 +25,17 @@ TEST(InstalledCopy, KeepsItsSettingsInTheUsersFolder) {
   const QString inUserFolder = QDir(user.path()).filePath(QStringLiteral("SysCfg.ini"));
   Touch(beside);  // left there by a run as administrator, say
   EXPECT_FALSE(IsInstalledCopy(program.path()));
-  EXPECT_EQ(SettingsFilePath(SettingsRule::kBesideTheProgramFirst, program.path(), user.path()), beside) << "an unpacked copy";
+  EXPECT_EQ(SettingsFilePath(SettingsRule::kBesideTheProgramFirst, program.path(), user.path()),
+            beside)
+      << "an unpacked copy";
 
   Touch(QDir(program.path()).filePath(QLatin1String(kInstalledCopyNote)));
   EXPECT_TRUE(IsInstalledCopy(program.path()));
-  EXPECT_EQ(SettingsFilePath(SettingsRule::kBesideTheProgramFirst, program.path(), user.path()), inUserFolder);
+  EXPECT_EQ(SettingsFilePath(SettingsRule::kBesideTheProgramFirst, program.path(), user.path()),
+            inUserFolder);
   // With no user folder to go to, the program's own folder is all there is.
-  EXPECT_EQ(SettingsFilePath(SettingsRule::kBesideTheProgramFirst, program.path(), QString()), beside);
+  EXPECT_EQ(SettingsFilePath(SettingsRule::kBesideTheProgramFirst, program.path(), QString()),
+            beside);
 }
 
 }  // namespace

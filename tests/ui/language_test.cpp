@@ -40,9 +40,9 @@ void ExpectWindowInLanguage(TForm1& form, int language) {
   EXPECT_EQ(form.windowTitle(), QString::fromStdString(table->FindText(11, "softwear_title")) +
                                     QStringLiteral(" V3.70"));
 
-  CaptionPanel* const panels[] = {p.pnSizeSet,   p.pnCommInterface,     p.pnIPInfo,
+  CaptionPanel* const panels[] = {p.pnSizeSet,      p.pnCommInterface,   p.pnIPInfo,
                                   d.pnInternalCode, d.pnSoftwearVersion, d.pnMacAddr,
-                                  p.pnServerCfg, p.pnDnsServer,         p.pnServerPort};
+                                  p.pnServerCfg,    p.pnDnsServer,       p.pnServerPort};
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(panels[i]->caption(), QStringLiteral("      ") + TableText(*table, 0, i))
         << panels[i]->objectName().toStdString();
@@ -66,11 +66,11 @@ void ExpectWindowInLanguage(TForm1& form, int language) {
     }
   }
 
-  for (QAction* item : {m.menu_main_config->menuAction(), m.menu_sub_search_device,
-                        m.menu_sub_search_device_assign_ip, m.menu_sub_network,
-                        m.menu_sub_clear_device_list, m.menu_sub_languge->menuAction(),
-                        m.menu_sub_simplechn, m.menu_sub_traditionalchn, m.menu_sub_english,
-                        m.menu_sub_exit, m.menu_main_help->menuAction(), m.menu_sub_about}) {
+  for (QAction* item :
+       {m.menu_main_config->menuAction(), m.menu_sub_search_device,
+        m.menu_sub_search_device_assign_ip, m.menu_sub_network, m.menu_sub_clear_device_list,
+        m.menu_sub_languge->menuAction(), m.menu_sub_simplechn, m.menu_sub_traditionalchn,
+        m.menu_sub_english, m.menu_sub_exit, m.menu_main_help->menuAction(), m.menu_sub_about}) {
     const std::string name = item->objectName().toStdString();
     EXPECT_EQ(item->text(), QString::fromStdString(table->MenuText(name))) << name;
     EXPECT_FALSE(item->text().isEmpty());
@@ -95,10 +95,10 @@ void ExpectWindowInLanguage(TForm1& form, int language) {
   const struct {
     QComboBox* box;
     int count;
-  } counts[] = {{p.cmdPClor, 3}, {p.cmdScan, 95}, {p.cmdDLamp, 8}, {p.cmdNLamp, 8},
-                {p.cmdOE, 2},    {p.cmdDataBit, 2}, {p.cmdSContent, 2}, {p.cmdCF, 3},
-                {p.cmdRowOrder, 4}, {p.cmdComm, 3}, {p.cmdRate, 3}, {p.cmdTrans, 4},
-                {p.cmdEmptyDisplay, 2}, {p.cmdBaud, 5}, {p.cmd485Addr, 99}};
+  } counts[] = {{p.cmdPClor, 3},        {p.cmdScan, 95},   {p.cmdDLamp, 8},    {p.cmdNLamp, 8},
+                {p.cmdOE, 2},           {p.cmdDataBit, 2}, {p.cmdSContent, 2}, {p.cmdCF, 3},
+                {p.cmdRowOrder, 4},     {p.cmdComm, 3},    {p.cmdRate, 3},     {p.cmdTrans, 4},
+                {p.cmdEmptyDisplay, 2}, {p.cmdBaud, 5},    {p.cmd485Addr, 99}};
   for (const auto& c : counts) {
     EXPECT_EQ(c.box->count(), c.count) << c.box->objectName().toStdString();
     // The two lists of numbers are not touched by a language.
@@ -132,8 +132,8 @@ void ExpectWindowInLanguage(TForm1& form, int language) {
   EXPECT_EQ(p.rGCfg->items(), (QStringList{TableText(*table, 13, 0), TableText(*table, 13, 1),
                                            TableText(*table, 13, 2)}));
   EXPECT_EQ(p.cbDNSAddr->text(),
-            QString::fromStdString(table->FindText(
-                12, p.cbDNSAddr->isChecked() ? "item_dns_set" : "item_auto_get")));
+            QString::fromStdString(
+                table->FindText(12, p.cbDNSAddr->isChecked() ? "item_dns_set" : "item_auto_get")));
 
   QAction* const items[] = {m.menu_sub_simplechn, m.menu_sub_traditionalchn, m.menu_sub_english};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(items[i]->isChecked(), i == language);
@@ -222,12 +222,12 @@ TEST(Menus, ItemsAndSeparatorsStandInTheirOrder) {
   const MainMenus& m = form.menus();
   EXPECT_EQ(names(m.mainMenu->actions()),
             (std::vector<std::string>{"menu_main_config", "menu_main_help"}));
-  EXPECT_EQ(names(m.menu_main_config->actions()),
-            (std::vector<std::string>{"menu_sub_search_device", "menu_sub_search_device_assign_ip",
-                                      "N1-", "menu_sub_network", "N4-",
-                                      "menu_sub_clear_device_list", "N5-",
-                                      "menu_sub_save_parameters", "menu_sub_load_parameters", "N6-",
-                                      "menu_sub_languge", "N10-", "menu_sub_exit"}));
+  EXPECT_EQ(
+      names(m.menu_main_config->actions()),
+      (std::vector<std::string>{"menu_sub_search_device", "menu_sub_search_device_assign_ip", "N1-",
+                                "menu_sub_network", "N4-", "menu_sub_clear_device_list", "N5-",
+                                "menu_sub_save_parameters", "menu_sub_load_parameters", "N6-",
+                                "menu_sub_languge", "N10-", "menu_sub_exit"}));
   EXPECT_EQ(names(m.menu_sub_languge->actions()),
             (std::vector<std::string>{"menu_sub_simplechn", "menu_sub_traditionalchn",
                                       "menu_sub_english"}));
@@ -261,11 +261,11 @@ struct DecisionCase {
 
 TEST(StartupLanguage, TheStoredChoiceAndTheLocaleDecideTheLanguageAndTheMenu) {
   const DecisionCase cases[] = {
-      {2, "CHS", 2, true, false},  {2, "ZHI", 2, true, false},  {2, "CHT", 2, false, true},
-      {2, "ZHH", 2, false, true},  {2, "ZHM", 2, false, true},  {2, "ENU", 2, false, false},
-      {0, "CHS", 0, true, false},  {1, "CHS", 0, true, false},  {1, "ZHI", 0, true, false},
-      {0, "CHT", 1, false, true},  {7, "ZHH", 1, false, true},  {0, "ZHM", 1, false, true},
-      {1, "ENU", 2, false, false}, {0, "", 2, false, false},    {-1, "DEU", 2, false, false},
+      {2, "CHS", 2, true, false},  {2, "ZHI", 2, true, false}, {2, "CHT", 2, false, true},
+      {2, "ZHH", 2, false, true},  {2, "ZHM", 2, false, true}, {2, "ENU", 2, false, false},
+      {0, "CHS", 0, true, false},  {1, "CHS", 0, true, false}, {1, "ZHI", 0, true, false},
+      {0, "CHT", 1, false, true},  {7, "ZHH", 1, false, true}, {0, "ZHM", 1, false, true},
+      {1, "ENU", 2, false, false}, {0, "", 2, false, false},   {-1, "DEU", 2, false, false},
   };
   for (const DecisionCase& c : cases) {
     FormHarness harness;

@@ -13,13 +13,13 @@
 #include <QTest>
 
 #include "protocol/card_side.h"
+#include "support/wine.h"
 #include "ui/caption_column.h"
 #include "ui/caption_panel.h"
 #include "ui/device_list_model.h"
 #include "ui/drop_down_list.h"
 #include "ui/radio_group.h"
 #include "ui/search_window.h"
-#include "support/wine.h"
 #include "ui_test_support.h"
 
 namespace ledcard::ui::testing {

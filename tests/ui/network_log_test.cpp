@@ -64,17 +64,19 @@ TEST_F(NetworkLog, ShowsOneSearchAndOneReadAsTheClientDecodesThem) {
 
   const sim::EmulatedCard& card = harness_.cards.cards()[0];
   QStringList expected;
-  expected << QStringLiteral("12:00:00.005 -> 255.255.255.255:8800 (broadcast) search request (6 bytes)")
+  expected << QStringLiteral(
+                  "12:00:00.005 -> 255.255.255.255:8800 (broadcast) search request (6 bytes)")
            << QStringLiteral("  A1 15 02 | 00 00 | FF");
-  expected << Lines(QStringLiteral("12:00:00.005 <- 10.77.0.2:8800 "),
-                    protocol::EncodeDiscoveryReply(card.Model, kCardMac, kCardIp,
-                                                   card.Values.SubnetMask, 53));
+  expected << Lines(
+      QStringLiteral("12:00:00.005 <- 10.77.0.2:8800 "),
+      protocol::EncodeDiscoveryReply(card.Model, kCardMac, kCardIp, card.Values.SubnetMask, 53));
   expected << QStringLiteral("12:00:00.005 -> 10.77.0.2:8800 read by IP (6 bytes)")
            << QStringLiteral("  A1 14 02 | 00 00 | FF");
   expected << Lines(QStringLiteral("12:00:00.005 <- 10.77.0.2:8800 "),
                     protocol::EncodeParameterReply(card.Values));
   EXPECT_EQ(log_->lines(), expected);
-  EXPECT_TRUE(log_->lines()[2].contains(QStringLiteral("discovery reply (model \"LED-SIM\", mac 02:4C:43:00:00:01, ip 10.77.0.2")))
+  EXPECT_TRUE(log_->lines()[2].contains(
+      QStringLiteral("discovery reply (model \"LED-SIM\", mac 02:4C:43:00:00:01, ip 10.77.0.2")))
       << log_->lines()[2].toStdString();
 
   // Copy takes the whole log when nothing is selected; Clear empties it.
@@ -86,7 +88,9 @@ TEST_F(NetworkLog, ShowsOneSearchAndOneReadAsTheClientDecodesThem) {
 
 TEST_F(NetworkLog, ACardsControlCharactersAreEscaped) {
   ASSERT_NE(log_, nullptr);
-  harness_.cards.cards()[0].Model = "A\x1b]0;owned\x07" "B\x1b[2J";
+  harness_.cards.cards()[0].Model =
+      "A\x1b]0;owned\x07"
+      "B\x1b[2J";
   harness_.cards.cards()[0].Values.ServerDomain = "led\x1b[31m.example";
   SearchAndRead();
   const QString all = log_->lines().join(QLatin1Char('\n'));
@@ -94,8 +98,7 @@ TEST_F(NetworkLog, ACardsControlCharactersAreEscaped) {
   EXPECT_FALSE(all.contains(QChar(0x07))) << all.toStdString();
   EXPECT_TRUE(all.contains(QStringLiteral("model \"A\\x1b]0;owned\\x07B\\x1b[2J\"")))
       << all.toStdString();
-  EXPECT_TRUE(all.contains(QStringLiteral("domain \"led\\x1b[31m.example\"")))
-      << all.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("domain \"led\\x1b[31m.example\""))) << all.toStdString();
 }
 
 TEST_F(NetworkLog, HearsNothingWhileClosedAndKeepsItsLinesForTheNextOpening) {
@@ -124,7 +127,8 @@ TEST_F(NetworkLog, KeepsTheLastTenThousandLinesTheNewestAtTheBottom) {
   }
   const QStringList lines = log_->lines();
   ASSERT_EQ(lines.size(), NetworkLogWindow::kMaxLines);
-  EXPECT_EQ(lines.front(), QStringLiteral("12:00:00.005 <- 10.77.0.3:4400 search request (6 bytes)"));
+  EXPECT_EQ(lines.front(),
+            QStringLiteral("12:00:00.005 <- 10.77.0.3:4400 search request (6 bytes)"));
   EXPECT_EQ(lines[lines.size() - 2],
             QStringLiteral("12:00:00.005 <- 10.77.0.2:4400 search request (6 bytes)"));
 }

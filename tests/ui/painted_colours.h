@@ -25,7 +25,8 @@ inline PaintedColours MostCommonColours(const QImage& picture) {
     for (int x = 0; x < rgb.width(); ++x) ++counts[rgb.pixel(x, y)];
   }
   std::vector<std::pair<int, QRgb>> ranked;
-  for (auto it = counts.cbegin(); it != counts.cend(); ++it) ranked.emplace_back(it.value(), it.key());
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    ranked.emplace_back(it.value(), it.key());
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a > b; });
   PaintedColours colours;
   if (!ranked.empty()) colours.background = QColor(ranked[0].second);

@@ -8,20 +8,20 @@
 #include <QTest>
 
 #include "painted_colours.h"
+#include "support/wine.h"
 #include "ui/caption_panel.h"
 #include "ui/color_contrast.h"
 #include "ui/comma_text.h"
 #include "ui/device_list_model.h"
 #include "ui/panel_colors.h"
 #include "ui/radio_group.h"
-#include "support/wine.h"
 #include "ui_test_support.h"
 
 namespace ledcard::ui::testing {
 namespace {
 
 const char* const kNumericEdits[] = {
-    "edtPLen", "edtPHeight", "edtIP1",   "edtIP2",   "edtIP3",   "edtIP4",   "edtC1",  "edtC2",
+    "edtPLen", "edtPHeight", "edtIP1",   "edtIP2",   "edtIP3",   "edtIP4",   "edtC1",   "edtC2",
     "edtC3",   "edtC4",      "edtGate1", "edtGate2", "edtGate3", "edtGate4", "edtDNS1", "edtDNS2",
     "edtDNS3", "edtDNS4",    "edtDIP1",  "edtDIP2",  "edtDIP3",  "edtDIP4",  "edtDPort"};
 
@@ -115,8 +115,10 @@ TEST(ConfigurationMode, DhcpUnticksTheDnsBoxAndOtherModesTickIt) {
     int entry;
     bool ticked;
     const char* caption;
-  } const cases[] = {{1, false, "DNS Auto Get"}, {0, true, "DNS Handle Set"},
-                     {1, false, "DNS Auto Get"}, {2, true, "DNS Handle Set"}};
+  } const cases[] = {{1, false, "DNS Auto Get"},
+                     {0, true, "DNS Handle Set"},
+                     {1, false, "DNS Auto Get"},
+                     {2, true, "DNS Handle Set"}};
   for (const Case& c : cases) {
     QTest::mouseClick(group->button(c.entry), Qt::LeftButton);
     EXPECT_EQ(group->itemIndex(), c.entry);
@@ -278,10 +280,14 @@ TEST(Layout, BlocksHaveTheirDesignedSizesAndColours) {
     int height;
     QColor background;
   } const blocks[] = {
-      {"pnSizeSet", 22, colors::White()},      {"Panel11", 238, colors::White()},
-      {"pnCommInterface", 22, colors::Cream()}, {"Panel22", 106, colors::Cream()},
-      {"pnIPInfo", 22, colors::White()},       {"Panel9", 65, colors::White()},
-      {"pnServerCfg", 22, colors::Cream()},    {"pnServer", 72, colors::Cream()},
+      {"pnSizeSet", 22, colors::White()},
+      {"Panel11", 238, colors::White()},
+      {"pnCommInterface", 22, colors::Cream()},
+      {"Panel22", 106, colors::Cream()},
+      {"pnIPInfo", 22, colors::White()},
+      {"Panel9", 65, colors::White()},
+      {"pnServerCfg", 22, colors::Cream()},
+      {"pnServer", 72, colors::Cream()},
       {"pnInternalCode", 55, colors::ButtonFace(form.palette())},
       {"pnSoftwearVersion", 33, colors::ButtonFace(form.palette())},
       {"pnMacAddr", 32, colors::ButtonFace(form.palette())},

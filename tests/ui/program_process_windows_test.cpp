@@ -3,12 +3,12 @@
 // a message, and leaves SysCfg.ini beside the .exe when its window is closed.
 #include <windows.h>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
@@ -115,7 +115,8 @@ TEST(ProgramOnWindows, ShowsItsWindowRefusesASecondCopyAndSavesBesideTheExe) {
   const std::optional<TopWindow> refusal = WaitForWindow(second, kMessageTitle);
   ASSERT_TRUE(refusal.has_value()) << "the second copy shows no message";
   for (const TopWindow& other : VisibleWindowsOf(second.processId())) {
-    EXPECT_FALSE(other.title == kEnglishTitle && !other.owned) << "the second copy shows a main window";
+    EXPECT_FALSE(other.title == kEnglishTitle && !other.owned)
+        << "the second copy shows a main window";
   }
   PostMessageW(refusal->handle, WM_CLOSE, 0, 0);
   ASSERT_TRUE(second.waitForFinished(kWindowWaitMs));

@@ -10,7 +10,6 @@ class ProgramStyle : public ::testing::Environment {
   void SetUp() override { ledcard::ui::UseListPopupStyle(); }
 };
 
-::testing::Environment* const kProgramStyle =
-    ::testing::AddGlobalTestEnvironment(new ProgramStyle);
+::testing::Environment* const kProgramStyle = ::testing::AddGlobalTestEnvironment(new ProgramStyle);
 
 }  // namespace

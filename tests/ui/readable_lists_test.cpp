@@ -27,7 +27,7 @@ TEST(ContrastRatio, FollowsTheAccessibilityFormula) {
   } const cases[] = {
       {Qt::black, Qt::white, 21.0},
       {QColor(192, 192, 192), QColor(192, 192, 192), 1.0},
-      {QColor(0, 120, 215), Qt::white, 4.50},     // Windows' selection blue, a hair short
+      {QColor(0, 120, 215), Qt::white, 4.50},             // Windows' selection blue, a hair short
       {QColor(255, 0, 255), QColor(48, 140, 198), 1.18},  // fuchsia text on Fusion's highlight
       {QColor(0, 0, 255), QColor(48, 140, 198), 2.33},    // blue on it
   };
@@ -221,8 +221,7 @@ TEST(DeviceListCaptions, FitTheirColumnsInEveryLanguageAndScale) {
           EXPECT_EQ(list->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole), caption);
           if (NarrowFaceInstalled(header->font())) {
             EXPECT_LE(header->sectionSizeHint(column), header->sectionSize(column))
-                << caption.toString().toStdString() << " at " << scale << ", language "
-                << language;
+                << caption.toString().toStdString() << " at " << scale << ", language " << language;
           }
         }
       }

@@ -33,9 +33,9 @@ struct Probe {
 
 Probe RunProbe(const QStringList& settings) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"QT_FONT_DPI", "QT_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
-                           "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_SCREEN_SCALE_FACTORS",
-                           "QT_USE_PHYSICAL_DPI"}) {
+  for (const char* name :
+       {"QT_FONT_DPI", "QT_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
+        "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_SCREEN_SCALE_FACTORS", "QT_USE_PHYSICAL_DPI"}) {
     environment.remove(QString::fromLatin1(name));
   }
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -49,8 +49,8 @@ Probe RunProbe(const QStringList& settings) {
                QStringLiteral("--gtest_also_run_disabled_tests")});
   EXPECT_TRUE(child.waitForFinished(60000));
   const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
-  static const QRegularExpression line(QStringLiteral(
-      "PROBE factor=([0-9.]+) ratio=([0-9.]+) width=([0-9]+) height=([0-9]+)"));
+  static const QRegularExpression line(
+      QStringLiteral("PROBE factor=([0-9.]+) ratio=([0-9.]+) width=([0-9]+) height=([0-9]+)"));
   const QRegularExpressionMatch match = line.match(output);
   EXPECT_TRUE(match.hasMatch()) << output.toStdString();
   Probe probe;
@@ -72,11 +72,13 @@ TEST(ScaleFactor, AWindowIsItsDesignedSizeTimesTheScreensDpiOverNinetySixOnce) {
       {"96 dpi", {}, 1.0, 1.0},
       {"120 dpi, Qt scales", {QStringLiteral("QT_FONT_DPI=120")}, 1.0, 1.25},
       {"120 dpi reported, Qt does not scale",
-       {QStringLiteral("QT_FONT_DPI=120"), QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0")}, 1.25,
+       {QStringLiteral("QT_FONT_DPI=120"), QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0")},
+       1.25,
        1.25},
       {"120 dpi, Qt scales by whole numbers only",
        {QStringLiteral("QT_FONT_DPI=120"), QStringLiteral("QT_SCALE_FACTOR_ROUNDING_POLICY=Floor")},
-       1.25, 1.25},
+       1.25,
+       1.25},
       {"Qt asked to scale by 1.25", {QStringLiteral("QT_SCALE_FACTOR=1.25")}, 1.0, 1.25},
   };
   for (const Case& c : cases) {

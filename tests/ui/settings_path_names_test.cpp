@@ -3,10 +3,10 @@
 // Saved and read back through the path the program holds (a QString), the file lands at that
 // very name, nothing else appears beside it, and an error names the file as the operator sees
 // it.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "app/settings_store.h"
 
@@ -26,8 +26,7 @@ std::vector<FolderCase> Folders() {
   return {
       {"ChineseWithSpaces", Utf8("LED 工具 测试"), false},
       {"ChineseProfile", Utf8("张三/AppData/Local/ledcard"), false},
-      {"LongerThan260", longPart + QLatin1Char('/') + longPart + QLatin1Char('/') + longPart,
-       true},
+      {"LongerThan260", longPart + QLatin1Char('/') + longPart + QLatin1Char('/') + longPart, true},
   };
 }
 

@@ -86,10 +86,9 @@ TEST_F(SeveralCards, AskOnceThenWriteEveryCardAtOnceAndTellEachOutcome) {
   form_->panel().edtDPort->setText(QStringLiteral("6123"));
   // The second card takes the write and keeps what it held.
   const protocol::ParameterSet heldBySecond = harness_.cards.cards()[1].Values;
-  QObject::connect(&form_->conversation().fleet(), &link::FleetWrite::cardWritten,
-                   [&](int index) {
-                     if (index == 1) harness_.cards.cards()[1].Values = heldBySecond;
-                   });
+  QObject::connect(&form_->conversation().fleet(), &link::FleetWrite::cardWritten, [&](int index) {
+    if (index == 1) harness_.cards.cards()[1].Values = heldBySecond;
+  });
   Questions questions(true);
   SelectAll();
   ClickSubmit(*form_);
@@ -117,7 +116,8 @@ TEST_F(SeveralCards, AskOnceThenWriteEveryCardAtOnceAndTellEachOutcome) {
   // Every card is read at once: the second by MAC, as its search reply said.
   EXPECT_EQ(Statuses(), (QStringList{QStringLiteral("reading…"), QStringLiteral("reading…"),
                                      QStringLiteral("reading…")}));
-  EXPECT_EQ(Status(), QStringLiteral("Writing 3 cards: 0 confirmed, 0 not confirmed, 3 in progress"));
+  EXPECT_EQ(Status(),
+            QStringLiteral("Writing 3 cards: 0 confirmed, 0 not confirmed, 3 in progress"));
 
   harness_.cards.Deliver();
   EXPECT_EQ(harness_.WritesSent(), 3);
@@ -131,16 +131,18 @@ TEST_F(SeveralCards, AskOnceThenWriteEveryCardAtOnceAndTellEachOutcome) {
   form_->conversation().tDelayTimer();
   EXPECT_EQ(Statuses(), (QStringList(3, QStringLiteral("confirming (1 of 3)…"))));
   harness_.cards.Deliver();
-  EXPECT_EQ(Status(), QStringLiteral("Writing 3 cards: 2 confirmed, 0 not confirmed, 1 in progress"));
+  EXPECT_EQ(Status(),
+            QStringLiteral("Writing 3 cards: 2 confirmed, 0 not confirmed, 1 in progress"));
   for (int tick = 0; tick < 3 && Run().running(); ++tick) {
     form_->conversation().tModyTimer();
     harness_.cards.Deliver();
   }
 
   EXPECT_FALSE(Run().running());
-  EXPECT_EQ(Statuses(), (QStringList{QStringLiteral("confirmed"),
-                                     QStringLiteral("differs: Server Port: written 6123, reported 5005"),
-                                     QStringLiteral("confirmed")}));
+  EXPECT_EQ(Statuses(),
+            (QStringList{QStringLiteral("confirmed"),
+                         QStringLiteral("differs: Server Port: written 6123, reported 5005"),
+                         QStringLiteral("confirmed")}));
   EXPECT_EQ(form_->devices().model->data(
                 form_->devices().model->index(1, DeviceListModel::ColumnStatus), Qt::ToolTipRole),
             QStringLiteral("Server Port: written 6123, reported 5005"));
@@ -150,14 +152,17 @@ TEST_F(SeveralCards, AskOnceThenWriteEveryCardAtOnceAndTellEachOutcome) {
   EXPECT_FALSE(form_->devices().btSModm->isHidden());
   EXPECT_TRUE(form_->devices().btSend->isEnabled());
   for (int card = 0; card < 3; ++card) {
-    const protocol::ParameterSet& held = harness_.cards.cards()[static_cast<std::size_t>(card)].Values;
+    const protocol::ParameterSet& held =
+        harness_.cards.cards()[static_cast<std::size_t>(card)].Values;
     EXPECT_EQ(held.CardIP, kIps[card]) << card;
     EXPECT_EQ(held.ServerPort == 6123, card != 1) << card;
   }
 
   // The column and the line follow the language.
   form_->menus().menu_sub_simplechn->trigger();
-  EXPECT_EQ(Statuses(), (QStringList{Utf8("已确认"), Utf8("不一致：服务器端口：写入 6123，报告 5005"), Utf8("已确认")}));
+  EXPECT_EQ(Statuses(),
+            (QStringList{Utf8("已确认"), Utf8("不一致：服务器端口：写入 6123，报告 5005"),
+                         Utf8("已确认")}));
   EXPECT_EQ(Status(), Utf8("已写入 3 个设备：2 个已确认，1 个不一致，0 个无应答"));
   EXPECT_EQ(form_->devices().model->headerData(DeviceListModel::ColumnStatus, Qt::Horizontal),
             Utf8("状态"));

@@ -77,17 +77,16 @@ TEST(ShowReply, ACompleteReplyFillsEveryField) {
     QComboBox* box;
     int index;
   } const choices[] = {
-      {p.cmdScan, 1},      // code 16: "1/16 (B)"
-      {p.cmdOE, 1},        {p.cmdPClor, 1},    {p.cmdDLamp, 3},     {p.cmdNLamp, 5},
-      {p.cmdDataBit, 1},   {p.cmd485Addr, 4},  {p.cmdComm, 1},      {p.cmdBaud, 4},
-      {p.cmdRate, 1},      {p.cmdTrans, 2},    {p.cmdCF, 2},        {p.cmdSContent, 1},
+      {p.cmdScan, 1},  // code 16: "1/16 (B)"
+      {p.cmdOE, 1},           {p.cmdPClor, 1},    {p.cmdDLamp, 3}, {p.cmdNLamp, 5},
+      {p.cmdDataBit, 1},      {p.cmd485Addr, 4},  {p.cmdComm, 1},  {p.cmdBaud, 4},
+      {p.cmdRate, 1},         {p.cmdTrans, 2},    {p.cmdCF, 2},    {p.cmdSContent, 1},
       {p.cmdEmptyDisplay, 1}, {p.cmdRowOrder, 2},
   };
   for (const Choice& c : choices) {
     EXPECT_EQ(c.box->currentIndex(), c.index) << c.box->objectName().toStdString();
   }
   EXPECT_EQ(p.cmdScan->currentText(), QStringLiteral("1/16 (B)"));
-
 }
 
 TEST(ShowReply, FramesInAnotherOrderGiveTheSameResult) {
@@ -132,12 +131,12 @@ TEST(ShowReply, ADomainInTheCardsCodePageIsShownAndWrittenBackAsItsBytes) {
 
 TEST(ShowReply, TheConfigurationByteSetsTheChoicesWithTheirHandlers) {
   const ConfigCase cases[] = {
-      {"A1 19 01 3F FF", 1, false, true},   // domain, automatic DNS, DHCP
-      {"A1 19 01 30 FF", 0, true, true},    // domain, manual DNS, manual IP
-      {"A1 19 01 0C FF", 0, true, false},   // manual IP forces manual DNS
-      {"A1 19 01 0D FF", 2, false, false},  // by software, automatic DNS
-      {"A1 19 01 02 FF", 0, true, false},   // bits 1-0 "10" read as manual
-      {"A1 19 01 C3 FF", 1, true, false},   // bits 7-6 ignored; DHCP with manual DNS
+      {"A1 19 01 3F FF", 1, false, true},     // domain, automatic DNS, DHCP
+      {"A1 19 01 30 FF", 0, true, true},      // domain, manual DNS, manual IP
+      {"A1 19 01 0C FF", 0, true, false},     // manual IP forces manual DNS
+      {"A1 19 01 0D FF", 2, false, false},    // by software, automatic DNS
+      {"A1 19 01 02 FF", 0, true, false},     // bits 1-0 "10" read as manual
+      {"A1 19 01 C3 FF", 1, true, false},     // bits 7-6 ignored; DHCP with manual DNS
       {"A1 19 02 3F 00 FF", 0, true, false},  // two-byte form: only the server-IP choice
   };
   for (const ConfigCase& c : cases) {
@@ -203,7 +202,7 @@ TEST(ShowReply, UnlistedCodedChoicesKeepTheBoxAndListedOnesSelect) {
   // Byte 11 = 0x44 is no interface code; byte 12 = 0x44 is 115200; bytes 13 and 14 = 0x11
   // are no speed or conversion code.
   Deliver(form, AsParameterDatagram(
-      Hex("A1 21 11 | 01 01 00 20 00 10 00 00 00 00 01 44 44 11 11 00 00 | FF")));
+                    Hex("A1 21 11 | 01 01 00 20 00 10 00 00 00 00 01 44 44 11 11 00 00 | FF")));
   EXPECT_EQ(form.panel().cmdComm->currentIndex(), 1);
   EXPECT_EQ(form.panel().cmdBaud->currentIndex(), 4);
   EXPECT_EQ(form.panel().cmdRate->currentIndex(), 1);
@@ -220,16 +219,13 @@ TEST(ShowReply, DisplayBytesOutsideTheListsSelectByTheReadingRules) {
   // Offsets: scan, OE, width(2), height(2), colour, day, night, data, 485, comm, baud, speed,
   // conversion, clock|content, empty|row order.
   const DisplayCase cases[] = {
-      {"rows reversed, black", "01 01 00 20 00 10 01 00 00 00 63 00 00 00 00 00 0F", 0, 0, 0,
-       98, 2, 0},
-      {"no 138, welcome", "10 01 00 20 00 10 02 07 00 00 00 00 00 00 00 00 1E", 1, 1, 7, 0, 3,
-       1},
-      {"485 of 100 is 1", "84 01 00 20 00 10 02 00 00 00 64 00 00 00 00 00 01", 1, 39, 0, 0, 1,
+      {"rows reversed, black", "01 01 00 20 00 10 01 00 00 00 63 00 00 00 00 00 0F", 0, 0, 0, 98, 2,
        0},
-      {"unknown scan code", "3A 01 00 20 00 10 02 00 00 00 05 00 00 00 00 00 00", 1, 0, 0, 4, 0,
-       0},
-      {"colour 3 of two, day 9", "01 01 00 20 00 10 03 09 00 00 01 00 00 00 00 00 00", -1, 0,
-       -1, 0, 0, 0},
+      {"no 138, welcome", "10 01 00 20 00 10 02 07 00 00 00 00 00 00 00 00 1E", 1, 1, 7, 0, 3, 1},
+      {"485 of 100 is 1", "84 01 00 20 00 10 02 00 00 00 64 00 00 00 00 00 01", 1, 39, 0, 0, 1, 0},
+      {"unknown scan code", "3A 01 00 20 00 10 02 00 00 00 05 00 00 00 00 00 00", 1, 0, 0, 4, 0, 0},
+      {"colour 3 of two, day 9", "01 01 00 20 00 10 03 09 00 00 01 00 00 00 00 00 00", -1, 0, -1, 0,
+       0, 0},
   };
   for (const DisplayCase& c : cases) {
     FormHarness harness;

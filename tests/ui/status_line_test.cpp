@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
     Languages, StatusLineSession,
     ::testing::Values(
         Words{"ENU", 2, "Searching… 0 cards", "Searching… 2 cards", "Search ended: 2 cards found",
-              "Reading 10.77.0.2…", "Read 10.77.0.2", "Write sent to 10.77.0.2; waiting 5 s before the confirming read…",
+              "Reading 10.77.0.2…", "Read 10.77.0.2",
+              "Write sent to 10.77.0.2; waiting 5 s before the confirming read…",
               "Confirming (read 1 of 3)…", "Confirming (read 3 of 3)…", "Confirmed",
               "Not confirmed: Server Port differs", "No answer from 10.77.0.2",
               "Not confirmed: no answer from 10.77.0.2", "Search ended: no card answered"},
@@ -158,8 +159,8 @@ TEST(StatusLine, StandsUnderThePanelAndTheListAndALanguageChangeWordsItAgain) {
   EXPECT_EQ(line->height(), TForm1::kStatusLineHeight);
   EXPECT_EQ(line->width(), form.centralWidget()->width());
   const QPoint top = line->mapTo(&form, QPoint(0, 0));
-  EXPECT_GE(top.y(), form.panel().Panel1->mapTo(&form, QPoint(0, 0)).y() +
-                         form.panel().Panel1->height());
+  EXPECT_GE(top.y(),
+            form.panel().Panel1->mapTo(&form, QPoint(0, 0)).y() + form.panel().Panel1->height());
   EXPECT_GE(top.y(), form.devices().pnMacAddr->mapTo(&form, QPoint(0, 0)).y() +
                          form.devices().pnMacAddr->height());
 

@@ -2,8 +2,8 @@
 // side is handed when nothing does.
 #include <QCheckBox>
 #include <QPushButton>
-#include <functional>
 #include <QTest>
+#include <functional>
 
 #include "ui/radio_group.h"
 #include "ui_test_support.h"
@@ -68,13 +68,32 @@ struct EmptyCase {
 
 TEST(Submit, EveryRequiredFieldStopsTheWriteWhenEmpty) {
   const EmptyCase cases[] = {
-      {"edtPLen", false},  {"edtPHeight", false}, {"cmdPClor", true},   {"cmdScan", true},
-      {"cmdDLamp", true},  {"cmdNLamp", true},    {"cmdOE", true},      {"cmdDataBit", true},
-      {"cmdSContent", true}, {"cmdCF", true},     {"cmdRowOrder", true}, {"cmdEmptyDisplay", true},
-      {"cmdComm", true},   {"cmdBaud", true},     {"cmdRate", true},    {"cmdTrans", true},
-      {"cmd485Addr", true}, {"edtIP1", false},    {"edtC4", false},     {"edtGate2", false},
-      {"edtDIP3", false},  {"edtDPort", false},   {"edtVersion", false}, {"edtMACAddr", false},
-      {"edtInnerCode_Hex", false}, {"edtInnerCode_Dec", false},
+      {"edtPLen", false},
+      {"edtPHeight", false},
+      {"cmdPClor", true},
+      {"cmdScan", true},
+      {"cmdDLamp", true},
+      {"cmdNLamp", true},
+      {"cmdOE", true},
+      {"cmdDataBit", true},
+      {"cmdSContent", true},
+      {"cmdCF", true},
+      {"cmdRowOrder", true},
+      {"cmdEmptyDisplay", true},
+      {"cmdComm", true},
+      {"cmdBaud", true},
+      {"cmdRate", true},
+      {"cmdTrans", true},
+      {"cmd485Addr", true},
+      {"edtIP1", false},
+      {"edtC4", false},
+      {"edtGate2", false},
+      {"edtDIP3", false},
+      {"edtDPort", false},
+      {"edtVersion", false},
+      {"edtMACAddr", false},
+      {"edtInnerCode_Hex", false},
+      {"edtInnerCode_Dec", false},
   };
   for (const EmptyCase& c : cases) {
     FormHarness harness;
@@ -172,9 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Domain is written only when the server is given by domain; choose the "
                     "domain, or leave the domain the card reported"},
-        NotHeldCase{"DomainEmptiedWhileTheServerIsGivenByIp", "CHT",
-                    [](TForm1& form) { form.panel().edtDomain->clear(); },
-                    "只有選擇服務器域名時才會寫入服務器域名；請選擇服務器域名，或保留設備報告的域名"},
+        NotHeldCase{
+            "DomainEmptiedWhileTheServerIsGivenByIp", "CHT",
+            [](TForm1& form) { form.panel().edtDomain->clear(); },
+            "只有選擇服務器域名時才會寫入服務器域名；請選擇服務器域名，或保留設備報告的域名"},
         NotHeldCase{"DomainTooLongWhileTheServerIsGivenByIp", "ENU",
                     [](TForm1& form) {
                       form.panel().edtDomain->setText(QString(100000, QLatin1Char('d')));
@@ -211,8 +231,7 @@ TEST(Submit, ADomainOfSixtyFourCharactersGetsTheFixedMessageInEveryLanguage) {
     ClickSubmit(form);
     EXPECT_TRUE(messages.messages.empty()) << locale;
     harness.conversation.tDelayTimer();
-    form.panel().edtDomain->setText(QStringLiteral("  ") + QString(64, u'a') +
-                                    QStringLiteral(" "));
+    form.panel().edtDomain->setText(QStringLiteral("  ") + QString(64, u'a') + QStringLiteral(" "));
     ClickSubmit(form);
     ASSERT_EQ(messages.messages.size(), 1u) << locale;
     EXPECT_EQ(messages.messages[0], Utf8("服务器的域名长度不能超过64！")) << locale;

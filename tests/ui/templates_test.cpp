@@ -39,8 +39,8 @@ class FileChoices {
 // Everything the panel shows, as text, to tell whether anything changed.
 std::vector<std::string> Snapshot(const TForm1& form) {
   const protocol::PanelTexts t = form.CollectPanelTexts();
-  std::vector<std::string> all = {t.PixelWidth, t.PixelHeight, t.ServerPort, t.ServerDomain,
-                                  t.CardMac, t.FirmwareVersion, t.InternalCodeHex};
+  std::vector<std::string> all = {t.PixelWidth, t.PixelHeight,     t.ServerPort,     t.ServerDomain,
+                                  t.CardMac,    t.FirmwareVersion, t.InternalCodeHex};
   for (const auto& octets : {t.CardIP, t.SubnetMask, t.Gateway, t.ServerAddress, t.DnsServer}) {
     all.insert(all.end(), octets.begin(), octets.end());
   }
@@ -100,7 +100,8 @@ TEST_F(Templates, SavedAsTheClientsJsonAndReadBackIntoThePanelWithoutAWrite) {
   EXPECT_EQ(saved.value(QStringLiteral("CardMac")).toString(), QStringLiteral("00:1A:2B:3C:4D:5E"));
   EXPECT_EQ(saved.value(QStringLiteral("CardIP")).toString(), QStringLiteral("192.168.1.100"));
   EXPECT_EQ(saved.value(QStringLiteral("PixelWidth")).toInt(), 320);
-  EXPECT_EQ(saved.value(QStringLiteral("ServerDomain")).toString(), QStringLiteral("led.example.com"));
+  EXPECT_EQ(saved.value(QStringLiteral("ServerDomain")).toString(),
+            QStringLiteral("led.example.com"));
   EXPECT_EQ(saved.value(QStringLiteral("FirmwareVersion")).toInt(), 54);
   EXPECT_EQ(saved.value(QStringLiteral("InternalCode")).toString(),
             QStringLiteral("0a-1b-2c-3d-4e-5f-60-71"));
@@ -165,7 +166,8 @@ TEST_F(Templates, AFileThatCannotBeUsedIsNamedOnceAndChangesNothing) {
   messages_.messages.clear();
   QFile::remove(choices_.path);
   form.menus().menu_sub_load_parameters->trigger();
-  EXPECT_EQ(messages_.messages, std::vector{QStringLiteral("%1 cannot be read").arg(choices_.path)});
+  EXPECT_EQ(messages_.messages,
+            std::vector{QStringLiteral("%1 cannot be read").arg(choices_.path)});
 }
 
 TEST_F(Templates, NothingIsSavedOfAnIncompletePanelAndACancelledDialogDoesNothing) {

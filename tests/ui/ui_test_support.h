@@ -2,18 +2,18 @@
 // Shared by the window tests: a main window over a temporary settings folder with made-up
 // machine services, a catcher for operator messages, a recording network link, and byte
 // fixtures for parameter replies written as hex, one frame per line.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QByteArray>
 #include <QCheckBox>
-#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -36,7 +36,9 @@
 #include "ui/search_window.h"
 
 // Failures show texts as the operator reads them, not as UTF-16 units.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace ledcard::ui::testing {
 
@@ -44,8 +46,8 @@ namespace ledcard::ui::testing {
 class MessageCatcher {
  public:
   MessageCatcher() {
-    previous_ = SetMessageHandler(
-        [this](QWidget*, const QString& text) { messages.push_back(text); });
+    previous_ =
+        SetMessageHandler([this](QWidget*, const QString& text) { messages.push_back(text); });
   }
   ~MessageCatcher() { SetMessageHandler(previous_); }
   MessageCatcher(const MessageCatcher&) = delete;
@@ -280,7 +282,8 @@ inline void StartWritingTwoCards(FormHarness& harness) {
   list->selectionModel()->select(
       QItemSelection(list->model()->index(0, 0), list->model()->index(1, 0)),
       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  const QuestionHandler previous = SetQuestionHandler([](QWidget*, const QString&) { return true; });
+  const QuestionHandler previous =
+      SetQuestionHandler([](QWidget*, const QString&) { return true; });
   ClickSubmit(form);
   SetQuestionHandler(previous);
 }
@@ -318,18 +321,12 @@ inline QByteArray DomainFrame(std::string_view domain) {
 // 115200, 100M, force left, 6M clock, content inverted, welcome text, rows reversed),
 // internal code 0A 1B 2C 3D 4E 5F 60 71.
 inline QByteArray CompleteReply(const char* config = "3F") {
-  return Hex("A1 04 06 00 1A 2B 3C 4D 5E FF") +
-         Hex("A1 05 04 C0 A8 01 64 FF") +
-         Hex("A1 06 04 FF FF FF 00 FF") +
-         Hex("A1 07 04 C0 A8 01 01 FF") +
-         Hex("A1 17 04 0A 00 00 05 FF") +
-         Hex("A1 18 02 1F 90 FF") +
-         Hex("A1 20 01 36 FF") +
+  return Hex("A1 04 06 00 1A 2B 3C 4D 5E FF") + Hex("A1 05 04 C0 A8 01 64 FF") +
+         Hex("A1 06 04 FF FF FF 00 FF") + Hex("A1 07 04 C0 A8 01 01 FF") +
+         Hex("A1 17 04 0A 00 00 05 FF") + Hex("A1 18 02 1F 90 FF") + Hex("A1 20 01 36 FF") +
          Hex("A1 21 11 | 10 02 01 40 00 A0 02 03 05 11 05 33 44 22 33 21 1F | FF") +
-         Hex("A1 22 08 0A 1B 2C 3D 4E 5F 60 71 FF") +
-         DomainFrame("led.example.com") +
-         Hex("A1 19 01") + Hex(config) + Hex("FF") +
-         Hex("A1 1A 08 08 08 04 04 01 02 03 04 FF");
+         Hex("A1 22 08 0A 1B 2C 3D 4E 5F 60 71 FF") + DomainFrame("led.example.com") +
+         Hex("A1 19 01") + Hex(config) + Hex("FF") + Hex("A1 1A 08 08 08 04 04 01 02 03 04 FF");
 }
 
 // Pads a short datagram with bytes that hold no frame, so that it reaches the parameter

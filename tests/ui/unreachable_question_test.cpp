@@ -14,7 +14,8 @@ namespace {
 
 void Type(const OctetEdits& edits, const char* dotted) {
   const QStringList octets = QString::fromLatin1(dotted).split(QLatin1Char('.'));
-  for (qsizetype i = 0; i < octets.size(); ++i) edits[static_cast<std::size_t>(i)]->setText(octets[i]);
+  for (qsizetype i = 0; i < octets.size(); ++i)
+    edits[static_cast<std::size_t>(i)]->setText(octets[i]);
 }
 
 // The card of the complete reply: 192.168.1.100, mask 255.255.255.0, gateway 192.168.1.1,
@@ -68,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Control Card IP: 127.0.0.5 is a loopback address, which no other host "
                     "reaches\nDefault Gateway: 192.168.1.1 is outside the card's subnet "
                     "127.0.0.0/24"},
-        ConcernCase{"NetworkAddress",
-                    [](const ParameterPanel& p) { Type(p.edtIP, "192.168.1.0"); },
+        ConcernCase{"NetworkAddress", [](const ParameterPanel& p) { Type(p.edtIP, "192.168.1.0"); },
                     "Control Card IP: 192.168.1.0 is the network address of the subnet "
                     "192.168.1.0/24"},
         ConcernCase{"BroadcastAddress",

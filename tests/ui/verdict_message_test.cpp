@@ -34,12 +34,9 @@ link::WriteVerdict TwoFieldsDiffer() {
 // configuration byte by the captions of their states.
 link::WriteVerdict ChoicesDiffer() {
   link::WriteVerdict verdict = Verdict(Outcome::NotConfirmed);
-  verdict.differences = {{"ScanModeIndex", "11", "0", false},
-                         {"ClockFrequency", "1", "0", false},
-                         {"NetSpeed", "0", "none", false},
-                         {"Rs485Address", "4", "", true},
-                         {"DnsManual", "true", "false", false},
-                         {"IpConfigMode", "1", "0", false}};
+  verdict.differences = {{"ScanModeIndex", "11", "0", false},   {"ClockFrequency", "1", "0", false},
+                         {"NetSpeed", "0", "none", false},      {"Rs485Address", "4", "", true},
+                         {"DnsManual", "true", "false", false}, {"IpConfigMode", "1", "0", false}};
   return verdict;
 }
 
@@ -69,8 +66,8 @@ TEST_P(VerdictWords, NameTheFieldsAndTheWayOut) {
   EXPECT_EQ(VerdictMessage(languages, c.verdict), Utf8(c.message));
   EXPECT_EQ(VerdictStatusText(languages, c.verdict), Utf8(c.status));
   // The table's own text stands first, byte for byte.
-  const char* key = c.verdict.outcome == Outcome::Confirmed ? "item_update_success"
-                                                            : "item_update_failed";
+  const char* key =
+      c.verdict.outcome == Outcome::Confirmed ? "item_update_success" : "item_update_failed";
   EXPECT_TRUE(VerdictMessage(languages, c.verdict).startsWith(languages.GetLgText(11, key)));
 }
 
@@ -84,12 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Pixels Height: written 64, reported 32\n"
                     "Server Port: written 6123, not reported",
                     "Not confirmed: Pixels Height, Server Port differ"},
-        VerdictCase{"TwoFieldsSimplified", i18n::SimplifiedChinese, TwoFieldsDiffer(),
-                    "更新设备信息失败！\n\n像素高度：写入 64，报告 32\n服务器端口：写入 6123，未报告",
-                    "未确认：像素高度、服务器端口 不一致"},
-        VerdictCase{"TwoFieldsTraditional", i18n::TraditionalChinese, TwoFieldsDiffer(),
-                    "更新設備信息失敗！\n\n像素高度：寫入 64，報告 32\n服務器端口：寫入 6123，未報告",
-                    "未確認：像素高度、服務器端口 不一致"},
+        VerdictCase{
+            "TwoFieldsSimplified", i18n::SimplifiedChinese, TwoFieldsDiffer(),
+            "更新设备信息失败！\n\n像素高度：写入 64，报告 32\n服务器端口：写入 6123，未报告",
+            "未确认：像素高度、服务器端口 不一致"},
+        VerdictCase{
+            "TwoFieldsTraditional", i18n::TraditionalChinese, TwoFieldsDiffer(),
+            "更新設備信息失敗！\n\n像素高度：寫入 64，報告 32\n服務器端口：寫入 6123，未報告",
+            "未確認：像素高度、服務器端口 不一致"},
         VerdictCase{"ChoicesEnglish", i18n::English, ChoicesDiffer(),
                     "Update the device information failed!\n\n"
                     "Scan Mode: written 1/8 (B), reported 1/16 (A)\n"
@@ -117,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "The card now takes its address by DHCP: search again to find it",
                     "Not confirmed: the card now takes its address by DHCP: search again to find "
                     "it"},
-        VerdictCase{"OtherSubnetEnglish", i18n::English,
-                    Silent(link::SilenceReason::LeftTheSubnet),
+        VerdictCase{"OtherSubnetEnglish", i18n::English, Silent(link::SilenceReason::LeftTheSubnet),
                     "Update the device information failed!\n\n"
                     "The new address 10.88.0.5 is not on this adapter's subnet 10.77.0.0/24: "
                     "choose another adapter or search by address",
@@ -168,10 +166,11 @@ TEST(VerdictInTheWindow, ADifferingChoiceIsNamedByTheEntriesOfItsBox) {
     for (const auto& [caption, written, reported] :
          {std::tuple{p.lvSizeSet->rowText(3), writtenScan, reportedScan},
           std::tuple{p.lvSizeSet->rowText(9), writtenClock, reportedClock}}) {
-      const QString line = l.OwnText("item_field_detail")
-                               .arg(caption.trimmed(),
-                                    l.OwnText("item_written_reported").arg(written, reported));
-      EXPECT_TRUE(message.contains(line)) << message.toStdString() << " lacks " << line.toStdString();
+      const QString line =
+          l.OwnText("item_field_detail")
+              .arg(caption.trimmed(), l.OwnText("item_written_reported").arg(written, reported));
+      EXPECT_TRUE(message.contains(line))
+          << message.toStdString() << " lacks " << line.toStdString();
     }
     EXPECT_TRUE(message.contains(QStringLiteral("1/8 (")));
   }

@@ -22,12 +22,12 @@
 #include "net/adapter_reply_listener.h"
 #include "net/udp_endpoint.h"
 #include "protocol/classify.h"
+#include "support/emulator_process.h"
 #include "ui/adapter_choice_dialog.h"
 #include "ui/assign_ip_dialog.h"
 #include "ui/local_address_choice.h"
 #include "ui/main_window.h"
 #include "ui/search_window.h"
-#include "support/emulator_process.h"
 #include "ui/ui_test_support.h"
 
 namespace ledcard::ui::testing {
@@ -99,8 +99,8 @@ class ToolWindows {
     const QMetaObject::Connection counting =
         QObject::connect(addressChoice, &LocalAddressChoice::endpointBound, [&] { ++bound; });
     form->menus().menu_sub_network->trigger();
-    const bool done = QTest::qWaitFor([&] { return bound > 0 || adapterDialog->isVisible(); },
-                                      kDatagramWaitMs);
+    const bool done =
+        QTest::qWaitFor([&] { return bound > 0 || adapterDialog->isVisible(); }, kDatagramWaitMs);
     QObject::disconnect(counting);
     return done;
   }
@@ -192,8 +192,7 @@ inline void ExpectVerdictMessage(const ToolWindows& tool, const QString& message
     EXPECT_TRUE(detail.startsWith(QStringLiteral("No answer from "))) << detail.toStdString();
     return;
   }
-  const QString line =
-      tool.form->languages().FieldCaption(field) + QStringLiteral(": written ");
+  const QString line = tool.form->languages().FieldCaption(field) + QStringLiteral(": written ");
   EXPECT_TRUE(detail.contains(line)) << detail.toStdString() << " lacks " << line.toStdString();
   EXPECT_TRUE(detail.contains(QStringLiteral(", reported "))) << detail.toStdString();
 }

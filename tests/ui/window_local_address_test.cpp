@@ -10,8 +10,8 @@
 
 #include "i18n/core/language_tables.h"
 #include "i18n/language_state.h"
-#include "window_flow_support.h"
 #include "support/wine.h"
+#include "window_flow_support.h"
 
 namespace ledcard::ui::testing {
 namespace {
@@ -30,7 +30,8 @@ NetworkEnvironment MadeUp(const Machine& machine, int* lookups) {
     adapters.Failed = machine.enumerationFails;
     int id = 0;
     for (const std::string& address : machine.adapterAddresses) {
-      adapters.Records.push_back({++id, "eth" + std::to_string(id), address, "02-00-00-00-00-0" + std::to_string(id)});
+      adapters.Records.push_back(
+          {++id, "eth" + std::to_string(id), address, "02-00-00-00-00-0" + std::to_string(id)});
     }
     return adapters;
   };
@@ -49,10 +50,10 @@ struct StartCase {
   const char* settings;
   const char* chooseInDialog;  // the row picked when the dialog shows; nullptr: no dialog
   bool tickNotShow;
-  const char* bound;           // the binding the endpoint holds
-  bool open;                   // the binding worked
+  const char* bound;  // the binding the endpoint holds
+  bool open;          // the binding worked
   int lookupsAfterCreation;
-  int retryWaits;              // pauses of the loopback retry
+  int retryWaits;  // pauses of the loopback retry
   bool showDialogNextTime;
 };
 void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
@@ -79,7 +80,8 @@ TEST_P(StartUpAddress, BindsTheAddressTheRulesChoose) {
     for (int row = 0; row < list->rowCount(); ++row) {
       if (list->item(row, 2)->text() == QString::fromLatin1(c.chooseInDialog)) list->selectRow(row);
     }
-    tool.adapterDialog->findChild<QCheckBox*>(QStringLiteral("cbNotShow"))->setChecked(c.tickNotShow);
+    tool.adapterDialog->findChild<QCheckBox*>(QStringLiteral("cbNotShow"))
+        ->setChecked(c.tickNotShow);
     tool.adapterDialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     ASSERT_FALSE(tool.adapterDialog->isVisible());
   }
@@ -99,34 +101,96 @@ TEST_P(StartUpAddress, BindsTheAddressTheRulesChoose) {
   EXPECT_EQ(failureShown, c.machine.enumerationFails);
 }
 
-constexpr char kSeveralAllowed[] = "[IsShowMulNetCard]\nIsShowMulNetCard=1\n[ServerIP]\nServerIP=240.0.2.7\n";
-constexpr char kSeveralNotAsked[] = "[IsShowMulNetCard]\nIsShowMulNetCard=0\n[ServerIP]\nServerIP=240.0.2.7\n";
+constexpr char kSeveralAllowed[] =
+    "[IsShowMulNetCard]\nIsShowMulNetCard=1\n[ServerIP]\nServerIP=240.0.2.7\n";
+constexpr char kSeveralNotAsked[] =
+    "[IsShowMulNetCard]\nIsShowMulNetCard=0\n[ServerIP]\nServerIP=240.0.2.7\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, StartUpAddress,
-    ::testing::Values(
-        StartCase{"one adapter: the lookup decides over the stored address",
-                  {{"240.0.2.10"}, false, {"127.204.20.1"}}, kSeveralAllowed, nullptr, false,
-                  "127.204.20.1", true, 1, 0, true},
-        StartCase{"127.0.0.1 is asked again: seven lookups, six pauses",
-                  {{"240.0.2.10"}, false, {"127.0.0.1"}}, kSeveralAllowed, nullptr, false,
-                  "127.0.0.1", true, 1 + 7, 6, true},
-        StartCase{"127.0.0.1 until the network is up",
-                  {{"240.0.2.10"}, false, {"127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.1", "240.0.2.44"}},
-                  kSeveralAllowed, nullptr, false, "240.0.2.44", false, 1 + 3, 2, true},
-        StartCase{"no adapter record at all",
-                  {{}, false, {"127.204.20.2"}}, "", nullptr, false, "127.204.20.2", true, 1, 0, true},
-        StartCase{"enumeration failed: told, then the lookup",
-                  {{}, true, {"127.204.20.3"}}, "", nullptr, false, "127.204.20.3", true, 1, 0, true},
-        StartCase{"several, not asked again: the stored address",
-                  {{"240.0.2.7", "240.0.2.8"}, false, {"127.204.20.4"}}, kSeveralNotAsked, nullptr,
-                  false, "240.0.2.7", false, 0, 0, false},
-        StartCase{"several: the operator's choice, asked again next time",
-                  {{"240.0.2.7", "240.0.2.8"}, false, {"127.204.20.4"}}, kSeveralAllowed, "240.0.2.8",
-                  false, "240.0.2.8", false, 0, 0, true},
-        StartCase{"several: the choice with do-not-ask",
-                  {{"240.0.2.7", "240.0.2.8", "240.0.2.9"}, false, {"127.204.20.4"}}, kSeveralAllowed,
-                  "240.0.2.9", true, "240.0.2.9", false, 0, 0, false}));
+    ::testing::Values(StartCase{"one adapter: the lookup decides over the stored address",
+                                {{"240.0.2.10"}, false, {"127.204.20.1"}},
+                                kSeveralAllowed,
+                                nullptr,
+                                false,
+                                "127.204.20.1",
+                                true,
+                                1,
+                                0,
+                                true},
+                      StartCase{"127.0.0.1 is asked again: seven lookups, six pauses",
+                                {{"240.0.2.10"}, false, {"127.0.0.1"}},
+                                kSeveralAllowed,
+                                nullptr,
+                                false,
+                                "127.0.0.1",
+                                true,
+                                1 + 7,
+                                6,
+                                true},
+                      StartCase{
+                          "127.0.0.1 until the network is up",
+                          {{"240.0.2.10"},
+                           false,
+                           {"127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.1", "240.0.2.44"}},
+                          kSeveralAllowed,
+                          nullptr,
+                          false,
+                          "240.0.2.44",
+                          false,
+                          1 + 3,
+                          2,
+                          true},
+                      StartCase{"no adapter record at all",
+                                {{}, false, {"127.204.20.2"}},
+                                "",
+                                nullptr,
+                                false,
+                                "127.204.20.2",
+                                true,
+                                1,
+                                0,
+                                true},
+                      StartCase{"enumeration failed: told, then the lookup",
+                                {{}, true, {"127.204.20.3"}},
+                                "",
+                                nullptr,
+                                false,
+                                "127.204.20.3",
+                                true,
+                                1,
+                                0,
+                                true},
+                      StartCase{"several, not asked again: the stored address",
+                                {{"240.0.2.7", "240.0.2.8"}, false, {"127.204.20.4"}},
+                                kSeveralNotAsked,
+                                nullptr,
+                                false,
+                                "240.0.2.7",
+                                false,
+                                0,
+                                0,
+                                false},
+                      StartCase{"several: the operator's choice, asked again next time",
+                                {{"240.0.2.7", "240.0.2.8"}, false, {"127.204.20.4"}},
+                                kSeveralAllowed,
+                                "240.0.2.8",
+                                false,
+                                "240.0.2.8",
+                                false,
+                                0,
+                                0,
+                                true},
+                      StartCase{"several: the choice with do-not-ask",
+                                {{"240.0.2.7", "240.0.2.8", "240.0.2.9"}, false, {"127.204.20.4"}},
+                                kSeveralAllowed,
+                                "240.0.2.9",
+                                true,
+                                "240.0.2.9",
+                                false,
+                                0,
+                                0,
+                                false}));
 
 TEST(AdapterMenu, AsksOnlyWhenThereIsAChoiceAndRebindsEitherWay) {
   int lookups = 0;
@@ -136,7 +200,8 @@ TEST(AdapterMenu, AsksOnlyWhenThereIsAChoiceAndRebindsEitherWay) {
   environment.enumerateAdapters = [adapters] {
     net::AdapterEnumeration found;
     int id = 0;
-    for (const std::string& address : *adapters) found.Records.push_back({++id, "eth", address, ""});
+    for (const std::string& address : *adapters)
+      found.Records.push_back({++id, "eth", address, ""});
     return found;
   };
   ToolWindows tool("[IsShowMulNetCard]\nIsShowMulNetCard=0\n", std::move(environment));

@@ -12,9 +12,9 @@
 #include "i18n/core/language_tables.h"
 #include "i18n/language_state.h"
 #include "net/udp_endpoint.h"
+#include "support/wine.h"
 #include "ui/device_list_model.h"
 #include "window_flow_support.h"
-#include "support/wine.h"
 
 namespace ledcard::ui::testing {
 namespace {
@@ -74,8 +74,8 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
   EXPECT_EQ(tool.conversation->state().SearchRound, 1);
   EXPECT_FALSE(tool.conversation->tSendSpan()->isActive());
   ASSERT_TRUE(tool.WaitForDiscoveryReplies(9)) << cards.Output().toStdString();
-  EXPECT_EQ(cards.Seen(QStringLiteral("-> %1:8800: search request").arg(Block(block, 2)).toUtf8(), 3),
-            3);
+  EXPECT_EQ(
+      cards.Seen(QStringLiteral("-> %1:8800: search request").arg(Block(block, 2)).toUtf8(), 3), 3);
 
   const std::vector<protocol::DeviceRow>& rows = window->rows();
   ASSERT_EQ(rows.size(), 3u);
@@ -83,8 +83,8 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
     const char* mac;
     int host;
     int version;
-  } expected[] = {{"02:4C:43:00:00:01", 2, 53}, {"02:4C:43:00:00:02", 3, 54},
-                  {"02:4C:43:00:00:03", 4, 53}};
+  } expected[] = {
+      {"02:4C:43:00:00:01", 2, 53}, {"02:4C:43:00:00:02", 3, 54}, {"02:4C:43:00:00:03", 4, 53}};
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].Number, std::to_string(i + 1));
   for (const auto& card : expected) {
     SCOPED_TRACE(card.mac);
@@ -92,7 +92,8 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->Model, "LED-SIM");
     EXPECT_EQ(row->Ip, Block(block, card.host).toStdString());
-    const std::optional<protocol::rModemInfo> record = tool.conversation->DeviceList().FindByMac(card.mac);
+    const std::optional<protocol::rModemInfo> record =
+        tool.conversation->DeviceList().FindByMac(card.mac);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->VersionByte, card.version);
     EXPECT_EQ(record->MaskText, "255.0.0.0");
@@ -110,8 +111,7 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
 
   // The first row is opened as by a double click: selected, and read at the typed address,
   // by IP or by MAC as its version says.
-  const QModelIndexList selected =
-      tool.form->devices().lvModList->selectionModel()->selectedRows();
+  const QModelIndexList selected = tool.form->devices().lvModList->selectionModel()->selectedRows();
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(selected.first().row(), 0);
   const protocol::DeviceRow& first = listed.front();
@@ -119,9 +119,9 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
   const bool byMac = tool.conversation->DeviceList().FindByMac(first.Mac)->VersionByte >= 54;
   EXPECT_EQ(tool.conversation->state().UseMacAddressing, byMac);
   EXPECT_EQ(cards.Seen(QStringLiteral("-> %1:8800: %2")
-                           .arg(Block(block, 2),
-                                byMac ? QStringLiteral("read by MAC ") + QString::fromStdString(first.Mac)
-                                      : QStringLiteral("read by IP"))
+                           .arg(Block(block, 2), byMac ? QStringLiteral("read by MAC ") +
+                                                             QString::fromStdString(first.Mac)
+                                                       : QStringLiteral("read by IP"))
                            .toUtf8(),
                        1),
             1)
@@ -140,12 +140,12 @@ TEST(WindowOnLoopback, SearchByAddressListsEveryCardOnceAndReadsTheFirst) {
 // How the confirmation of a write ends, for cards that behave well and cards that do not.
 struct WriteCase {
   const char* name;
-  int version;          // 54 and up: addressed by MAC
-  QStringList faults;   // the emulator's options
-  bool silentAfterRead; // the emulator stops once the card has been read
-  int confirmingReads;  // sent before the verdict
-  int answered;         // confirming replies that come back
-  const char* verdict;  // the message key at the end
+  int version;                 // 54 and up: addressed by MAC
+  QStringList faults;          // the emulator's options
+  bool silentAfterRead;        // the emulator stops once the card has been read
+  int confirmingReads;         // sent before the verdict
+  int answered;                // confirming replies that come back
+  const char* verdict;         // the message key at the end
   const char* differing = "";  // a field the failure's message names; none: no answer
 };
 void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
@@ -230,12 +230,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         std::tuple{10, WriteCase{"ByMacStored", 54, {}, false, 1, 1, "item_update_success"}},
         std::tuple{11, WriteCase{"ByIpStored", 53, {}, false, 1, 1, "item_update_success"}},
-        std::tuple{12, WriteCase{"StaleFirst", 54, {QStringLiteral("--stale"), QStringLiteral("1")},
-                                 false, 2, 2, "item_update_success"}},
-        std::tuple{13, WriteCase{"StaleTwice", 53, {QStringLiteral("--stale"), QStringLiteral("2")},
-                                 false, 3, 3, "item_update_success"}},
-        std::tuple{14, WriteCase{"WriteIgnored", 54, {QStringLiteral("--ignore-writes")}, false, 3, 3,
-                                 "item_update_failed", "ServerPort"}},
+        std::tuple{12, WriteCase{"StaleFirst",
+                                 54,
+                                 {QStringLiteral("--stale"), QStringLiteral("1")},
+                                 false,
+                                 2,
+                                 2,
+                                 "item_update_success"}},
+        std::tuple{13, WriteCase{"StaleTwice",
+                                 53,
+                                 {QStringLiteral("--stale"), QStringLiteral("2")},
+                                 false,
+                                 3,
+                                 3,
+                                 "item_update_success"}},
+        std::tuple{14, WriteCase{"WriteIgnored",
+                                 54,
+                                 {QStringLiteral("--ignore-writes")},
+                                 false,
+                                 3,
+                                 3,
+                                 "item_update_failed",
+                                 "ServerPort"}},
         std::tuple{15, WriteCase{"NeverAnswers", 53, {}, true, 3, 0, "item_update_failed"}}),
     [](const auto& info) { return std::string(std::get<1>(info.param).name); });
 
@@ -261,7 +277,8 @@ TEST(WindowOnLoopback, ASendThatFailsIsToldAndStopsWhatItStarted) {
 
   // A read: told; a search timer that runs is stopped too.
   tool.messages.messages.clear();
-  tool.form->devices().model->appendRow({"1", "LED", "02:4C:43:00:00:01", Block(40, 2).toStdString()});
+  tool.form->devices().model->appendRow(
+      {"1", "LED", "02:4C:43:00:00:01", Block(40, 2).toStdString()});
   tool.form->devices().lvModList->selectRow(0);
   tool.conversation->tSendSpan()->start();
   DoubleClickList(*tool.form);
@@ -271,9 +288,8 @@ TEST(WindowOnLoopback, ASendThatFailsIsToldAndStopsWhatItStarted) {
   // A write: told; no wait starts and the buttons stay usable. No read could go out, so the
   // panel is filled as a reply of the card read would fill it.
   tool.messages.messages.clear();
-  tool.form->ShowParameterReply(protocol::DecodeParameterReply(
-      ViewOf(Hex("A1 04 06 02 4C 43 00 00 01 FF A1 05 04 7F CC 28 02 FF") +
-             CompleteReply().mid(18))));
+  tool.form->ShowParameterReply(protocol::DecodeParameterReply(ViewOf(
+      Hex("A1 04 06 02 4C 43 00 00 01 FF A1 05 04 7F CC 28 02 FF") + CompleteReply().mid(18))));
   ClickSubmit(*tool.form);
   EXPECT_EQ(tool.messages.messages, std::vector<QString>{failed});
   EXPECT_FALSE(tool.conversation->tDelay()->isActive());
@@ -302,7 +318,8 @@ TEST(WindowOnLoopback, AnotherLedcardProgramOnThePortMakesEverySendFail) {
 
   other.reset();
   tool.messages.messages.clear();
-  tool.form->devices().model->appendRow({"1", "LED", "02:4C:43:00:00:01", Block(41, 2).toStdString()});
+  tool.form->devices().model->appendRow(
+      {"1", "LED", "02:4C:43:00:00:01", Block(41, 2).toStdString()});
   tool.form->devices().lvModList->selectRow(0);
   DoubleClickList(*tool.form);
   EXPECT_TRUE(tool.messages.messages.empty());

@@ -4,9 +4,11 @@
 #include <cstring>
 
 #ifdef _WIN32
+// winsock2.h comes before every header that builds on it.
 #include <winsock2.h>
-#include <ws2tcpip.h>
+
 #include <mswsock.h>
+#include <ws2tcpip.h>
 #else
 #include <netinet/in.h>
 #include <sys/socket.h>

@@ -182,9 +182,9 @@ Result<SimCommandLine> ParseSimOptions(const QStringList& arguments) {
   const QCommandLineOption verbose(
       {QStringLiteral("v"), QStringLiteral("verbose")},
       QStringLiteral("Log every datagram in and out, in hex by frame, with its decoding."));
-  parser.addOptions({help, version, port, bind, cards, firstIp, firstMac, firmware, model, reply,
-                     pace, drop, delay, garbage, stale, ignoreWrites, forgeFrom, state, seed,
-                     verbose});
+  parser.addOptions({help,     version,      port,      bind,  cards, firstIp, firstMac,
+                     firmware, model,        reply,     pace,  drop,  delay,   garbage,
+                     stale,    ignoreWrites, forgeFrom, state, seed,  verbose});
 
   QStringList warnings;  // OldOptionWarnings tells them
   if (!parser.parse(TakeOldFirmwareOption(arguments, warnings))) {

@@ -11,8 +11,8 @@
 
 #include "common/qt_bytes.h"
 #include "link/wire_log.h"
-#include "send_from_address.h"
 #include "protocol/frames.h"
+#include "send_from_address.h"
 #include "socket_limit.h"
 
 namespace ledcard::sim {
@@ -122,8 +122,8 @@ Status SimServer::OpenForger(const QHostAddress& address) {
   return Status::Done();
 }
 
-void SimServer::QueueForged(const Handled& handled, const QHostAddress& sender,
-                            quint16 senderPort, qint64 dueNs) {
+void SimServer::QueueForged(const Handled& handled, const QHostAddress& sender, quint16 senderPort,
+                            qint64 dueNs) {
   const bool write = handled.kind == protocol::CardRequestKind::Write;
   for (const CardReply& reply : handled.forged) {
     if (write) {
@@ -180,16 +180,16 @@ QString SimServer::ListeningText() const {
   const QString first = Dotted(cards_.front().Values.CardIP);
   const QString last = Dotted(cards_.back().Values.CardIP);
   return QStringLiteral("listening on %1, %2 card%3 (%4%5), replies to %6%7")
-      .arg(Endpoint(options_.bind, options_.port))
-      .arg(cards_.size())
-      .arg(cards_.size() == 1 ? QString() : QStringLiteral("s"))
-      .arg(first, cards_.size() == 1 ? QString() : QStringLiteral(" to ") + last)
-      .arg(options_.reply == ReplyMode::Broadcast ? QStringLiteral("255.255.255.255")
-                                                  : QStringLiteral("the sender"))
-      .arg(PerAddress() ? QStringLiteral(", %1 socket%2")
-                              .arg(sockets_.size())
-                              .arg(sockets_.size() == 1 ? QString() : QStringLiteral("s"))
-                        : QString()) +
+             .arg(Endpoint(options_.bind, options_.port))
+             .arg(cards_.size())
+             .arg(cards_.size() == 1 ? QString() : QStringLiteral("s"))
+             .arg(first, cards_.size() == 1 ? QString() : QStringLiteral(" to ") + last)
+             .arg(options_.reply == ReplyMode::Broadcast ? QStringLiteral("255.255.255.255")
+                                                         : QStringLiteral("the sender"))
+             .arg(PerAddress() ? QStringLiteral(", %1 socket%2")
+                                     .arg(sockets_.size())
+                                     .arg(sockets_.size() == 1 ? QString() : QStringLiteral("s"))
+                               : QString()) +
          (forger_ ? QStringLiteral(", forging replies from %1")
                         .arg(Endpoint(forger_->localAddress(), forger_->localPort()))
                   : QString());
@@ -200,16 +200,16 @@ QString SimServer::SummaryText() const {
   return QStringLiteral(
              "summary: datagrams=%1 searches=%2 reads=%3 writes=%4 ignored-writes=%5 "
              "not-addressed=%6 malformed=%7 replies=%8 dropped=%9 send-failures=%10")
-      .arg(c.datagrams)
-      .arg(c.searches)
-      .arg(c.reads)
-      .arg(c.writesStored)
-      .arg(c.writesIgnored)
-      .arg(c.notAddressed)
-      .arg(c.malformed)
-      .arg(sendCounters_.repliesSent)
-      .arg(sendCounters_.repliesDropped)
-      .arg(sendCounters_.sendFailures) +
+             .arg(c.datagrams)
+             .arg(c.searches)
+             .arg(c.reads)
+             .arg(c.writesStored)
+             .arg(c.writesIgnored)
+             .arg(c.notAddressed)
+             .arg(c.malformed)
+             .arg(sendCounters_.repliesSent)
+             .arg(sendCounters_.repliesDropped)
+             .arg(sendCounters_.sendFailures) +
          (forger_ ? QStringLiteral(" forged=%1").arg(sendCounters_.forgedSent) : QString());
 }
 

@@ -25,7 +25,7 @@ struct SendCounters {
   long long repliesSent = 0;
   long long repliesDropped = 0;  // by --drop
   long long sendFailures = 0;
-  long long forgedSent = 0;      // by --forge-from
+  long long forgedSent = 0;  // by --forge-from
 };
 
 class SimServer : public QObject {

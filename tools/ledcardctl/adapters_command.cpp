@@ -64,9 +64,9 @@ int RunAdapters(const AdaptersOptions& options) {
   }
   PrintLine(QStringLiteral("name\tdescription\taddress\tmask\tmac"));
   for (const AdapterRow& row : rows) {
-    PrintLine(QStringList{Printable(row.name), Printable(row.description), row.address, row.mask,
-                          row.mac}
-                  .join(QLatin1Char('\t')));
+    PrintLine(
+        QStringList{Printable(row.name), Printable(row.description), row.address, row.mask, row.mac}
+            .join(QLatin1Char('\t')));
   }
   return kExitDone;
 }

@@ -168,8 +168,8 @@ QString JoinedNames(const QStringList& names) {
 // Puts the card's own addresses back over those of a file of another card; the fields kept,
 // and the note that says so.
 QStringList KeepCardsAddress(const protocol::ParameterReply& reply, const BlockEdits& edits,
-                             const std::optional<MacBytes>& cardMac,
-                             protocol::ParameterSet& values, QStringList& notes) {
+                             const std::optional<MacBytes>& cardMac, protocol::ParameterSet& values,
+                             QStringList& notes) {
   const bool sameCard = edits.fileCardMac && cardMac && *edits.fileCardMac == *cardMac;
   if (sameCard || edits.withAddress) return {};
   const QSet<QString> pairs = edits.fieldsOfPairs();
@@ -185,16 +185,14 @@ QStringList KeepCardsAddress(const protocol::ParameterReply& reply, const BlockE
     if (reported) value = *reported;
   }
   if (changed.isEmpty()) return kept;
-  const QString whose =
-      edits.fileCardMac
-          ? QStringLiteral("the file is of the card %1, not of this one")
-                .arg(QString::fromStdString(MacText(*edits.fileCardMac)))
-          : QStringLiteral("the file names no card (it has no CardMac)");
+  const QString whose = edits.fileCardMac
+                            ? QStringLiteral("the file is of the card %1, not of this one")
+                                  .arg(QString::fromStdString(MacText(*edits.fileCardMac)))
+                            : QStringLiteral("the file names no card (it has no CardMac)");
   notes.append(QStringLiteral("%1 kept as the card reports %2: %3; give --with-address to "
                               "write the file's")
-                   .arg(JoinedNames(kept), kept.size() == 1 ? QStringLiteral("it")
-                                                             : QStringLiteral("them"),
-                        whose));
+                   .arg(JoinedNames(kept),
+                        kept.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"), whose));
   return kept;
 }
 
@@ -270,7 +268,8 @@ Result<BlockEdits> LoadEdits(const SetOptions& options) {
   if (!checked) {
     Error error = checked.error();
     const QString field = QString::fromStdString(error.field);
-    const bool fromFile = edits.fileFields.contains(field) && !edits.fieldsOfPairs().contains(field);
+    const bool fromFile =
+        edits.fileFields.contains(field) && !edits.fieldsOfPairs().contains(field);
     if (fromFile) {
       error.message =
           QStringLiteral("--file %1: ").arg(FileName(options.file)).toStdString() + error.message;

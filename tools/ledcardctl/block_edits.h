@@ -21,7 +21,7 @@ struct BlockEdits {
   QJsonObject fileFields;
   // The card the file is of: its CardMac, when it names one.
   std::optional<MacBytes> fileCardMac;
-  QStringList pairs;  // Field=value, in the order given
+  QStringList pairs;         // Field=value, in the order given
   bool withAddress = false;  // --with-address
   bool force = false;        // --force
   QSet<QString> fieldsGiven() const;

@@ -66,9 +66,9 @@ QStringList ParameterLines(const protocol::ParameterReply& reply) {
   if (reply.ServerPort)
     lines.append({QStringLiteral("ServerPort"), QString::number(*reply.ServerPort)});
   if (reply.ServerDomain) {
-      // The domain comes from the network: shown with its control characters escaped.
-      lines.append({QStringLiteral("ServerDomain"),
-                    Printable(QString::fromStdString(reply.ServerDomain->text()))});
+    // The domain comes from the network: shown with its control characters escaped.
+    lines.append({QStringLiteral("ServerDomain"),
+                  Printable(QString::fromStdString(reply.ServerDomain->text()))});
   }
   if (reply.DnsServer) lines.append({QStringLiteral("DnsServer"), Dotted(*reply.DnsServer)});
   if (reply.Config) {

@@ -63,9 +63,7 @@ QList<QCommandLineOption> GlobalOptionList() {
   };
 }
 
-QCommandLineOption JsonOption(const QString& what) {
-  return Flag({QStringLiteral("json")}, what);
-}
+QCommandLineOption JsonOption(const QString& what) { return Flag({QStringLiteral("json")}, what); }
 
 QList<QCommandLineOption> CommandOptionList(Command command) {
   const QCommandLineOption ip(
@@ -288,8 +286,8 @@ Status ReadGlobalOptions(const QCommandLineParser& parser, GlobalOptions& global
     global.target = target;
   }
   if (parser.isSet(QStringLiteral("timeout-ms"))) {
-    const auto ms = ParseMilliseconds(QStringLiteral("timeout-ms"),
-                                      parser.value(QStringLiteral("timeout-ms")));
+    const auto ms =
+        ParseMilliseconds(QStringLiteral("timeout-ms"), parser.value(QStringLiteral("timeout-ms")));
     if (!ms) return ms.error();
     global.readTimeoutMs = *ms;
   }

@@ -59,14 +59,15 @@ struct GetOptions {
 };
 
 struct SetOptions {
-  QList<CardSelector> cards;   // in the order given
-  QString file;                // a JSON object of fields, applied before the pairs
-  QStringList pairs;           // Field=value, in the order given
+  QList<CardSelector> cards;  // in the order given
+  QString file;               // a JSON object of fields, applied before the pairs
+  QStringList pairs;          // Field=value, in the order given
   // The wait after the write and the time between confirming reads; by default the
   // confirmation's own.
   std::optional<int> delayMs;
   std::optional<int> intervalMs;
-  std::optional<int> parallel;  // cards in flight at once, 0: no bound; by default the conversation's
+  std::optional<int>
+      parallel;  // cards in flight at once, 0: no bound; by default the conversation's
   // apply: the fields are the cards' desired state; only a card that does not hold them is
   // written. check: nothing is written, what would change is told.
   bool apply = false;
@@ -84,7 +85,7 @@ struct CommandLine {
   AdaptersOptions adapters;
   SearchOptions search;
   GetOptions get;
-  SetOptions set;  // set and apply
+  SetOptions set;    // set and apply
   QString helpText;  // set for --help: the program's, or the command's when one was named
   bool version = false;
 };

@@ -2,8 +2,8 @@
 
 #include "block_text.h"
 #include "client_setup.h"
-#include "link/parameter_json.h"
 #include "exit_status.h"
+#include "link/parameter_json.h"
 #include "text_output.h"
 
 namespace ledcard::ctl {

@@ -44,7 +44,8 @@ Exits 3 when the host has no network adapter with an IPv4 address other than
 loopback; with --json it prints [] and exits 0.
 )";
 
-const char kSearch[] = R"(Sends the search request at once and again every 1.2 s until S seconds have
+const char kSearch[] =
+    R"(Sends the search request at once and again every 1.2 s until S seconds have
 passed (default 3), and prints one row per card as it answers; a card that
 answers again with the same MAC and IP is listed once. Without --target the
 request goes to the broadcast address 255.255.255.255.)";
@@ -88,7 +89,8 @@ input for "ledcardctl set --file", so a saved block restores as it is.
 Exits 1 when the card did not answer within --timeout-ms.
 )";
 
-const char kSet[] = R"(For each card, all at once: reads its block, applies the file's fields and then the
+const char kSet[] =
+    R"(For each card, all at once: reads its block, applies the file's fields and then the
 Field=value pairs on top, checks the result as the window's submit does (every
 field the write carries known: reported by the card or given here; numbers in
 range, choices inside their lists, a typed server domain ASCII and at most 63
@@ -209,8 +211,9 @@ QString CommandSyntax(Command command) {
       return QStringLiteral(
           "set (--ip ADDR | --mac MAC)... [--file FILE.json] [Field=value ...] [--json]");
     case Command::Apply:
-      return QStringLiteral("apply (--ip ADDR | --mac MAC)... [--file FILE.json] [Field=value "
-                            "...] [--check] [--json]");
+      return QStringLiteral(
+          "apply (--ip ADDR | --mac MAC)... [--file FILE.json] [Field=value "
+          "...] [--check] [--json]");
     case Command::None:
       break;
   }

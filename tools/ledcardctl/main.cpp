@@ -67,8 +67,7 @@ Prepared Prepare(const CommandLine& line) {
 
 int Run(const CommandLine& line) {
   if (!line.helpText.isEmpty()) {
-    PrintLine(line.helpText.endsWith(QLatin1Char('\n')) ? line.helpText.chopped(1)
-                                                        : line.helpText);
+    PrintLine(line.helpText.endsWith(QLatin1Char('\n')) ? line.helpText.chopped(1) : line.helpText);
     return kExitDone;
   }
   if (line.version) {

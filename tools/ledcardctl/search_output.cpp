@@ -36,8 +36,8 @@ QString TableLine(const QStringList& fields) {
 }
 
 QStringList ColumnNames() {
-  return {QStringLiteral("no"),      QStringLiteral("model"), QStringLiteral("mac"),
-          QStringLiteral("ip"),      QStringLiteral("mask"),  QStringLiteral("version"),
+  return {QStringLiteral("no"),        QStringLiteral("model"), QStringLiteral("mac"),
+          QStringLiteral("ip"),        QStringLiteral("mask"),  QStringLiteral("version"),
           QStringLiteral("addressing")};
 }
 
@@ -61,8 +61,9 @@ namespace {
 template <typename Number>
 void AppendNumber(std::string& line, Number number) {
   char digits[24];
-  line.append(digits, static_cast<std::size_t>(
-                          std::to_chars(std::begin(digits), std::end(digits), number).ptr - digits));
+  line.append(digits,
+              static_cast<std::size_t>(
+                  std::to_chars(std::begin(digits), std::end(digits), number).ptr - digits));
 }
 
 enum class ModelCell { Printable, Csv, Json };

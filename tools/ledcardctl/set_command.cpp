@@ -77,8 +77,7 @@ void SetCommand::Start() {
   connect(&signals_, &tools::ShutdownSignals::shutdownRequested, this, &SetCommand::Interrupted);
   link::CardConversation& conversation = client_->conversation();
   conversation.setTiming(Timing());
-  connect(&conversation.fleet(), &link::FleetWrite::cardFinished, this,
-          &SetCommand::CardFinished);
+  connect(&conversation.fleet(), &link::FleetWrite::cardFinished, this, &SetCommand::CardFinished);
   connect(&conversation.fleet(), &link::FleetWrite::finished, this, &SetCommand::RunFinished);
 
   std::vector<link::FleetCard> cards;
@@ -87,8 +86,9 @@ void SetCommand::Start() {
   // The card's block as it reported it, with the edits: what the window would write after
   // reading it and applying the same changes.
   changes_.assign(cards.size(), {});
-  auto values = [this](int index, const link::FleetCard&,
-                       const protocol::ParameterReply& reply) -> Result<link::FleetWrite::CardWrite> {
+  auto values = [this](
+                    int index, const link::FleetCard&,
+                    const protocol::ParameterReply& reply) -> Result<link::FleetWrite::CardWrite> {
     Result<PreparedWrite> prepared = PrepareWrite(reply, edits_, options_.cards[index]);
     if (!prepared) return prepared.error();
     const protocol::ParameterSet& values = prepared->values;
@@ -125,10 +125,10 @@ CardOutcome SetCommand::OutcomeOf(int index) const {
       outcome.reason = ReasonOf(*card.verdict);
       break;
     case CardEnding::NoAnswer:
-      outcome.status = card.verdict ? CardOutcome::Status::NotConfirmed
-                                    : CardOutcome::Status::NoAnswer;
-      outcome.reason = card.verdict ? ReasonOf(*card.verdict)
-                                    : QString::fromStdString(card.refusal);
+      outcome.status =
+          card.verdict ? CardOutcome::Status::NotConfirmed : CardOutcome::Status::NoAnswer;
+      outcome.reason =
+          card.verdict ? ReasonOf(*card.verdict) : QString::fromStdString(card.refusal);
       break;
     case CardEnding::Refused:
       outcome.status = CardOutcome::Status::Refused;
@@ -170,7 +170,8 @@ CardOutcome SetCommand::OutcomeOf(int index) const {
 void SetCommand::CardFinished(int index) {
   if (finished_) return;
   const CardOutcome outcome = OutcomeOf(index);
-  if (outcome.status == CardOutcome::Status::NetworkError && !std::exchange(networkErrorTold_, true)) {
+  if (outcome.status == CardOutcome::Status::NetworkError &&
+      !std::exchange(networkErrorTold_, true)) {
     ReportNetworkError(outcome.reason);
   }
   Report(index, outcome);
@@ -181,7 +182,8 @@ void SetCommand::RunFinished() {
   // The cards never begun are told once the run is over.
   const auto& cards = client_->conversation().fleet().cards();
   for (std::size_t i = 0; i < cards.size(); ++i) {
-    if (cards[i].ending == CardEnding::NotBegun) Report(static_cast<int>(i), OutcomeOf(static_cast<int>(i)));
+    if (cards[i].ending == CardEnding::NotBegun)
+      Report(static_cast<int>(i), OutcomeOf(static_cast<int>(i)));
   }
   FinishAll(status_);
 }
@@ -192,7 +194,8 @@ void SetCommand::Interrupted() {
   // the cards not yet written were not touched.
   const auto& cards = client_->conversation().fleet().cards();
   for (std::size_t i = 0; i < cards.size(); ++i) {
-    if (cards[i].inFlight() && cards[i].written) Report(static_cast<int>(i), OutcomeOf(static_cast<int>(i)));
+    if (cards[i].inFlight() && cards[i].written)
+      Report(static_cast<int>(i), OutcomeOf(static_cast<int>(i)));
   }
   client_->conversation().fleet().Abandon();
   FinishAll(WorseExitStatus(status_, kExitNotConfirmed));

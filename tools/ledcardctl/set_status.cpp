@@ -185,8 +185,9 @@ QJsonObject OutcomeJson(const CardSelector& card, const CardOutcome& outcome) {
           {QStringLiteral("after"), link::FieldValueJson(change.field, change.written)},
       });
     }
-    object.insert(QStringLiteral("changed"), outcome.status == CardOutcome::Status::Changed ||
-                                                 outcome.status == CardOutcome::Status::WouldChange);
+    object.insert(QStringLiteral("changed"),
+                  outcome.status == CardOutcome::Status::Changed ||
+                      outcome.status == CardOutcome::Status::WouldChange);
     object.insert(QStringLiteral("changes"), changes);
   }
   return object;

@@ -27,11 +27,11 @@ struct CardOutcome {
     WouldChange,  // --check: it differs; nothing was written
   };
   Status status = Status::NoAnswer;
-  QString reason;                        // why, for every status but Confirmed
-  std::optional<Ipv4> ipBefore;          // the IP the card reported before the write
-  std::optional<MacBytes> mac;           // the card's MAC, once known
+  QString reason;                           // why, for every status but Confirmed
+  std::optional<Ipv4> ipBefore;             // the IP the card reported before the write
+  std::optional<MacBytes> mac;              // the card's MAC, once known
   std::optional<link::WriteVerdict> write;  // the write's verdict, once it was sent
-  QString sentTo;                        // where the write went (or the read, before it)
+  QString sentTo;                           // where the write went (or the read, before it)
   // apply: the fields where the card differed from what was asked, as it reported them
   // (`reported`) and as asked (`written`); nothing for set.
   std::optional<std::vector<protocol::FieldDifference>> changes;

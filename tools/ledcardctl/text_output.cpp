@@ -34,7 +34,8 @@ std::optional<QString>& OutputFailure() {
 QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 void NoteFailure() {
-  if (!OutputFailure()) OutputFailure() = errno != 0 ? ErrnoText(errno) : QStringLiteral("write error");
+  if (!OutputFailure())
+    OutputFailure() = errno != 0 ? ErrnoText(errno) : QStringLiteral("write error");
 }
 
 // Standard output reaches the system once per turn of the event loop, not once a line: a

@@ -77,9 +77,9 @@ Error SettingsUnwritableError(const std::filesystem::path& path, int errorNumber
 
 Error SettingsUnwritableError(const std::filesystem::path& path, const std::string& reason,
                               const std::filesystem::path& target) {
-  return Make(ErrorKind::SettingsFileUnwritable, path,
-              "cannot write settings file " + PathText(path) + LinkNote(path, target) + ": " +
-                  reason);
+  return Make(
+      ErrorKind::SettingsFileUnwritable, path,
+      "cannot write settings file " + PathText(path) + LinkNote(path, target) + ": " + reason);
 }
 
 Error SettingsEntryRefusedError(const std::filesystem::path& path, const std::string& what) {

@@ -233,8 +233,7 @@ void ProfileFile::InsertLine(std::size_t position, std::string text) {
                 Line{std::move(text), lineEnd_});
 }
 
-Status ProfileFile::Update(std::string_view section, std::string_view key,
-                           std::string_view value) {
+Status ProfileFile::Update(std::string_view section, std::string_view key, std::string_view value) {
   section = Trimmed(section);
   key = Trimmed(key);
   if (HasLineBreak(section) || section.find(']') != section.npos) {

@@ -74,7 +74,7 @@ class ProfileFile {
 
   std::filesystem::path path_;
   SettingsWriter writer_;
-  std::string byteOrderMark_;      // a UTF-8 mark before the first line, kept as it was
+  std::string byteOrderMark_;  // a UTF-8 mark before the first line, kept as it was
   std::vector<Line> lines_;
   std::string lineEnd_ = "\r\n";
 };

@@ -7,6 +7,8 @@
 namespace ledcard::i18n {
 namespace {
 
+// One row a key, its three texts side by side:
+// clang-format off
 constexpr std::array<LanguageRow, 107> kRows{{
     // Group 0: captions of the main window's section panels
     {0, 0, "pn_size_set", {}, "常规参数", "普通參數", "Size Setting"},
@@ -134,6 +136,7 @@ constexpr std::array<LanguageRow, 107> kRows{{
     {16, 1, "IPAddress", {}, "IP地址", "IP地址", "IP Address"},
     {16, 1, "macAddress", {}, "Mac地址", "Mac地址", "Mac Address"},
 }};
+// clang-format on
 
 }  // namespace
 

@@ -12,7 +12,8 @@ struct LanguageRow {
   std::string_view key;
   std::string_view englishKey;  // empty: the English table uses `key` as well
   std::string_view simplified;
-  std::string_view traditionalSource;  // traditional characters, turned into table text by MakeTraditional
+  std::string_view
+      traditionalSource;  // traditional characters, turned into table text by MakeTraditional
   std::string_view english;
 };
 

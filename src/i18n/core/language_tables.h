@@ -17,8 +17,8 @@ inline constexpr int kEntryCount = 107;
 struct rLgMap {
   std::int32_t Index = 0;
   std::int32_t Group = 0;
-  std::string Key;   // ASCII, compared byte for byte
-  std::string Text;  // UTF-8
+  std::string Key;                    // ASCII, compared byte for byte
+  std::string Text;                   // UTF-8
   std::vector<std::string> SubItems;  // always empty in the three tables
 };
 
@@ -52,9 +52,18 @@ class TLanguage {
   std::vector<std::string> traditionalSources_;
 };
 
-class TSimpleChinese : public TLanguage { public: TSimpleChinese(); };
-class TTraditionalChinese : public TLanguage { public: TTraditionalChinese(); };
-class TEnglish : public TLanguage { public: TEnglish(); };
+class TSimpleChinese : public TLanguage {
+ public:
+  TSimpleChinese();
+};
+class TTraditionalChinese : public TLanguage {
+ public:
+  TTraditionalChinese();
+};
+class TEnglish : public TLanguage {
+ public:
+  TEnglish();
+};
 
 // A new table of the language (0, 1, 2; anything else gives Simplified Chinese).
 std::unique_ptr<TLanguage> MakeLanguageTable(int language);

@@ -8,13 +8,15 @@ namespace ledcard::i18n {
 namespace {
 
 struct LocaleAbbreviation {
-  std::string_view language;  // lower case
+  std::string_view language;   // lower case
   std::string_view qualifier;  // upper-case region, a script in title case, or "" for the default
   std::string_view abbreviation;
 };
 
 // The names Windows gives these locales. The entry with an empty qualifier is the language's
 // main locale, used when the region is missing or unknown.
+// The locales in rows of four:
+// clang-format off
 constexpr std::array kAbbreviations = std::to_array<LocaleAbbreviation>({
     {"ar", "", "ARA"},   {"ar", "SA", "ARA"}, {"ar", "EG", "ARE"}, {"ar", "IQ", "ARI"},
     {"ar", "JO", "ARJ"}, {"ar", "KW", "ARK"}, {"ar", "LB", "ARB"}, {"ar", "LY", "ARL"},
@@ -47,6 +49,7 @@ constexpr std::array kAbbreviations = std::to_array<LocaleAbbreviation>({
     {"zh", "", "CHS"},   {"zh", "Hans", "CHS"}, {"zh", "Hant", "CHT"}, {"zh", "CN", "CHS"},
     {"zh", "SG", "ZHI"}, {"zh", "TW", "CHT"},   {"zh", "HK", "ZHH"},   {"zh", "MO", "ZHM"},
 });
+// clang-format on
 
 struct ParsedLocale {
   std::string language;
@@ -142,8 +145,6 @@ std::string LocaleAbbreviationFor(std::string_view localeName) {
   return std::string(abbreviation);
 }
 
-std::string NormalizedAbbreviation(std::string_view reported) {
-  return Uppered(Trimmed(reported));
-}
+std::string NormalizedAbbreviation(std::string_view reported) { return Uppered(Trimmed(reported)); }
 
 }  // namespace ledcard::i18n

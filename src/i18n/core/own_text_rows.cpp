@@ -7,6 +7,8 @@
 namespace ledcard::i18n {
 namespace {
 
+// One row a key, its three texts side by side:
+// clang-format off
 constexpr std::array kOwnRows{
     // The status line under the panel and the list: what the tool is doing, how it ended.
     OwnTextRow{"item_status_searching", "正在搜索… %1 个设备", "正在搜索… %1 個設備", "Searching… %1 cards"},
@@ -174,6 +176,7 @@ constexpr std::array kOwnRows{
     OwnTextRow{"item_tip_identity", "%1：设备报告的值，不会写入设备", "%1：設備報告的值，不會寫入設備",
                "%1: as the card reports it; never written to the card"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -11,7 +11,8 @@ namespace ledcard::i18n {
 struct OwnTextRow {
   std::string_view key;
   std::string_view simplified;
-  std::string_view traditionalSource;  // traditional characters, turned into text by MakeTraditional
+  std::string_view
+      traditionalSource;  // traditional characters, turned into text by MakeTraditional
   std::string_view english;
 };
 

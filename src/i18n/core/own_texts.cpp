@@ -23,7 +23,8 @@ const OwnTextRow* FindRow(std::string_view key, std::size_t* at = nullptr) {
 const std::vector<std::string>& TraditionalTexts() {
   static const std::vector<std::string> texts = [] {
     std::vector<std::string> derived;
-    for (const OwnTextRow& row : OwnTextRows()) derived.push_back(MakeTraditional(row.traditionalSource));
+    for (const OwnTextRow& row : OwnTextRows())
+      derived.push_back(MakeTraditional(row.traditionalSource));
     return derived;
   }();
   return texts;

@@ -57,8 +57,7 @@ class SimplifiedToTraditional {
  private:
   SimplifiedToTraditional() {
     UErrorCode status = U_ZERO_ERROR;
-    transliterator_.reset(
-        icu::Transliterator::createInstance("Hans-Hant", UTRANS_FORWARD, status));
+    transliterator_.reset(icu::Transliterator::createInstance("Hans-Hant", UTRANS_FORWARD, status));
     if (U_FAILURE(status)) transliterator_.reset();
   }
   std::unique_ptr<icu::Transliterator> transliterator_;
@@ -77,7 +76,8 @@ bool HasBig5Code(UConverter* strictBig5, UChar32 character) {
 std::optional<std::string> ToBig5(UConverter* big5, const icu::UnicodeString& text) {
   UErrorCode status = U_ZERO_ERROR;
   ucnv_reset(big5);
-  const int32_t needed = ucnv_fromUChars(big5, nullptr, 0, text.getBuffer(), text.length(), &status);
+  const int32_t needed =
+      ucnv_fromUChars(big5, nullptr, 0, text.getBuffer(), text.length(), &status);
   if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(needed), '\0');
   status = U_ZERO_ERROR;

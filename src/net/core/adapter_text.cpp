@@ -83,8 +83,7 @@ std::vector<TAdapterInfo> AdapterRecords(std::span<const PlatformAdapter> adapte
   for (const PlatformAdapter& adapter : adapters) {
     const std::size_t macLength =
         std::min(adapter.HardwareAddress.size(), kHardwareAddressFieldLength);
-    const std::string mac =
-        MacBytesToText(std::span(adapter.HardwareAddress).first(macLength));
+    const std::string mac = MacBytesToText(std::span(adapter.HardwareAddress).first(macLength));
     const std::string description(DescriptionField(adapter.Description));
     for (const std::string& line : SplitByDelimiter(AdapterAddressLines(adapter.Addresses), "\r")) {
       records.push_back({id++, description, AddressOfLine(line), mac});
