@@ -9,7 +9,7 @@ what=${1:-build}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev libfontconfig-dev
           fonts-wqy-microhei fonts-liberation scdoc qt6-translations-l10n)
 case "$what" in
-  test) packages+=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev iproute2 man-db zsh
+  test) packages+=(clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev iproute2 man-db zsh
                    bash-completion desktop-file-utils appstream lintian dpkg-dev fakeroot file xvfb
                    libxcb1-dev ansible-core) ;;
   package) packages+=(lintian dpkg-dev fakeroot file man-db ansible-core) ;;

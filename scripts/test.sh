@@ -10,6 +10,14 @@ jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-30}
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
 
+echo "== the layout of the code: every source as .clang-format says"
+# The same clang-format as the archive's (14), over what the tree holds.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+else
+  find src tools tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+fi
+
 # Unity builds compile each library's and each test folder's files together: the Qt and
 # GoogleTest headers are parsed once per batch, which keeps a clean build within a few minutes
 # on two cores.
