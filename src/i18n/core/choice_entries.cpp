@@ -1,7 +1,6 @@
 #include "i18n/core/choice_entries.h"
 
 #include <array>
-#include <initializer_list>
 
 #include "protocol/scan_modes.h"
 
@@ -16,23 +15,25 @@ constexpr int kStaticScanWord = 3;
 constexpr int kBrightest = 4;
 constexpr int kDarkest = 5;
 
+// A field's entries at positions of group 12, at most four of them.
 struct Positions {
   std::string_view field;
-  std::initializer_list<int> positions;
+  std::array<int, 4> at;
+  std::size_t count;
 };
 
 // clang-format off
 constexpr std::array kPositions{
-    Positions{"PixelColor", {0, 1, 2}},
-    Positions{"OESignal", {6, 7}},
-    Positions{"DataBit", {6, 7}},
-    Positions{"DisplayContent", {6, 7}},
-    Positions{"ClockFrequency", {8, 9, 10}},
-    Positions{"RowOrder", {11, 12, 13, 26}},
-    Positions{"CommInterface", {14, 15, 16}},
-    Positions{"NetSpeed", {17, 18, 19}},
-    Positions{"DisplayConversion", {20, 21, 22, 23}},
-    Positions{"EmptyDisplay", {24, 25}},
+    Positions{"PixelColor",        {0, 1, 2},          3},
+    Positions{"OESignal",          {6, 7},             2},
+    Positions{"DataBit",           {6, 7},             2},
+    Positions{"DisplayContent",    {6, 7},             2},
+    Positions{"ClockFrequency",    {8, 9, 10},         3},
+    Positions{"RowOrder",          {11, 12, 13, 26},   4},
+    Positions{"CommInterface",     {14, 15, 16},       3},
+    Positions{"NetSpeed",          {17, 18, 19},       3},
+    Positions{"DisplayConversion", {20, 21, 22, 23},   4},
+    Positions{"EmptyDisplay",      {24, 25},           2},
 };
 // clang-format on
 
@@ -53,7 +54,9 @@ std::vector<std::string> ChoiceEntries(const TLanguage& table, std::string_view 
   std::vector<std::string> entries;
   for (const Positions& choice : kPositions) {
     if (choice.field != field) continue;
-    for (int position : choice.positions) entries.push_back(table.TextAt(kChoiceGroup, position));
+    for (std::size_t i = 0; i < choice.count; ++i) {
+      entries.push_back(table.TextAt(kChoiceGroup, choice.at[i]));
+    }
     return entries;
   }
   if (field == "ScanModeIndex") {
