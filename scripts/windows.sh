@@ -252,8 +252,14 @@ test_project() {
     # ctest'"'"'s pipes, or the test discovery would wait on them.
     wineboot --init </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    ctest --test-dir "$1" -j "$2" --output-on-failure ${3:+-R "$3"}
+    # Each test once, but one named set: the conversation'"'"'s tests (label wine-exit-hang),
+    # whose processes now and then print PASSED and then hang in Wine'"'"'s process exit (about
+    # one suite in three, never on Linux, not once in 30 runs of one of them alone): those
+    # alone run again when they fail.
+    ctest --test-dir "$1" -j "$2" --output-on-failure -LE wine-exit-hang ${3:+-R "$3"}
     status=$?
+    ctest --test-dir "$1" -j "$2" --output-on-failure -L wine-exit-hang --repeat until-pass:2 \
+      ${3:+-R "$3"} || status=1
     wineserver -k
     exit $status' sh "$build" "$jobs" "${LEDCARD_WINDOWS_TESTS:-}" || status=$?
   return $status
