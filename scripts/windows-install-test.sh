@@ -15,6 +15,10 @@ user_settings="$drive/users/$USER/AppData/Local/ledcard/SysCfg.ini"
 
 fail() { echo "installer: $*"; exit 1; }
 
+. "$(dirname "$0")/wine-windows.sh"
+
+fail_showing_windows() { echo "installer: $*"; show_windows "$picture.failed.png"; exit 1; }
+
 # The processes of this prefix alone: other Wine sessions may run on the machine.
 prefix_processes() {
   local process
@@ -41,7 +45,7 @@ msiexec_quietly() {  # /i|/x file
 
 ip link set lo up
 wineserver -p
-trap 'wineserver -k 2>/dev/null' EXIT
+trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot --init </dev/null >/dev/null 2>&1
 
 msiexec_quietly /i "$older"
@@ -75,26 +79,9 @@ echo "Start-menu entry: ${shortcut#"$drive/"}"
 # Started through its shortcut, as Explorer starts it.
 [ ! -e "$user_settings" ] || fail "SysCfg.ini is in the user's folder before the first start"
 wine start "$(winepath -w "$shortcut")" </dev/null >/dev/null 2>&1 &
-# A host without adapters (this namespace has only loopback) is told so by a message once the
-# window has first painted; until it is closed the window takes no keys. Its OK button sits at
-# its lower right.
-main= told=
-for _ in $(seq 120); do
-  for id in $(xdotool search --onlyvisible --class '^ledcard-config\.exe$' 2>/dev/null); do
-    name=$(xdotool getwindowname "$id" 2>/dev/null || true)
-    if [ "$name" = ledcard ] && [ -z "$told" ]; then
-      eval "$(xdotool getwindowgeometry --shell "$id")"
-      xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 20)) click 1
-      told=yes
-    elif [ "$name" = "$chinese_title" ]; then
-      main=$id
-    fi
-  done
-  [ -n "$main" ] && [ -n "$told" ] && break
-  sleep 0.5
-done
-[ -n "$main" ] || fail "the Start-menu entry brought up no window titled \"$chinese_title\""
-[ -n "$told" ] || fail "no message about the missing adapters came up"
+close_message_over_window "$chinese_title" ||
+  fail_showing_windows "the Start-menu entry brought up no window titled \"$chinese_title\"" \
+    "with the message about the missing adapters, or the message stayed on Return"
 sleep 2  # the first paint
 import -window "$main" "$picture"
 processes=$(prefix_processes)
@@ -102,13 +89,8 @@ echo "$processes" | grep -q 'ledcard-config\.exe' || fail "no ledcard-config.exe
 ! echo "$processes" | grep -qi 'conhost\.exe' ||
   fail "a console came with the window: $(echo "$processes" | grep -i conhost)"
 echo "the Start-menu entry started the window \"$chinese_title\", and no console with it"
-xdotool windowfocus "$main" key alt+F4
-closed=
-for _ in $(seq 60); do
-  prefix_processes | grep -q 'ledcard-config\.exe' || { closed=yes; break; }
-  sleep 0.5
-done
-[ -n "$closed" ] || fail "the window did not close on Alt+F4"
+close_main_window "! prefix_processes | grep -q 'ledcard-config\\.exe'" ||
+  fail_showing_windows "the window did not close on Alt+F4"
 [ -f "$user_settings" ] ||
   fail "no SysCfg.ini in C:\\users\\$USER\\AppData\\Local\\ledcard after the window closed"
 [ ! -e "$installed/SysCfg.ini" ] || fail "SysCfg.ini was written into Program Files"

@@ -13,39 +13,30 @@ zip=$1 picture=$2 chinese_picture=$3
 title="Display control card parameter configuration V3.70"
 chinese_title="显示屏控制卡参数配置 V3.70"
 
-# Waits up to 60 s for a mapped window of the program named exactly $1; prints its id.
-window_named() {
-  for _ in $(seq 120); do
-    for id in $(xdotool search --onlyvisible --class '^ledcard-config\.exe$' 2>/dev/null); do
-      [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
-    done
-    sleep 0.5
-  done
-  return 1
-}
+. "$(dirname "$0")/wine-windows.sh"
 
-# Starts the window (with the Unix locale $1 for Wine, whose user locale follows it); sets
-# `program` and `main`.
+# Starts the window (with the Unix locale $1 for Wine, whose user locale follows it), titled
+# $2, and closes the message about the missing adapters; sets `program` and `main`.
 start_window() {
   (cd "$folder" && LC_ALL=$1 wine ./ledcard-config.exe </dev/null >/dev/null 2>&1) &
   program=$!
-  # The message box carries the program's name; its OK button sits at its lower right.
-  if message=$(window_named ledcard); then
-    eval "$(xdotool getwindowgeometry --shell "$message")"
-    xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 20)) click 1
-  fi
-  main=$(window_named "$2") || { echo "no window titled \"$2\" came up"; exit 1; }
+  close_message_over_window "$2" || {
+    echo "no window titled \"$2\" with the message about the missing adapters came up, or" \
+         "the message stayed on Return"
+    show_windows "$picture.failed.png"; exit 1
+  }
 }
 
-# Alt+F4 on the main window, as the operator closes it.
 close_window() {
-  xdotool windowfocus "$main" key alt+F4
-  for _ in $(seq 60); do kill -0 "$program" 2>/dev/null || return 0; sleep 0.5; done
-  echo "the window did not close on Alt+F4"; exit 1
+  close_main_window "! kill -0 $program 2>/dev/null" || {
+    echo "the window did not close on Alt+F4"; show_windows "$picture.failed.png"; exit 1
+  }
 }
 
 ip link set lo up
 wineserver -p
+# The prefix's wineserver holds the caller's output open: it must not outlive a failure.
+trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot --init </dev/null >/dev/null 2>&1
 unpacked="$WINEPREFIX/drive_c/users/Public/LED 工具 测试"
 mkdir -p "$unpacked"
