@@ -8,6 +8,8 @@
 #   NAME  bench_codec, fleet_receive, fleet_ctl_search, fleet_window_search, startup_window,
 #         confirmation_faults (bench/confirmation_faults.sh with build/bench's programs; its
 #         argument is the number of writes per fault), or fleet_write (bench/fleet_write.sh)
+# LEDCARD_BENCH_BUILD: an existing build folder configured with -DLEDCARD_BENCH=ON to build in
+# instead of build/bench (the test command checks the documents' benches in its own build).
 set -euo pipefail
 # The tree this script belongs to, wherever it is called from (a link to the folder included).
 root=$(dirname "$(dirname "$(readlink -f "$0")")")
@@ -27,16 +29,23 @@ case "$name" in
   *) echo "scripts/bench.sh: no bench named '$name'" >&2; exit 2 ;;
 esac
 
-build=build/bench
 mkdir -p build
 # One build at a time in the folder, should two benches be asked for at once.
 exec 9>build/.bench.lock
 flock 9
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DLEDCARD_TESTS=OFF -DLEDCARD_BENCH=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
-  >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" -j "$jobs" --target "${targets[@]}" >"$build.log" 2>&1 ||
-  { cat "$build.log"; exit 1; }
+if [ -n "${LEDCARD_BENCH_BUILD:-}" ]; then
+  build=$LEDCARD_BENCH_BUILD
+  grep -q '^LEDCARD_BENCH:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null ||
+    { echo "scripts/bench.sh: $build is not a build folder configured with -DLEDCARD_BENCH=ON" >&2; exit 2; }
+  log=$build/bench-build.log
+else
+  build=build/bench
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DLEDCARD_TESTS=OFF -DLEDCARD_BENCH=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
+    >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+  log=$build.log
+fi
+cmake --build "$build" -j "$jobs" --target "${targets[@]}" >"$log" 2>&1 || { cat "$log"; exit 1; }
 flock -u 9
 [ "$build_only" = yes ] && exit 0
 

@@ -30,11 +30,14 @@ if [ "$jobs" -gt 2 ]; then
   cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DLEDCARD_DEBIAN_BUILDFLAGS=ON -DLEDCARD_BENCH=ON "${unity[@]}" >/dev/null
   cmake --build build/test -j "$jobs"
-  ctest --test-dir build/test -j "$jobs" --output-on-failure
+  # The documents' benchmarks take the real timings, minutes of them: the suite checks that each
+  # one builds and leaves running them to scripts/bench.sh.
+  LEDCARD_DOCS_BENCH=build LEDCARD_BENCH_BUILD=$PWD/build/test \
+    ctest --test-dir build/test -j "$jobs" --output-on-failure
   sanitized_bench=OFF
   package_from=(build/test)
   package_build=build/test
-  docs_bench_in_asan=0
+  docs_bench_in_asan=(LEDCARD_DOCS_BENCH=0)
 else
   # On two cores every program would be compiled twice: the suite runs once, under the
   # sanitizers, and that build makes the benchmarks too.
@@ -44,7 +47,7 @@ else
   # in unity batches.
   package_from=()
   package_build=build/package
-  docs_bench_in_asan=1
+  docs_bench_in_asan=(LEDCARD_DOCS_BENCH=build LEDCARD_BENCH_BUILD=$PWD/build/asan)
 fi
 
 echo "== Debian package: build from the release build, lintian, install test"
@@ -58,11 +61,11 @@ echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
   -DLEDCARD_SANITIZE=ON -DLEDCARD_BENCH=$sanitized_bench "${unity[@]}" >/dev/null
 cmake --build build/asan -j "$jobs"
-# The documents' benchmark blocks have run in the release suite already (when there is one).
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-LEDCARD_DOCS_BENCH=$docs_bench_in_asan \
+# The documents' benchmarks have been built in the release suite already (when there is one).
+env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  "${docs_bench_in_asan[@]}" \
   ctest --test-dir build/asan -j "$jobs" --output-on-failure
 
 echo "== fuzz each decoder for ${fuzz_seconds} s"

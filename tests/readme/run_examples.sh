@@ -9,8 +9,9 @@
 # The blocks are those fenced ```sh or ```bash. A block marked on the line before its fence
 #   <!-- not run by tests/readme: REASON -->
 # is skipped, and the test says which and why (the set-up commands, an install into this
-# machine, the Windows build...). The benchmarks' blocks (scripts/bench.sh) run too, unless
-# LEDCARD_DOCS_BENCH=0, which skips them saying so. A block whose one command starts the
+# machine, the Windows build...). The benchmarks' blocks (scripts/bench.sh) run too, with the
+# real timings, unless LEDCARD_DOCS_BENCH=0, which skips them saying so, or
+# LEDCARD_DOCS_BENCH=build, which builds each bench they name and runs none. A block whose one command starts the
 # emulator is what a document runs "in one terminal": it is started in the background, waited
 # for until it listens, and stopped at the next heading (it must then print its summary). What
 # another block leaves running in the background (an emulator started with &) is stopped at
@@ -51,6 +52,7 @@ trap cleanup EXIT
 failures=0
 ran=0
 skipped=0
+checked=0
 stop_blocks() {
   for group in "${groups[@]}"; do
     kill -TERM -- "-$group" 2>/dev/null || true
@@ -80,6 +82,26 @@ is_server_block() {  # one command, the emulator in the foreground
 }
 
 # run_document DOCUMENT: its blocks, in a scratch folder of its own.
+# A benchmark's block under LEDCARD_DOCS_BENCH=build: every bench it names must be one that
+# scripts/bench.sh knows and builds (in LEDCARD_BENCH_BUILD when set); none runs, for their
+# figures take the real timings.
+check_bench_block() {  # block where
+  local names bench status=0
+  names=$(grep -oE 'scripts/bench\.sh( --build-only)? [A-Za-z0-9_-]+' "$1" | awk '{print $NF}' |
+          sort -u)
+  for bench in $names; do
+    "$source_dir/scripts/bench.sh" --build-only "$bench" > bench-check.log 2>&1 ||
+      { status=$?; echo "FAILED: $2: scripts/bench.sh --build-only $bench (exit $status):"
+        sed 's/^/    /' bench-check.log; }
+  done
+  if [ $status -eq 0 ]; then
+    echo "-- built, not run, $2: $(echo $names) (LEDCARD_DOCS_BENCH=build)"
+    checked=$((checked + 1))
+  else
+    failures=$((failures + 1))
+  fi
+}
+
 run_document() {
   local document=$1 name
   name=$(realpath --relative-to="$source_dir" "$document")
@@ -131,9 +153,13 @@ run_document() {
       skipped=$((skipped + 1))
       continue
     fi
-    if [ "${LEDCARD_DOCS_BENCH:-1}" = 0 ] && grep -q 'scripts/bench\.sh' "$block"; then
-      echo "-- skipped $name:$line ($heading): a benchmark, and LEDCARD_DOCS_BENCH=0"
-      skipped=$((skipped + 1))
+    if [ "${LEDCARD_DOCS_BENCH:-1}" != 1 ] && grep -q 'scripts/bench\.sh' "$block"; then
+      if [ "$LEDCARD_DOCS_BENCH" = build ]; then
+        check_bench_block "$block" "$name:$line ($heading)"
+      else
+        echo "-- skipped $name:$line ($heading): a benchmark, and LEDCARD_DOCS_BENCH=0"
+        skipped=$((skipped + 1))
+      fi
       continue
     fi
     echo "== $name:$line ($heading): $(grep -v '^\s*#' "$block" | head -n 1 | head -c 160)"
@@ -179,5 +205,5 @@ for document in "${documents[@]}"; do
   run_document "$document"
 done
 
-echo "$ran blocks run, $skipped skipped, $failures failed"
+echo "$ran blocks run, $checked benchmarks' blocks built and not run, $skipped skipped, $failures failed"
 [ "$ran" -gt 0 ] && [ "$failures" -eq 0 ]
