@@ -70,19 +70,24 @@ start_site() {
   echo "the emulator of site $site did not start:"; cat "$log"
   exit 1
 }
-# Stops site N's fleet and prints the writes it took, stored or ignored, from its summary.
+# Stops site N's fleet and sets `taken` to the writes it took, stored or ignored, from its
+# summary (empty without one).
 stop_site() {
-  local site=$1
-  kill -TERM "${sim_pid[$site]}"
+  local site=$1 stored ignored
+  kill -TERM "${sim_pid[$site]}" 2>/dev/null || true
   wait "${sim_pid[$site]}" || true
   unset "sim_pid[$site]"
-  sed -n 's/^summary: .* writes=\([0-9]*\) ignored-writes=\([0-9]*\) .*/\1 \2/p' \
-    "$work/sim-$site.log" | { read -r stored ignored && echo $((stored + ignored)); }
+  taken=
+  read -r stored ignored < <(sed -n \
+    's/^summary: .* writes=\([0-9]*\) ignored-writes=\([0-9]*\)\( .*\)\?$/\1 \2/p' \
+    "$work/sim-$site.log") || true
+  [ -z "$stored" ] || taken=$((stored + ignored))
 }
 expect_writes() {  # expect_writes SITE COUNT WHEN
-  local taken
-  taken=$(stop_site "$1")
-  [ "$taken" = "$2" ] || fail "$3: site $1's cards took ${taken:-no summary} writes, expected $2"
+  stop_site "$1"
+  [ "$taken" = "$2" ] && return 0
+  fail "$3: site $1's cards took ${taken:-no summary of} writes, expected $2; the emulator said:"
+  sed 's/^/    /' "$work/sim-$1.log"
 }
 
 # ansible-playbook with the sites' inventory; its output in $work/NAME.log, its status in rc.
