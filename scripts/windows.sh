@@ -252,14 +252,12 @@ test_project() {
     # ctest'"'"'s pipes, or the test discovery would wait on them.
     wineboot --init </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    # Each test once, but one named set: the conversation'"'"'s tests (label wine-exit-hang),
-    # whose processes now and then print PASSED and then hang in Wine'"'"'s process exit (about
-    # one suite in three, never on Linux, not once in 30 runs of one of them alone): those
-    # alone run again when they fail.
-    ctest --test-dir "$1" -j "$2" --output-on-failure -LE wine-exit-hang ${3:+-R "$3"}
+    # Each test once, as on Linux: a test that fails is not run again. A test process that
+    # outlives its timeout is, once: Wine now and then hangs a process in its exit after its
+    # last line (the test programs end themselves at once on Windows to avoid it); a test that
+    # hangs of its own hangs again.
+    ctest --test-dir "$1" -j "$2" --output-on-failure --repeat after-timeout:2 ${3:+-R "$3"}
     status=$?
-    ctest --test-dir "$1" -j "$2" --output-on-failure -L wine-exit-hang --repeat until-pass:2 \
-      ${3:+-R "$3"} || status=1
     wineserver -k
     exit $status' sh "$build" "$jobs" "${LEDCARD_WINDOWS_TESTS:-}" || status=$?
   return $status

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 
+#include "end_test_process.h"
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return ledcard::testsupport::EndTestProcess(RUN_ALL_TESTS());
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+#include "end_test_process.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return ledcard::testsupport::EndTestProcess(RUN_ALL_TESTS());
 }
