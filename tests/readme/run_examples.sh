@@ -53,10 +53,27 @@ failures=0
 ran=0
 skipped=0
 checked=0
+# Ends a block's process group: its shell ends at once on SIGTERM, the emulator it started
+# once it has saved its state and printed its summary, which is what to wait for (and for its
+# port to be free for the next block).
+# A process of the group that has not ended (an orphan's zombie may wait long for its reaper).
+group_running() {
+  ps -e -o pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 }
+                                           END { exit !found }'
+}
+end_group() {
+  kill -TERM -- "-$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+  local _
+  for _ in $(seq 1 100); do
+    group_running "$1" || return 0
+    sleep 0.1
+  done
+  kill -KILL -- "-$1" 2>/dev/null || true
+}
 stop_blocks() {
   for group in "${groups[@]}"; do
-    kill -TERM -- "-$group" 2>/dev/null || true
-    wait "$group" 2>/dev/null || true
+    end_group "$group"
     local log=${emulator_log[$group]:-}
     if [ -n "$log" ] && ! grep -q '^summary: ' "$log"; then
       echo "FAILED: the emulator stopped at the heading printed no summary:"
@@ -70,8 +87,7 @@ stop_blocks() {
 stop_section() {
   stop_blocks
   for group in "${section_groups[@]}"; do
-    kill -TERM -- "-$group" 2>/dev/null || true
-    wait "$group" 2>/dev/null || true
+    end_group "$group"
   done
   section_groups=()
 }
