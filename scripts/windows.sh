@@ -254,8 +254,8 @@ test_project() {
     wine cmd /c exit </dev/null >/dev/null 2>&1
     # Each test once, as on Linux: a test that fails is not run again. A test process that
     # outlives its timeout is, once: Wine now and then hangs a process in its exit after its
-    # last line (the test programs end themselves at once on Windows to avoid it); a test that
-    # hangs of its own hangs again.
+    # last line (about one suite in three), even one that ends itself with TerminateProcess; a
+    # test that hangs of its own hangs again.
     ctest --test-dir "$1" -j "$2" --output-on-failure --repeat after-timeout:2 ${3:+-R "$3"}
     status=$?
     wineserver -k

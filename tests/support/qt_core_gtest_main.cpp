@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 
-#include "end_test_process.h"
-
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return ledcard::testsupport::EndTestProcess(RUN_ALL_TESTS());
+  return RUN_ALL_TESTS();
 }

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
-#include "end_test_process.h"
-
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return ledcard::testsupport::EndTestProcess(RUN_ALL_TESTS());
+  return RUN_ALL_TESTS();
 }
